@@ -31,12 +31,15 @@ int TVtBookMatch::Claim(const TVtOutsideRecord &record)
     return found;
 }
 
+QString VtRepeatCountText(int total, int repeats)
+{
+    return QStringLiteral("共有%1笔要导入的流水，其中%2笔与账本中已有记录相同。").arg(total).arg(repeats);
+}
+
 QString VtRepeatQuestion(int total, int repeats)
 {
-    return QStringLiteral("共有%1笔要导入的流水，其中%2笔与账本中已有记录相同。\n"
-                          "选“是”跳过这%2笔，只导入其余的；选“否”全部导入；选“取消”不导入。")
-        .arg(total)
-        .arg(repeats);
+    return VtRepeatCountText(total, repeats)
+           + QStringLiteral("\n选“是”跳过这%1笔，只导入其余的；选“否”全部导入；选“取消”不导入。").arg(repeats);
 }
 
 QString VtRepeatSkipped()

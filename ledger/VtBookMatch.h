@@ -45,9 +45,11 @@ private:
     QSet<int> FTaken;
 };
 
-// The question an import asks before entering when some of its records are
-// in the book already: "共有M笔要导入的流水，其中N笔与账本中已有记录相同。…"
-// Yes skips them, No enters them all, Cancel enters nothing.
+// What an import says when some of its records are in the book already:
+// "共有M笔要导入的流水，其中N笔与账本中已有记录相同。"
+QString VtRepeatCountText(int total, int repeats);
+// The question a file import asks before entering: the count, then Yes
+// skips them, No enters them all, Cancel enters nothing.
 QString VtRepeatQuestion(int total, int repeats);
 // The result of a record passed over because the book holds it.
 QString VtRepeatSkipped();

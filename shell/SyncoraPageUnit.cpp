@@ -2,6 +2,7 @@
 
 #include "VtAPI.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtClassRegistry.h"
 #include "VtDialogs.h"
 #include "VtError.h"
@@ -21,12 +22,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSyncPage, "vantrel.sync")
+
+// The result of a row whose record the book holds already.
+const QString &InBookNote()
+{
+    static const QString note = QStringLiteral("与账本中已有记录相同");
+    return note;
+}
 
 const QString &UnitName()
 {
@@ -558,6 +569,12 @@ void TSyncoraPage::tbxstep2Click()
     pgcmain->setTabVisible(1, true);
     pgcmain->setCurrentIndex(1);
     gridtran->setFocus();
+    // Said before anything is entered: the user ticks a row to enter it
+    // all the same, or leaves it out.
+    if (!FInBookRows.isEmpty())
+        ShowMessageDlg(VtRepeatCountText(gridtran->RowCount() - 1, int(FInBookRows.size()))
+                           + QStringLiteral("这些记录已取消勾选；仍要导入的，请勾选后再点“开始导入”。"),
+                       mtInformation, mbOK);
 }
 
 void TSyncoraPage::btnstep1Click()
@@ -720,6 +737,43 @@ void TSyncoraPage::LoadTranGrid()
         TVtGridEditLink::SetColumnEditable(gridtran, col, 1, last, true);
     if (last >= 1)
         gridtran->setCurrentCell(0, stcDate);
+    MarkRowsInBook();
+}
+
+void TSyncoraPage::MarkRowsInBook()
+{
+    FInBookRows.clear();
+    TVtBookMatch book(Global());
+    for (int row = 1; row < gridtran->RowCount(); ++row) {
+        TRowTran t;
+        QString message;
+        if (!GetRowTran(row, t, message))
+            continue;
+        if (book.Claim({t.AcctIDA, t.TranDate, t.DebitA, t.CreditA, t.Payee, t.Comment}) == 0)
+            continue;
+        FInBookRows.insert(row);
+        gridtran->SetCheckBoxState(stcImport, row, false);
+        gridtran->SetCells(stcResult, row, InBookNote());
+    }
+}
+
+TDateTime TSyncoraPage::ResumeDate() const
+{
+    std::optional<TDateTime> newest;
+    std::optional<TDateTime> missing;
+    for (int row = 1; row < gridtran->RowCount(); ++row) {
+        const std::optional<TDateTime> date = VtSyncReadDate(gridtran->Cells(stcDate, row));
+        if (!date)
+            continue;
+        if (!newest || *date > *newest)
+            newest = *date;
+        const bool inBook = gridtran->Cells(stcResult, row) == DoneMark() || FInBookRows.contains(row);
+        if (!inBook && (!missing || *date < *missing))
+            missing = *date;
+    }
+    if (missing)
+        return missing->DateOnly().AddDays(-1);
+    return newest.value_or(EmptyDate());
 }
 
 void TSyncoraPage::TranCellEdited(int ACol, int ARow)
@@ -842,7 +896,29 @@ void TSyncoraPage::btnbeginimportClick()
     btnbeginimport->setText(QStringLiteral("导入未成功的交易"));
     FRunning = false;
     if (!error.isEmpty())
-        ShowMessageDlg(error, mtError, mbOK);
+        ShowRunFailure(error);
+}
+
+void TSyncoraPage::ShowRunFailure(const QString &detail)
+{
+    qCWarning(lcSyncPage).noquote() << "sync import stopped:" << detail;
+    const QString reason = QStringLiteral("写入账本失败");
+    if (FRunRow > 0 && FRunRow < gridtran->RowCount()) {
+        gridtran->SetCells(stcResult, FRunRow, reason);
+        gridtran->SetFontColor(stcResult, FRunRow, QColor::fromRgba(kFailedColor));
+    }
+    int left = 0;
+    for (int row = 1; row < gridtran->RowCount(); ++row) {
+        bool checked = false;
+        if (gridtran->GetCheckBoxState(stcImport, row, checked) && checked
+            && gridtran->Cells(stcResult, row) != DoneMark())
+            ++left;
+    }
+    ShowMessageDlg(QStringLiteral("已导入%1笔，%2笔未导入（%3）。可点击“导入未成功的交易”重试")
+                       .arg(FRunCount)
+                       .arg(left)
+                       .arg(reason),
+                   mtError, mbOK);
 }
 
 void TSyncoraPage::ImportRows()
@@ -860,6 +936,8 @@ void TSyncoraPage::ImportRows()
     pbimport->setVisible(true);
 
     SourceDate = EmptyDate();
+    FRunRow = 0;
+    FRunCount = 0;
     TSyncMaster master;
     master.SetSyncType(TDataEnterWay(BusinessTag()));
     master.SetSyncSource(ParamTag());
@@ -867,10 +945,11 @@ void TSyncoraPage::ImportRows()
     master.Add();
     FSyncID = master.SyncID();
 
-    // The data date is written only when a row was attempted.
+    // The data date is written only when a row was attempted: where the
+    // next sync goes on, never past a record that is not in the book.
     auto finish = [this, &master](int count) {
-        if (SourceDate > EmptyDate())
-            master.UpdateCountDate(count, SourceDate);
+        if (SourceDate > EmptyDate() && ResumeDate() > EmptyDate())
+            master.UpdateCountDate(count, ResumeDate());
         else
             master.UpdateCount(count);
     };
@@ -881,12 +960,13 @@ void TSyncoraPage::ImportRows()
             if (!ticked(row))
                 continue;
             if (gridtran->Cells(stcResult, row) != DoneMark()) {
+                FRunRow = row;
                 TRowTran t;
                 QString message;
                 if (GetRowTran(row, t, message) && ImportRow(t, message) > 0) {
                     gridtran->SetCells(stcResult, row, DoneMark());
                     gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kEnteredColor));
-                    ++count;
+                    FRunCount = ++count;
                 } else {
                     gridtran->SetCells(stcResult, row, message);
                     gridtran->SetFontColor(stcResult, row, QColor::fromRgba(kFailedColor));
@@ -1183,11 +1263,25 @@ int TSyncoraPage::EnterTransact(TTransact &ATransact, QString &AMsg)
         }
         if (OnRowAdded)
             OnRowAdded(ATransact.TranID());
+        // Every record the row wrote is the run's: a lend or a repayment is
+        // stored as the master and a row per further account, and the run's
+        // details show what all of them moved.
+        QList<int> records{ATransact.TranID()};
+        if (!ATransact.GuidID().isEmpty()) {
+            TVtQueryPtr q = Global().OpenSql(QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:GuidID"
+                                                            " AND TranID<>:TranID ORDER BY TranID"),
+                                             QVariantList{ATransact.GuidID(), ATransact.TranID()});
+            for (q->First(); !q->Eof(); q->Next())
+                records << NullToInt(q->Fields(0).Value());
+            Global().CloseSql(q);
+        }
         TSyncDetail link;
         link.SetSyncID(FSyncID);
-        link.SetTranID(ATransact.TranID());
         link.SetSyncWay(0);
-        link.Add();
+        for (const int record : records) {
+            link.SetTranID(record);
+            link.Add();
+        }
         tranId = ATransact.TranID();
     });
     return tranId;

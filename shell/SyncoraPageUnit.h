@@ -18,6 +18,7 @@
 #include "VtSyncDetailReader.h"
 #include "VtUtils.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -107,6 +108,14 @@ public:
     int ImportRow(const TRowTran &ARowTran, QString &AMsg);
     // After a cell editor closed: the cell's object follows its text.
     void TranCellEdited(int ACol, int ARow);
+    // The date the next sync of the kind goes on after: the newest date up
+    // to which every record the service sent is in the book (entered, or
+    // held already); the day before the oldest record still missing. The
+    // empty date when no row has a date.
+    TDateTime ResumeDate() const;
+    // The rows whose record the book holds already (TVtBookMatch): shown
+    // unticked with a note, counted in RepeatCount.
+    int RepeatCount() const { return int(FInBookRows.size()); }
 
     // The balloon text of the last refused matching step (tests and the
     // pictures read it; the balloon itself closes on a click).
@@ -176,8 +185,17 @@ private:
     void SetTexts(TTransact &ATransact, const TRowTran &ARowTran) const;
     TGlobalObject &Global() const;
 
+    // Unticks and notes the rows the book holds already.
+    void MarkRowsInBook();
+    // The failure of a press half-way, said in one sentence; the detail
+    // goes to the log.
+    void ShowRunFailure(const QString &detail);
+
     TSyncDetailDocument FDocument;
     int FSyncID = 0;
+    QSet<int> FInBookRows;
+    int FRunRow = 0;   // the row being entered when the run stopped
+    int FRunCount = 0; // the rows the press entered
     bool FRunning = false;
     QString FLastHint;
     QStringList FCurrencyNames;

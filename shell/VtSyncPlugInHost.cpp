@@ -55,10 +55,23 @@ TSyncRange VtSyncRange(TGlobalObject &global, TDataEnterWay kind, const QString 
     TVtQueryPtr query = global.OpenSql(
         QStringLiteral("SELECT * FROM SyncMaster WHERE SyncType=:SyncType ORDER BY SyncDate DESC LIMIT 1"),
         QVariantList{int(kind)});
-    if (!query->Eof()) {
+    if (!query->Eof())
         range.Vendor = NullToStr(query->Value(QStringLiteral("SyncSource")));
-        range.FromDate = NullToDate(query->Value(QStringLiteral("SyncDataDate"))).AddDays(1);
+    global.CloseSql(query);
+    // The newest data date over every run of the kind: a run that saw
+    // nothing (a press with nothing left, an empty week) or only older
+    // records (a corrected row entered later) never moves it back.
+    std::optional<TDateTime> reached;
+    query = global.OpenSql(QStringLiteral("SELECT SyncDataDate FROM SyncMaster WHERE SyncType=:SyncType"),
+                           QVariantList{int(kind)});
+    for (query->First(); !query->Eof(); query->Next()) {
+        const TDateTime date = NullToDate(query->Fields(0).Value());
+        if (date > EmptyDate() && (!reached || date > *reached))
+            reached = date;
     }
+    global.CloseSql(query);
+    if (reached)
+        range.FromDate = reached->AddDays(1);
     if (!(now > range.FromDate))
         range.FromDate = now;
     return range;

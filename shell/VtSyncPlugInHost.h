@@ -38,10 +38,11 @@ struct TSyncRange
     TDateTime EndDate;
 };
 
-// Continues where the newest run of the kind left off: its vendor and the day
-// after its data date (an empty or unreadable one reads 1949-10-01), never
-// later than now; a kind never run before starts one month back with the
-// default vendor. EndDate is now.
+// Continues where the runs of the kind left off: the newest run's vendor,
+// and the day after the newest data date of all its runs (runs without a
+// readable one do not count), never later than now; a kind never run before,
+// or whose runs have no data date, starts one month back (with the default
+// vendor when never run). EndDate is now.
 TSyncRange VtSyncRange(TGlobalObject &global, TDataEnterWay kind, const QString &defaultVendor,
                        const TDateTime &now);
 

@@ -133,14 +133,19 @@ private slots:
         QTest::newRow("the day after the data date")
             << QStringLiteral("3|中国银行|2024-03-20 10:00:00|2024-03-10") << now << QStringLiteral("中国银行")
             << D(2024, 3, 11);
-        QTest::newRow("the newest run counts")
+        // The vendor of the newest run, the newest data date of all runs:
+        // a later run that reached less never moves the next one back.
+        QTest::newRow("the newest data date of all runs counts")
             << QStringLiteral("3|中国银行|2024-03-20 10:00:00|2024-03-10;3|交通银行|2024-03-25 08:00:00|2024-03-01;"
                               "3|中国建设银行|2024-03-05 08:00:00|2024-03-28")
-            << now << QStringLiteral("交通银行") << D(2024, 3, 2);
+            << now << QStringLiteral("交通银行") << D(2024, 3, 29);
+        QTest::newRow("a newest run without a data date")
+            << QStringLiteral("3|中国银行|2024-03-20 10:00:00|2024-03-10;3|中国银行|2024-03-27 10:00:00|<null>") << now
+            << QStringLiteral("中国银行") << D(2024, 3, 11);
         QTest::newRow("no data date") << QStringLiteral("3|中国银行|2024-03-20 10:00:00|<null>") << now
-                                      << QStringLiteral("中国银行") << D(1949, 10, 2);
+                                      << QStringLiteral("中国银行") << D(2024, 2, 29, 9, 30);
         QTest::newRow("unreadable data date") << QStringLiteral("3|中国银行|2024-03-20 10:00:00|soon") << now
-                                              << QStringLiteral("中国银行") << D(1949, 10, 2);
+                                              << QStringLiteral("中国银行") << D(2024, 2, 29, 9, 30);
         QTest::newRow("data date today") << QStringLiteral("3|中国银行|2024-03-31 10:00:00|2024-03-31") << now
                                          << QStringLiteral("中国银行") << now;
         QTest::newRow("data date yesterday, now at midnight")

@@ -5,6 +5,7 @@
 #include "SyncoraPageUnit.h"
 #include "VtAPI.h"
 #include "VtAccount.h"
+#include "VtBookMatch.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtGridMoneyShown.h"
@@ -85,6 +86,43 @@ QStringList Strings(TGlobalObject &global, const QString &sql, const QVariantLis
     return out;
 }
 
+// An expense record of 现金 (or the account named) as a service sends it.
+TRec Spend(const char *date, const char *amount, const char *comment, const char *account = "现金")
+{
+    return TRec{{"TranDate", date},         {"TranType", "支出"},   {"TranType@TypeID", "3"},
+                {"AcctA", account},         {"Category", "早午晚餐"}, {"Category@CateType", "1"},
+                {"CreditA", amount},        {"Comment", comment}};
+}
+
+// The stand-in service: it answers a run with the records whose day lies in
+// the range the sync centre asks for (VtSyncRange), in its own order.
+struct TService
+{
+    QList<TRec> Records;
+    QString Answer(TGlobalObject &global, const TDateTime &now) const
+    {
+        const TSyncRange range = VtSyncRange(global, iwNet, QStringLiteral("随手记"), now);
+        QList<TRec> sent;
+        for (const TRec &record : Records) {
+            const QDate day = VtSyncReadDate(record.front().second)->Date();
+            if (day >= range.FromDate.Date() && day <= range.EndDate.Date())
+                sent << record;
+        }
+        return Xml(QStringLiteral("随手记"), sent);
+    }
+};
+
+// The records the sync entered, "comment:times", by comment.
+QStringList Entered(TGlobalObject &global)
+{
+    QStringList out;
+    global.FillNameTOList(out, QStringLiteral("SELECT d.Comment||':'||COUNT(*) FROM TranRecord r JOIN TranDetail d ON"
+                                              " d.DetailID=r.DetailID WHERE r.InputWay=:W GROUP BY d.Comment"
+                                              " ORDER BY d.Comment"),
+                          QVariantList{int(iwNet)});
+    return out;
+}
+
 // The fixture book open, with a page of the import kind on it.
 class TPageFixture
 {
@@ -111,6 +149,16 @@ public:
     QTemporaryDir dir;
     vttest::TFixtureBook fixture;
 };
+
+// One week's sync on the given day of 2014 at nine: the service's answer to
+// the sync centre's range, on the review tab.
+std::unique_ptr<TSyncoraPage> Week(TPageFixture &fx, const TService &service, int month, int day)
+{
+    TDateTime::PinNow(TDateTime::Encode(2014, month, day, 9, 0));
+    auto page = fx.Open(service.Answer(fx.G(), TDateTime::Now()));
+    page->tbxstep2->click();
+    return page;
+}
 
 } // namespace
 
@@ -746,7 +794,9 @@ private slots:
             return Strings(g, QStringLiteral("SELECT SyncID||'/'||SyncType||'/'||SyncSource||'/'||SyncCount||'/'||"
                                              "CASE WHEN IFNULL(SyncDataDate,'')='' THEN '-' ELSE substr(SyncDataDate,1,10) END FROM SyncMaster ORDER BY SyncID"));
         };
-        QCOMPARE(batches(), QStringList{QStringLiteral("1/%1/网大账本/1/2014-07-09").arg(iwNet)});
+        // The next sync goes on after 07-04: 07-05 (held back) and 07-09
+        // (refused) are not in the book yet.
+        QCOMPARE(batches(), QStringList{QStringLiteral("1/%1/网大账本/1/2014-07-04").arg(iwNet)});
         auto links = [&g] {
             return Strings(g, QStringLiteral("SELECT D.SyncID||'/'||R.InputWay||'/'||D.SyncWay FROM SyncDetail D,"
                                              "TranRecord R WHERE D.TranID=R.TranID ORDER BY D.SyncID,D.TranID"));
@@ -758,7 +808,7 @@ private slots:
         grid->SetCheckBoxState(stcImport, 3, true);
         page->btnbeginimport->click();
         QCOMPARE(Column(grid, stcResult), QStringList({QStringLiteral("√"), QStringLiteral("√"), QStringLiteral("√")}));
-        QCOMPARE(batches(), QStringList({QStringLiteral("1/%1/网大账本/1/2014-07-09").arg(iwNet),
+        QCOMPARE(batches(), QStringList({QStringLiteral("1/%1/网大账本/1/2014-07-04").arg(iwNet),
                                          QStringLiteral("2/%1/网大账本/2/2014-07-09").arg(iwNet)}));
         QCOMPARE(links().size(), 3);
         // A press with nothing left is a run of its own, with count 0.
@@ -824,7 +874,8 @@ private slots:
     }
 
     // A database error at the third row: the two rows before it stay entered
-    // and linked, the batch counts them, the error is shown.
+    // and linked, the batch counts them and goes on after the last of them,
+    // the failed row says why and the error is said in one sentence.
     void databaseErrorMidRun()
     {
         TPageFixture fx;
@@ -849,10 +900,130 @@ private slots:
         QCOMPARE(Strings(g, QStringLiteral("SELECT SyncCount||'/'||substr(SyncDataDate,1,10) FROM SyncMaster")),
                  QStringList{QStringLiteral("2/2014-08-02")});
         QCOMPARE(Column(page->gridtran, stcResult),
-                 QStringList({QStringLiteral("√"), QStringLiteral("√"), QString(), QString()}));
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY(messages.messages[0].startsWith(QStringLiteral("数据库写入失败")));
+                 QStringList({QStringLiteral("√"), QStringLiteral("√"), QStringLiteral("写入账本失败"), QString()}));
+        QCOMPARE(page->gridtran->FontColor(stcResult, 3), QColor::fromRgba(VtThemeColor::Error));
+        QCOMPARE(messages.messages,
+                 QStringList{QStringLiteral("已导入2笔，2笔未导入（写入账本失败）。可点击“导入未成功的交易”重试")});
         QVERIFY(page->btnbeginimport->isEnabled());
+    }
+
+    // Week after week against a stand-in service: a press with nothing left,
+    // a week with nothing new pressed anyway and a refused row corrected and
+    // entered by a second press never move the next sync back; every record
+    // is entered once and the month before the first sync is never asked for.
+    void weeklySyncs()
+    {
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        TRecordingMessages messages;
+        const TService service{{Spend("2014-06-20", "9", "六月"), Spend("2014-08-01", "1", "甲"),
+                                Spend("2014-08-02", "2", "乙", "应收公司A"), Spend("2014-08-05", "5", "丙"),
+                                Spend("2014-08-12", "12", "丁")}};
+        auto page = Week(fx, service, 8, 6);
+        QCOMPARE(Column(page->gridtran, stcComment), QStringList({"甲", "乙", "丙"}));
+        page->btnbeginimport->click();
+        QCOMPARE(Column(page->gridtran, stcResult).at(1), QStringLiteral("应收公司A必须为资金账户"));
+        page->gridtran->SetCells(stcAcctA, 2, QStringLiteral("现金"));
+        page->TranCellEdited(stcAcctA, 2);
+        page->btnbeginimport->click();
+        page->btnbeginimport->click(); // nothing left
+        page = Week(fx, service, 8, 13);
+        QCOMPARE(Column(page->gridtran, stcComment), QStringList({"丁"}));
+        page->btnbeginimport->click();
+        page = Week(fx, service, 8, 20); // nothing new, pressed anyway
+        QCOMPARE(page->gridtran->RowCount(), 1);
+        page->btnbeginimport->click();
+        page = Week(fx, service, 8, 27);
+        QCOMPARE(page->gridtran->RowCount(), 1);
+        QCOMPARE(VtSyncRange(g, iwNet, QStringLiteral("随手记"), TDateTime::Now()).FromDate.Date(), QDate(2014, 8, 13));
+        QCOMPARE(Entered(g), QStringList({"丁:1", "丙:1", "乙:1", "甲:1"}));
+        QCOMPARE(messages.messages, QStringList());
+    }
+
+    // The service lists newest first and the third of five rows fails: the
+    // next sync goes on from the oldest record not entered, shows the two
+    // the book holds unticked, and every record ends in the book once.
+    void errorHalfWayNewestFirst()
+    {
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        TRecordingMessages messages;
+        const TService service{{Spend("2014-08-05", "5", "戊"), Spend("2014-08-04", "4", "丁"),
+                                Spend("2014-08-03", "3", "丙"), Spend("2014-08-02", "2", "乙"),
+                                Spend("2014-08-01", "1", "甲")}};
+        auto page = Week(fx, service, 8, 6);
+        int added = 0;
+        page->OnRowAdded = [&added](int) {
+            if (++added == 3)
+                throw EVtError(QStringLiteral("INSERT INTO SyncDetail: database or disk is full"));
+        };
+        page->btnbeginimport->click();
+        QCOMPARE(Column(page->gridtran, stcResult), QStringList({QStringLiteral("√"), QStringLiteral("√"),
+                                                                 QStringLiteral("写入账本失败"), QString(), QString()}));
+        QCOMPARE(messages.messages,
+                 QStringList{QStringLiteral("已导入2笔，3笔未导入（写入账本失败）。可点击“导入未成功的交易”重试")});
+        QCOMPARE(Entered(g), QStringList({"丁:1", "戊:1"}));
+
+        page = Week(fx, service, 8, 13);
+        const QString inBook = QStringLiteral("与账本中已有记录相同");
+        QCOMPARE(Column(page->gridtran, stcComment), QStringList({"戊", "丁", "丙", "乙", "甲"}));
+        QCOMPARE(Column(page->gridtran, stcResult), QStringList({inBook, inBook, QString(), QString(), QString()}));
+        QCOMPARE(messages.messages.last(), VtRepeatCountText(5, 2)
+                                               + QStringLiteral("这些记录已取消勾选；仍要导入的，请勾选后再点“开始导入”。"));
+        bool checked = true;
+        QVERIFY(page->gridtran->GetCheckBoxState(stcImport, 1, checked) && !checked);
+        page->btnbeginimport->click();
+        QCOMPARE(Entered(g), QStringList({"丁:1", "丙:1", "乙:1", "戊:1", "甲:1"}));
+        QCOMPARE(VtSyncRange(g, iwNet, QStringLiteral("随手记"), TDateTime::Now()).FromDate.Date(), QDate(2014, 8, 6));
+    }
+
+    // A record typed by hand and then sent by the service is said and shown
+    // unticked; a second identical record sent is another record.
+    void recordInBookAlready()
+    {
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        TRecordingMessages messages;
+        std::unique_ptr<TTransact> typed = CreateTransact(ttExpense, &g);
+        typed->SetTranDate(TDateTime::Encode(2014, 7, 3));
+        typed->SetAcctIDA(fx.Acct("现金"));
+        typed->SetCategoryID(fx.Category("早午晚餐", 1));
+        typed->SetCreditA(Money(30));
+        typed->SetComment(QStringLiteral("午饭"));
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("typed"), [&] { QVERIFY(typed->Add()); });
+        auto page = fx.Open(Xml(QStringLiteral("随手记"), {Spend("2014-07-03", "30", "午饭"), Spend("2014-07-03", "30", "午饭"),
+                                                         Spend("2014-07-04", "8", "地铁")}));
+        page->tbxstep2->click();
+        QCOMPARE(page->RepeatCount(), 1);
+        QCOMPARE(messages.messages.value(0), VtRepeatCountText(3, 1)
+                                                 + QStringLiteral("这些记录已取消勾选；仍要导入的，请勾选后再点“开始导入”。"));
+        QCOMPARE(Column(page->gridtran, stcResult),
+                 QStringList({QStringLiteral("与账本中已有记录相同"), QString(), QString()}));
+        page->btnbeginimport->click();
+        QCOMPARE(Column(page->gridtran, stcResult),
+                 QStringList({QStringLiteral("与账本中已有记录相同"), QStringLiteral("√"), QStringLiteral("√")}));
+        QCOMPARE(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail WHERE Comment='午饭'")).toInt(), 2);
+    }
+
+    // A lend is stored as two records: the run links both, so its details
+    // show what it moved (现金 -100).
+    void lendDetails()
+    {
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        auto page = fx.Open(Xml(QStringLiteral("随手记"),
+                                {{{"TranDate", "2014-07-10"}, {"TranType", "借出"}, {"TranType@TypeID", "43"},
+                                  {"AcctA", "应收公司A"}, {"DebitA", "100"}, {"AcctB", "现金"}, {"CreditB", "100"}}}));
+        page->tbxstep2->click();
+        page->btnbeginimport->click();
+        QCOMPARE(Column(page->gridtran, stcResult), QStringList{QStringLiteral("√")});
+        const int run = g.SqlOneValue(QStringLiteral("SELECT MAX(SyncID) FROM SyncMaster")).toInt();
+        QCOMPARE(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM SyncDetail WHERE SyncID=:S"), QVariantList{run}).toInt(),
+                 2);
+        QCOMPARE(NullToCurr(g.SqlOneValue(QStringLiteral("SELECT SUM(A.Debit-A.Credit) FROM TranBill A,SyncDetail F"
+                                                         " WHERE A.TranID=F.TranID AND F.SyncID=:S AND A.AcctID=:A"),
+                                          QVariantList{run, fx.Acct("现金")})),
+                 Money(-100));
     }
 
     // A document the page refuses: the message, empty grids, no next step.
