@@ -1,5 +1,6 @@
 #include "AcctEnterHoldPageUnit.h"
 
+#include "VtChartPrint.h"
 #include "VtGrid.h"
 #include "VtRegisterWidgets.h"
 

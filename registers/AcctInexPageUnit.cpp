@@ -1,5 +1,6 @@
 #include "AcctInexPageUnit.h"
 
+#include "VtChartPrint.h"
 #include "VtRegisterData.h"
 
 #include "VtChart.h"
@@ -46,8 +47,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPieSeries>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -737,19 +736,7 @@ bool TAcctInexPage::eventFilter(QObject *watched, QEvent *event)
 
 void TAcctInexPage::PrintChart()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    // The chart as shown, scaled to the page with its proportions kept.
-    const QRect page = painter.viewport();
-    QSize size = ChartView->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(ChartView->rect());
-    ChartView->render(&painter);
+    VtPrintChart(this, ChartView);
 }
 
 void TAcctInexPage::ShowChartOnMaster()

@@ -31,8 +31,6 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTimer>
 
 TVtSideGrid VtNewSideGrid(TBaseGridPage *APage, const TVtSideGridNames &ANames)
@@ -96,16 +94,6 @@ void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     VtFinishChart(chart);
-}
-
-void VtPrintChart(QWidget *AParent, QChartView *AChart)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, AParent);
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    AChart->render(&painter);
 }
 
 void VtBindCheckEdit(TBaseEnterPage *APage, QCheckBox *ABox, const QString &AQuestion,

@@ -55,9 +55,6 @@ struct TVtPieSlice; // VtRegisterData.h
 // The chart cleared and drawn as a pie of the slices, every label shown and
 // the legend on the right.
 void VtDrawPie(TBaseEnterPage *APage, QChartView *AView, const QList<TVtPieSlice> &ASlices);
-// Prints a chart through the print dialog.
-void VtPrintChart(QWidget *AParent, QChartView *AChart);
-
 // A check box of "基本情况" that writes one account property: a click (or
 // Space) asks the question; Yes writes through AWrite and runs AAfter, No
 // puts the stored state back.

@@ -1,5 +1,6 @@
 #include "InexReportFrm.h"
 
+#include "VtChartPrint.h"
 #include "VtChart.h"
 #include "VtChartPie.h"
 
@@ -31,8 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QActionGroup>
@@ -382,12 +381,7 @@ void TInexReportForm::NoteCurrentRates()
 
 void TInexReportForm::PrintChart(QChartView *AChart)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    AChart->render(&painter);
+    VtPrintChart(this, AChart);
 }
 
 TInexChartPanel TInexReportForm::NewChartPanel(QWidget *AParent, const QString &AName, const QString &ATitle,

@@ -1,5 +1,6 @@
 #include "TranDetailFrm.h"
 
+#include "VtChartPrint.h"
 #include "VtChart.h"
 
 #include "ReportBasicFrm.h"
@@ -25,8 +26,6 @@
 #include <QLegend>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QBarSeries>
@@ -409,12 +408,7 @@ QList<double> TTranDetailBaseForm::ChartValues() const
 
 void TTranDetailBaseForm::PrintChart()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (VtExecModal(dialog) != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    chartdb->render(&painter);
+    VtPrintChart(this, chartdb);
 }
 
 // ---------------------------------------------------------------------------

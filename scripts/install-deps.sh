@@ -32,6 +32,7 @@ fonts-noto-cjk
 xvfb
 xauth
 qt6-translations-l10n
+poppler-utils
 "
 
 # make fuzz also needs clang and its libFuzzer runtime.

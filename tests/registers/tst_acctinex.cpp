@@ -13,7 +13,10 @@
 #include "VtClassRegistry.h"
 #include "VtDateEdit.h"
 #include "VtEntryServices.h"
+#include "ModalFrm.h"
+#include "VtPdfText.h"
 #include "VtPlanningBase.h"
+#include "VtFileMode.h"
 #include "VtRegisterServices.h"
 #include "VtRegisters.h"
 #include "VtShownMoney.h"
@@ -22,6 +25,8 @@
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QTemporaryDir>
 #include <QChart>
 #include <QMap>
 #include <QSet>
@@ -658,6 +663,49 @@ private slots:
         page->RefreshAcctChart();
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("账户收支对比图"));
         QCOMPARE(TVtChart::SeriesOf(page->Chart()).size(), 2);
+    }
+
+    // 打印 of the overview's chart: the chart as shown comes out on the
+    // paper (its bar figures there, spread across the page), the paper
+    // turned as the chart is, in a PDF that is the owner's alone.
+    void printedChartIsOnThePaper()
+    {
+        TTempProgram program;
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/chart.pdf");
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("工资卡"), QStringLiteral("ACCTMASTER"));
+        page->resize(1200, 800);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->DrawAcctChart(QStringLiteral("月收支对比图"));
+        QVERIFY(page->ChartView->isVisible());
+        double top = 0;
+        for (const TVtChartSeriesData &bars : TVtChart::SeriesOf(page->Chart()))
+            for (double v : bars.Values)
+                top = std::max(top, v);
+        const QString highest = VtFormatMoney(Money::FromDouble(top));
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) {
+            return int(vttest::PrintToPdf(d, file, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        page->atprintchart->trigger();
+        SetVtDialogRunner(previous);
+        QCOMPARE(vttest::FileMode(file), 0600);
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        const vttest::TPdfPage &paper = pages.first();
+        const QSize shown = page->ChartView->size();
+        QCOMPARE(paper.Size.width() > paper.Size.height(), shown.width() > shown.height());
+        QVERIFY2(paper.AllOnThePaper(), qPrintable(paper.Texts().join(' ')));
+        QVERIFY2(!paper.Find(highest).isEmpty(), qPrintable(highest + QStringLiteral(" in ") + paper.Texts().join(' ')));
+        double left = paper.Size.width(), right = 0;
+        for (const vttest::TPdfWord &w : paper.Words) {
+            left = std::min(left, w.Box.left());
+            right = std::max(right, w.Box.right());
+        }
+        QVERIFY(left < paper.Size.width() * 0.25);
+        QVERIFY(right > paper.Size.width() * 0.75);
     }
 
     // The overview's fixed data.

@@ -8,8 +8,16 @@
 #include "VtGrid.h"
 #include "VtGridBands.h"
 #include "VtPrintPreview.h"
+#include "VtChartPrint.h"
 #include "VtPaintRecorder.h"
+#include "VtPdfText.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QMap>
@@ -465,22 +473,26 @@ private slots:
         preview->ViewTwoPage();
         QCOMPARE(preview->LastZoom(), zmTwoPages);
         const int v = preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, preview);
-        QCOMPARE(preview->Magnification(), float((preview->contentsRect().width() - v - 90) / 2.0 / 816));
+        QCOMPARE(preview->Magnification(),
+                 float((preview->contentsRect().width() - v - 90) / 2.0 / preview->PageWidth()));
         preview->ViewFitToWidth();
         const float fit = preview->Magnification();
         form.resize(1000, 700); // a zoom mode follows the size
         QTRY_VERIFY(preview->Magnification() > fit);
     }
 
+    // A4 portrait until a printer says otherwise; then the printer's paper
+    // in its orientation.
     void pageSizeFromPrinter()
     {
         TNicePreview preview;
-        QCOMPARE(preview.PageWidth(), 816);
-        QCOMPARE(preview.PageHeight(), 1056);
-        preview.ReadPrinterConfig(nullptr);
         const int dpi = VtScreenPixelsPerInch();
-        QCOMPARE(preview.PageWidth(), VtRoundHalfEven(3060.0 / 360 * dpi));
-        QCOMPARE(preview.PageHeight(), VtRoundHalfEven(3960.0 / 360 * dpi));
+        QCOMPARE(preview.PageWidth(), VtRoundHalfEven(210 / 25.4 * dpi));
+        QCOMPARE(preview.PageHeight(), VtRoundHalfEven(297 / 25.4 * dpi));
+        preview.SetPageSize(100, 100);
+        preview.ReadPrinterConfig(nullptr);
+        QCOMPARE(preview.PageWidth(), VtRoundHalfEven(210 / 25.4 * dpi));
+        QCOMPARE(preview.PageHeight(), VtRoundHalfEven(297 / 25.4 * dpi));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -489,6 +501,14 @@ private slots:
         QCOMPARE(preview.PageWidth(), VtRoundHalfEven(double(paper.width()) / printer.resolution() * dpi));
         QCOMPARE(preview.PageHeight(), VtRoundHalfEven(double(paper.height()) / printer.resolution() * dpi));
         QVERIFY(qAbs(preview.PageWidth() - 210 / 25.4 * dpi) < 1.5); // about A4
+        printer.setPageOrientation(QPageLayout::Landscape);
+        preview.ReadPrinterConfig(&printer);
+        QVERIFY(qAbs(preview.PageWidth() - 297 / 25.4 * dpi) < 1.5);
+        QVERIFY(qAbs(preview.PageHeight() - 210 / 25.4 * dpi) < 1.5);
+        // the print window lays its pages out on its printer's paper
+        TGridPreviewForm form;
+        QCOMPARE(form.Printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        QVERIFY(qAbs(form.Preview()->PageWidth() - 210 / 25.4 * dpi) < 1.5);
     }
 
     void roundingHalvesToEven_data()
@@ -568,6 +588,162 @@ private slots:
                  pages);
     }
 
+    // 打印 into a PDF on a high-resolution printer, A4 either way round as
+    // chosen in the print dialog, or on a screen-resolution printer: every
+    // page lands on the paper, laid out on it, with its text where the
+    // preview has it: the title centred, the header row at the left margin,
+    // the page number at the foot, every row once in order.
+    void printedPagesHoldTheGrid_data()
+    {
+        QTest::addColumn<bool>("highResolution");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("A4 portrait") << true << int(QPageLayout::Portrait);
+        QTest::newRow("A4 landscape") << true << int(QPageLayout::Landscape);
+        QTest::newRow("screen resolution") << false << int(QPageLayout::Portrait);
+    }
+    void printedPagesHoldTheGrid()
+    {
+        QFETCH(bool, highResolution);
+        QFETCH(int, orientation);
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/out.pdf");
+        VtGrid grid;
+        FillRows(grid, 80);
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        SetTexts(preview);
+        form.RenderAdvGrid(&grid);
+        if (highResolution) {
+            TDialogScript script([&](QDialog &d) {
+                const auto way = QPageLayout::Orientation(orientation);
+                return int(vttest::PrintToPdf(d, file, way) ? QDialog::Accepted : QDialog::Rejected);
+            });
+            form.atprint->trigger();
+            QCOMPARE(script.Runs, 1);
+        } else {
+            QPrinter printer(QPrinter::ScreenResolution);
+            VtPresetPaper(printer);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            preview->PrintAll(&printer);
+        }
+        QCOMPARE(vttest::FileMode(file), 0600);
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
+        QVERIFY2(!pages.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), preview->PageCount());
+        // the pages were laid out on the paper chosen
+        const bool landscape = orientation == QPageLayout::Landscape;
+        QCOMPARE(preview->PageWidth() > preview->PageHeight(), landscape);
+        const QSizeF a4 = landscape ? QSizeF(841.89, 595.28) : QSizeF(595.28, 841.89);
+        const double pw = preview->PageWidth(), ph = preview->PageHeight();
+        QStringList rows;
+        for (int i = 0; i < pages.size(); ++i) {
+            const vttest::TPdfPage &page = pages.at(i);
+            QVERIFY(qAbs(page.Size.width() - a4.width()) < 1 && qAbs(page.Size.height() - a4.height()) < 1);
+            QVERIFY2(page.AllOnThePaper(), qPrintable(page.Texts().join(' ')));
+            const QRectF title = page.Find(QStringLiteral("流水账"));
+            QVERIFY2(!title.isEmpty(), qPrintable(page.Texts().join(' ')));
+            QVERIFY(qAbs(title.center().x() / page.Size.width() - 0.5) < 0.01);
+            const QRectF header = page.Find(QStringLiteral("名称"));
+            QVERIFY(qAbs(header.left() / page.Size.width() - (preview->MarginLeft() + 5) / pw) < 0.01);
+            const QRectF number = page.Find(QStringLiteral("-%1-").arg(i + 1));
+            QVERIFY(!number.isEmpty());
+            QVERIFY(qAbs(number.top() / page.Size.height() - (ph - preview->MarginBottom() + 5) / ph) < 0.01);
+            QVERIFY(number.right() / page.Size.width() < (pw - preview->MarginRight() + 2) / pw);
+            for (const vttest::TPdfWord &w : page.Words)
+                if (w.Text.startsWith(QStringLiteral("行")))
+                    rows << w.Text;
+        }
+        QCOMPARE(rows.size(), 80);
+        for (int r = 0; r < 80; ++r)
+            QCOMPARE(rows.at(r), QStringLiteral("行%1").arg(r + 1));
+    }
+
+    // A page printed on paper of other proportions is scaled with one
+    // factor: across and down keep their ratio, and the page is centred.
+    void aPageKeepsItsProportionsOnOtherPaper()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/letter.pdf");
+        VtGrid grid;
+        FillRows(grid, 3);
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        preview->SetPageSize(816, 1056); // US Letter
+        form.RenderAdvGrid(&grid);
+        // in the preview: from 名称 to 金额 across, from 行1 to 行2 down
+        QMap<QString, QPointF> at;
+        for (const TDrawnText &t : Replay(preview->Page(0)).Texts)
+            at.insert(t.Text, t.Pos);
+        const double across = at.value(QStringLiteral("金额")).x() - at.value(QStringLiteral("名称")).x();
+        const double down = at.value(QStringLiteral("行2")).y() - at.value(QStringLiteral("行1")).y();
+        QVERIFY(across > 0 && down > 0);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        preview->PrintAll(&printer);
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        const vttest::TPdfPage &page = pages.first();
+        const double printedAcross = page.Find(QStringLiteral("金额")).left() - page.Find(QStringLiteral("名称")).left();
+        const double printedDown = page.Find(QStringLiteral("行2")).top() - page.Find(QStringLiteral("行1")).top();
+        QVERIFY2(qAbs(printedAcross / printedDown / (across / down) - 1) < 0.02,
+                 qPrintable(QStringLiteral("%1 / %2").arg(printedAcross).arg(printedDown)));
+        // Letter is wider for its height than A4: the width fills the paper
+        const double scale = page.Size.width() / 816;
+        QVERIFY(qAbs(printedAcross / across - scale) / scale < 0.02);
+        QVERIFY(page.AllOnThePaper());
+    }
+
+    // A text wider than what its column can get (the account list's
+    // 更多信息) wraps inside its column; its row grows, the next row comes
+    // below it, and nothing of the text is cut.
+    void aTextTooWideForItsColumnWraps()
+    {
+        const QString more = QStringLiteral("开户日：2014-01-01 存期：一年 利率：3.25% 到期日：2015-01-01 到期自动转存 "
+                                            "存单号：A0012345678 备注：家庭应急备用金");
+        VtGrid grid;
+        grid.SetColCount(3);
+        grid.SetHeaders({"账户名称", "余额", "更多信息"});
+        grid.SetColWidths(0, 120);
+        grid.SetColWidths(1, 90);
+        grid.SetColWidths(2, 300);
+        grid.SetRowCount(3);
+        const QStringList first{"定期存单1", "10,000.00", more};
+        const QStringList second{"现金", "88.00", ""};
+        for (int c = 0; c < 3; ++c) {
+            grid.SetCells(c, 1, first[c]);
+            grid.SetCells(c, 2, second[c]);
+        }
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        form.RenderAdvGrid(&grid);
+        const int right = preview->PageWidth() - preview->MarginRight();
+        const int bottom = preview->PageHeight() - preview->MarginBottom();
+        const TPageDrawing page = Replay(preview->Page(0));
+        const QStringList others{"账户名称", "余额", "更多信息", "定期存单1", "10,000.00", "现金", "88.00"};
+        QString printed;
+        double lastLine = 0, moreLeft = right;
+        QPointF cash;
+        for (const TDrawnText &t : page.Texts) {
+            if (t.Text == QStringLiteral("现金"))
+                cash = t.Pos;
+            if (others.contains(t.Text) || t.Pos.y() < preview->MarginTop() || t.Pos.y() > bottom)
+                continue; // the other cells, the title and the page number
+            printed += t.Text;
+            lastLine = std::max(lastLine, t.Pos.y());
+            moreLeft = std::min(moreLeft, t.Pos.x());
+            QVERIFY2(t.Pos.x() + t.Width <= right + 0.5, qPrintable(t.Text));
+        }
+        QCOMPARE(printed.remove(QLatin1Char(' ')), QString(more).remove(QLatin1Char(' ')));
+        QVERIFY(cash.y() > lastLine); // the next row below every line
+        QVERIFY(moreLeft > preview->MarginLeft() + 120);
+    }
+
     void pageSetupRendersAgain()
     {
         VtGrid grid;
@@ -585,4 +761,79 @@ private slots:
 };
 
 VT_TEST_CLASS(TestGridPreview)
+
+// 打印 of a chart.
+class TestChartPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // On a high-resolution printer the chart fills the printable area as
+    // far as its proportions let it, centred, with its texts on the paper;
+    // a chart wider than tall comes landscape; the PDF is the owner's alone.
+    void aChartFillsThePageInItsProportions()
+    {
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/chart.pdf");
+        auto *chart = new QChart;
+        auto *bars = new QBarSeries(chart);
+        auto *income = new QBarSet(QStringLiteral("收入"));
+        auto *expense = new QBarSet(QStringLiteral("支出"));
+        *income << 10000 << 10000 << 12000;
+        *expense << 300 << 2950 << 300;
+        bars->append(income);
+        bars->append(expense);
+        bars->setLabelsVisible(true);
+        chart->addSeries(bars);
+        auto *axis = new QBarCategoryAxis(chart);
+        axis->append({QStringLiteral("14年01月"), QStringLiteral("14年02月"), QStringLiteral("14年03月")});
+        chart->addAxis(axis, Qt::AlignBottom);
+        bars->attachAxis(axis);
+        // a solid ground, so that what is drawn shows the chart's extent
+        chart->setBackgroundBrush(QColor(128, 128, 128));
+        chart->setBackgroundRoundness(0);
+        chart->setDropShadowEnabled(false);
+        QChartView view(chart);
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int orientation = -1;
+        TDialogScript script([&](QDialog &d) {
+            if (auto *print = qobject_cast<QPrintDialog *>(&d))
+                orientation = int(print->printer()->pageLayout().orientation());
+            return int(vttest::PrintToPdf(d, file, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        VtPrintChart(nullptr, &view);
+        QCOMPARE(orientation, int(QPageLayout::Landscape));
+        QCOMPARE(vttest::FileMode(file), 0600);
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        for (const char *text : {"收入", "支出", "14年02月"})
+            QVERIFY2(!pages.first().Find(QString::fromUtf8(text)).isEmpty(), text);
+        QVERIFY(pages.first().AllOnThePaper());
+        const QImage image = vttest::PdfPageImage(file, 1, 50);
+        QVERIFY(!image.isNull());
+        const QRect ink = vttest::InkBox(image);
+        const QSize shown = view.viewport()->size();
+        QVERIFY2(qAbs(double(ink.width()) / ink.height() / (double(shown.width()) / shown.height()) - 1) < 0.03,
+                 qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
+        QVERIFY(ink.width() > image.width() * 0.85); // as wide as the printable area
+        QVERIFY(qAbs(ink.center().x() - image.width() / 2.0) < 3);
+        QVERIFY(qAbs(ink.center().y() - image.height() / 2.0) < 3);
+        // the texts scaled as the chart is (printed straight onto 1200 dots
+        // per inch, a text sized in points would come out twelve times over)
+        const double pointsPerPixel = ink.width() * 72.0 / 50 / shown.width();
+        for (const QString &text : {QStringLiteral("收入"), QStringLiteral("12000")}) {
+            const QFont font = text == QStringLiteral("收入") ? chart->legend()->font() : income->labelFont();
+            const double expected = QFontMetricsF(font).height() * pointsPerPixel;
+            const double printed = pages.first().Find(text).height();
+            QVERIFY2(printed > expected * 0.6 && printed < expected * 1.6,
+                     qPrintable(text + QStringLiteral(": %1 against %2").arg(printed).arg(expected)));
+        }
+    }
+};
+
+VT_TEST_CLASS(TestChartPrint)
 #include "tst_preview.moc"

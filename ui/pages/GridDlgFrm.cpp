@@ -213,8 +213,10 @@ void TGridDlgForm::DeleteRecord()
 
 void TGridDlgForm::PrintSetup()
 {
-    if (!FPrinter)
+    if (!FPrinter) {
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        VtPresetPaper(*FPrinter);
+    }
     QPageSetupDialog dialog(FPrinter.get(), this);
     VtExecModal(dialog);
 }

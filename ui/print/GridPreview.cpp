@@ -13,8 +13,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStatusBar>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,6 +42,38 @@ QString DateText(const QDate &d)
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
         .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+// Whether a text fits on one line in a width.
+bool TextFits(const QFont &AFont, const QString &AText, int AWidth)
+{
+    return AText.isEmpty() || QFontMetrics(AFont).horizontalAdvance(AText) <= AWidth;
+}
+
+// Lays a text out in lines no wider than AWidth: broken between words where
+// it has them, inside a word (a long number, a run of Chinese) where a word
+// alone is too wide. The height of the lines.
+qreal WrapText(QTextLayout &ALayout, const QFont &AFont, const QString &AText, int AWidth, Qt::Alignment AAlign)
+{
+    ALayout.setText(AText);
+    ALayout.setFont(AFont);
+    QTextOption option(AAlign);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ALayout.setTextOption(option);
+    ALayout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = ALayout.createLine(); line.isValid(); line = ALayout.createLine()) {
+        line.setLineWidth(std::max(AWidth, 1));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    ALayout.endLayout();
+    return height;
+}
+
+int CeilInt(qreal AValue)
+{
+    return int(std::ceil(AValue));
 }
 
 // Draws a text with its top-left corner at (x, y).
@@ -116,6 +148,7 @@ TGridPreviewForm::TGridPreviewForm(QWidget *parent)
     connect(cbxviewmode, &QComboBox::activated, this, &TGridPreviewForm::ViewModeChange);
     connect(atclose, &QAction::triggered, this, &QDialog::reject);
     connect(FPreview, &TNicePreview::Change, this, &TGridPreviewForm::PreviewChange);
+    FPreview->ReadPrinterConfig(Printer()); // the paper the printout will have
     PreviewChange();
 }
 
@@ -123,8 +156,10 @@ TGridPreviewForm::~TGridPreviewForm() = default;
 
 QPrinter *TGridPreviewForm::Printer()
 {
-    if (!FPrinter)
+    if (!FPrinter) {
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        VtPresetPaper(*FPrinter);
+    }
     return FPrinter.get();
 }
 
@@ -179,8 +214,20 @@ void TGridPreviewForm::ViewModeChange(int AIndex)
 void TGridPreviewForm::PrintClick()
 {
     QPrintDialog dialog(Printer(), this);
-    if (VtExecModal(dialog) == QDialog::Accepted)
-        FPreview->PrintAll(Printer());
+    if (VtExecModal(dialog) != QDialog::Accepted)
+        return;
+    FollowPrinterPaper();
+    FPreview->PrintAll(Printer());
+}
+
+void TGridPreviewForm::FollowPrinterPaper()
+{
+    // A paper or orientation chosen in the print dialog lays the pages out
+    // again on it, so what prints is what the preview shows.
+    const QSize before(FPreview->PageWidth(), FPreview->PageHeight());
+    FPreview->ReadPrinterConfig(Printer());
+    if (QSize(FPreview->PageWidth(), FPreview->PageHeight()) != before && FGrid)
+        RenderAdvGrid(FGrid);
 }
 
 void TGridPreviewForm::PageSetupClick()
@@ -199,7 +246,9 @@ int TGridPreviewForm::MarginToPixels(int AHundredthsMm)
 
 void TGridPreviewForm::ApplyPageSetup(const QPrinter *APrinter)
 {
-    FPreview->ReadPrinterConfig(QPrinterInfo::availablePrinters().isEmpty() ? nullptr : APrinter);
+    // Printing to a file is always possible: the paper and orientation
+    // chosen count also where no printer is installed.
+    FPreview->ReadPrinterConfig(APrinter);
     if (APrinter) {
         const QMarginsF mm = APrinter->pageLayout().margins(QPageLayout::Millimeter);
         auto px = [](double v) { return MarginToPixels(VtRoundHalfEven(v * 100)); };
@@ -363,44 +412,87 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             TextOut(p, ml, footerTop, footerLeft);
     };
 
-    // One row of cells: the text in the grid's alignment and colour, a light
-    // rule below (a dark one under the header), no boxes.
-    auto drawRow = [&](int r) {
-        p->setFont(r == 0 ? songBold : song);
+    // The printed cells of a row: where each starts and how wide it is (a
+    // merged cell spans the printed columns it covers), and the font,
+    // alignment and text it prints with.
+    struct TPrintCell
+    {
+        int Col;
+        int Left;
+        int Width;
+        QFont Font;
+        Qt::Alignment Align;
+        QString Text;
+    };
+    auto rowCells = [&](int r) {
+        QVector<TPrintCell> cells;
         int x = ml;
         for (int i = 0; i < columns.size(); ++i) {
             const TPrintColumn &col = columns.at(i);
             x += col.Width;
             if (r > 0 && Grid->IsCoveredCell(col.Col, r))
                 continue; // printed by the merged cell it lies under
-            // A merged cell spans the printed columns it covers.
             const int span = r > 0 ? Grid->CellSpan(col.Col, r).width() : 1;
             int width = col.Width;
             for (int k = i + 1; k < columns.size() && columns.at(k).Col < col.Col + span; ++k)
                 width += columns.at(k).Width;
-            const QRect cell(x - col.Width, y, width, rowHeight);
-            p->save();
-            p->setClipRect(cell);
+            // totals print bold, an entry that no longer counts struck out
+            QFont font = r == 0 ? songBold : song;
             if (r > 0 && (Grid->CellBold(col.Col, r) || Grid->CellStrikeOut(col.Col, r))) {
-                // totals print bold, an entry that no longer counts struck out
-                QFont font = song;
                 font.setBold(Grid->CellBold(col.Col, r));
                 font.setStrikeOut(Grid->CellStrikeOut(col.Col, r));
-                p->setFont(font);
             }
-            const QColor colour = r > 0 ? Grid->FontColor(col.Col, r) : QColor();
-            p->setPen(colour.isValid() ? colour : QColor::fromRgb(VtThemeColor::PrintText));
             // The cell's own alignment where it has one, else its column's.
             const QTableWidgetItem *item = r > 0 ? Grid->CellItem(col.Col, r) : nullptr;
             const QVariant own = item ? item->data(Qt::TextAlignmentRole) : QVariant();
             const Qt::Alignment given = own.isValid() ? Qt::Alignment(own.toInt()) : Grid->ColumnAlignment(col.Col);
-            const Qt::Alignment align = (given & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-            p->drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), int(align), Grid->Cells(col.Col, r));
+            cells.append(TPrintCell{col.Col, x - col.Width, width, font, given & Qt::AlignHorizontal_Mask,
+                                    Grid->Cells(col.Col, r)});
+        }
+        return cells;
+    };
+    int tableWidth = 0;
+    for (const TPrintColumn &col : columns)
+        tableWidth += col.Width;
+    // A row is one line high unless a text wider than its cell wraps: then
+    // as high as its longest text's lines.
+    auto rowHeightOf = [&](const QVector<TPrintCell> &cells) {
+        int height = rowHeight;
+        for (const TPrintCell &cell : cells) {
+            const int room = cell.Width - 2 * kCellPadding;
+            if (!TextFits(cell.Font, cell.Text, room)) {
+                QTextLayout layout;
+                height = std::max(height, CeilInt(WrapText(layout, cell.Font, cell.Text, room, cell.Align)) + 8);
+            }
+        }
+        // never more than a page holds
+        return std::min(height, std::max(rowHeight, printHeight - 2 * rowHeight));
+    };
+
+    // One row of cells: the text in the grid's alignment and colour, a light
+    // rule below (a dark one under the header), no boxes.
+    auto drawRow = [&](int r, const QVector<TPrintCell> &cells, int height) {
+        for (const TPrintCell &c : cells) {
+            const QRect cell(c.Left, y, c.Width, height);
+            p->save();
+            p->setClipRect(cell);
+            p->setFont(c.Font);
+            const QColor colour = r > 0 ? Grid->FontColor(c.Col, r) : QColor();
+            p->setPen(colour.isValid() ? colour : QColor::fromRgb(VtThemeColor::PrintText));
+            const int room = c.Width - 2 * kCellPadding;
+            if (TextFits(c.Font, c.Text, room)) {
+                p->drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), int(c.Align | Qt::AlignVCenter), c.Text);
+            } else {
+                // Wrapped into the cell, the lines centred in the row.
+                QTextLayout layout;
+                const qreal textHeight = WrapText(layout, c.Font, c.Text, room, c.Align);
+                layout.draw(p, QPointF(cell.left() + kCellPadding, cell.top() + (height - textHeight) / 2));
+            }
             p->restore();
         }
         p->setPen(QPen(QColor::fromRgb(r == 0 ? VtThemeColor::PrintText : VtThemeColor::PrintRule), 1));
-        p->drawLine(ml, y + rowHeight - 1, x - 1, y + rowHeight - 1);
-        y += rowHeight;
+        p->drawLine(ml, y + height - 1, ml + tableWidth - 1, y + height - 1);
+        y += height;
         ++rowsOnPage;
     };
 
@@ -410,6 +502,8 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
     for (const TPrintColumn &col : columns)
         shownCols << col.Col;
     const QList<TVtHeaderBandRun> bands = VtHeaderBandRuns(Grid, shownCols);
+    const QVector<TPrintCell> headCells = rowCells(0);
+    const int headHeight = rowHeightOf(headCells);
     auto drawHead = [&] {
         if (!bands.isEmpty()) {
             p->setFont(songBold);
@@ -436,7 +530,7 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
             }
             y += rowHeight;
         }
-        drawRow(0);
+        drawRow(0, headCells, headHeight);
     };
 
     startPage(true);
@@ -444,13 +538,15 @@ void TGridPreviewForm::RenderAdvGrid(VtGrid *Grid)
     for (int r = 1; r < Grid->RowCount(); ++r) {
         if (!Grid->RowVisible(r))
             continue; // filtered out
-        // A new page when less than one row height remains; the header rows
-        // head every page.
-        if (rowsOnPage > 1 && y + rowHeight > mt + printHeight) {
+        // A new page when the row does not fit in what remains; the header
+        // rows head every page.
+        const QVector<TPrintCell> cells = rowCells(r);
+        const int height = rowHeightOf(cells);
+        if (rowsOnPage > 1 && y + height > mt + printHeight) {
             startPage(true);
             drawHead();
         }
-        drawRow(r);
+        drawRow(r, cells, height);
     }
     if (!pv->EndSummary().isEmpty()) {
         if (mt + printHeight - y < rowHeight)

@@ -31,9 +31,9 @@ public:
     // remembered so that a page setup can lay it out again.
     void RenderAdvGrid(VtGrid *Grid);
 
-    // A confirmed page setup: the page size from the printer (none when the
-    // system has no printer), the printer's margins converted to screen
-    // pixels, and the remembered grid laid out again.
+    // A confirmed page setup: the page size from the printer's paper and
+    // orientation, the printer's margins converted to screen pixels, and
+    // the remembered grid laid out again.
     void ApplyPageSetup(const QPrinter *APrinter);
     // A margin in hundredths of a millimetre as screen pixels.
     static int MarginToPixels(int AHundredthsMm);
@@ -43,7 +43,8 @@ public:
     // AFit the columns fill APrintWidth: spread in proportion when there is
     // room; when there is not, the room a column has beyond its text goes
     // first, and only then are the widest columns cut to one common width,
-    // so dates, amounts and short headers stay whole.
+    // so dates, amounts and short headers stay whole (a cut column's text
+    // wraps onto more lines when printed).
     static QVector<int> FitColumnWidths(const QVector<int> &AGridWidths, const QVector<int> &ANeeds, int APrintWidth,
                                         bool AFit);
 
@@ -55,8 +56,12 @@ public:
     QString PageStatusText() const;
     QString ZoomStatusText() const;
 
-    // The printer the window prints to and sets up.
+    // The printer the window prints to and sets up (high resolution; A4
+    // when the system names no printer). The pages are laid out on its paper.
     QPrinter *Printer();
+    // Lays the pages out again when the printer's paper or orientation is
+    // no longer the pages' (a choice made in the print dialog).
+    void FollowPrinterPaper();
 
     // --- components
     QToolBar *ToolBar = nullptr;

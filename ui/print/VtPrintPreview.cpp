@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,6 +21,9 @@ constexpr int kPageGap = 30;
 constexpr int kShadow = 4;
 constexpr int kLineStep = 5;
 constexpr int kPageStep = 20;
+// A4 paper in millimetres.
+constexpr double kA4WidthMm = 210;
+constexpr double kA4HeightMm = 297;
 
 } // namespace
 
@@ -42,6 +46,7 @@ int VtScreenPixelsPerInch()
 TNicePreview::TNicePreview(QWidget *parent)
     : QAbstractScrollArea(parent), FTitle(QStringLiteral("报表"))
 {
+    ReadPrinterConfig(nullptr); // A4 until a printer says otherwise
     setFrameShape(QFrame::Box);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false); // the surround is painted with the pages
@@ -307,9 +312,8 @@ void TNicePreview::paintEvent(QPaintEvent *)
         p.fillRect(r, QColor::fromRgb(VtThemeColor::Paper));
         p.save();
         p.translate(r.topLeft());
-        p.scale(r.width() / double(FPageWidth), r.height() / double(FPageHeight));
-        p.setClipRect(QRect(0, 0, FPageWidth, FPageHeight));
-        p.drawPicture(0, 0, *Pages[size_t(i)]);
+        p.setClipRect(QRect(0, 0, r.width(), r.height()));
+        VtPlayPicture(p, *Pages[size_t(i)], r.width() / double(FPageWidth), r.height() / double(FPageHeight));
         p.restore();
         // The current page is outlined in the accent colour, the others quietly.
         p.setPen(QColor::fromRgb(i == FPageIndex ? VtThemeColor::Link : VtThemeColor::PreviewShadow));
@@ -392,7 +396,8 @@ void TNicePreview::scrollContentsBy(int, int)
 
 void TNicePreview::ReadPrinterConfig(const QPrinter *APrinter)
 {
-    double dpiX = 360, dpiY = 360, physWidth = 3060, physHeight = 3960;
+    // No printer to ask: A4 portrait, the paper households here print on.
+    double dpiX = 360, dpiY = 360, physWidth = kA4WidthMm / 25.4 * 360, physHeight = kA4HeightMm / 25.4 * 360;
     if (APrinter) {
         dpiX = dpiY = APrinter->resolution();
         const QRect full = APrinter->pageLayout().fullRectPixels(APrinter->resolution());
@@ -409,6 +414,12 @@ void VtKeepPrintFilePrivate(const QPrinter &APrinter)
         VtPreparePrivateFile(APrinter.outputFileName());
 }
 
+void VtPresetPaper(QPrinter &APrinter)
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        APrinter.setPageSize(QPageSize(QPageSize::A4));
+}
+
 void TNicePreview::PrintAll(QPrinter *APrinter)
 {
     if (!APrinter || Pages.empty())
@@ -419,14 +430,31 @@ void TNicePreview::PrintAll(QPrinter *APrinter)
     QPainter p;
     if (!p.begin(APrinter))
         return;
+    // One factor for both axes, so a page keeps its proportions on any
+    // paper; what the paper has to spare is shared on both sides.
+    const QRectF paper = APrinter->paperRect(QPrinter::DevicePixel);
+    const double scale = std::min(paper.width() / FPageWidth, paper.height() / FPageHeight);
+    const QPointF origin((paper.width() - FPageWidth * scale) / 2, (paper.height() - FPageHeight * scale) / 2);
     for (size_t i = 0; i < Pages.size(); ++i) {
         if (i > 0)
             APrinter->newPage();
-        const QRectF paper = APrinter->paperRect(QPrinter::DevicePixel);
         p.save();
-        p.scale(paper.width() / FPageWidth, paper.height() / FPageHeight);
-        p.drawPicture(0, 0, *Pages[i]);
+        p.translate(origin);
+        VtPlayPicture(p, *Pages[i], scale, scale);
         p.restore();
     }
     p.end();
+}
+
+void VtPlayPicture(QPainter &APainter, const QPicture &APicture, double AScaleX, double AScaleY)
+{
+    // A recorded page plays back already scaled from its own resolution to
+    // the device's (a high-resolution printer's 1200 dots per inch, a
+    // screen's); only what goes beyond that is applied here, or the page
+    // would be scaled twice and land far off the paper.
+    const QPaintDevice *device = APainter.device();
+    const double playX = device ? double(device->logicalDpiX()) / APicture.logicalDpiX() : 1.0;
+    const double playY = device ? double(device->logicalDpiY()) / APicture.logicalDpiY() : 1.0;
+    APainter.scale(AScaleX / playX, AScaleY / playY);
+    APainter.drawPicture(0, 0, APicture);
 }

@@ -25,6 +25,12 @@ int VtScreenPixelsPerInch();
 // the owner's alone, like every file of the program: called before the
 // first page. Nothing for a printer that prints on paper.
 void VtKeepPrintFilePrivate(const QPrinter &APrinter);
+// Plays a recorded picture onto a painter, scaled by the factors given from
+// the picture's pixels to the painter's units, on a device of any resolution.
+void VtPlayPicture(QPainter &APainter, const QPicture &APicture, double AScaleX, double AScaleY);
+// A new printer's paper: A4, unless the system's default printer has a
+// paper of its own.
+void VtPresetPaper(QPrinter &APrinter);
 
 class TNicePreview : public QAbstractScrollArea
 {
@@ -48,12 +54,13 @@ public:
     void ViewTwoPage();
     void ViewFourPage();
 
-    // Takes the page size from a printer: its resolution and physical page
-    // size, converted to screen pixels. Without a printer (null) 360 by 360
-    // dots per inch and 3060 by 3960 dots are assumed.
+    // Takes the page size from a printer: its paper in its orientation,
+    // converted to screen pixels. Without a printer (null) A4 portrait; a
+    // new panel starts so.
     void ReadPrinterConfig(const QPrinter *APrinter);
-    // Prints every page, each stretched over the printer's whole page, as a
-    // job named after the title. Nothing happens without pages.
+    // Prints every page as a job named after the title: each page scaled
+    // with one factor to the printer's paper, centred, on any printer
+    // resolution. Nothing happens without pages.
     void PrintAll(QPrinter *APrinter);
 
     int PageIndex() const { return FPageIndex; }
@@ -127,8 +134,8 @@ private:
     std::vector<std::unique_ptr<QPicture>> Pages;
     std::unique_ptr<QPainter> FPainter;
     int FPageIndex = -1;
-    int FPageWidth = 816;
-    int FPageHeight = 1056;
+    int FPageWidth = 794; // A4 at 96 pixels per inch
+    int FPageHeight = 1123;
     int FMarginLeft = 96;
     int FMarginTop = 96;
     int FMarginRight = 96;

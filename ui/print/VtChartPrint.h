@@ -1,0 +1,17 @@
+// Printing a chart: the chart as shown, on one page of the paper in use.
+#pragma once
+
+class QGraphicsView;
+class QPrinter;
+class QWidget;
+
+// Prints the view on one page: scaled with one factor, so it keeps its
+// proportions, as large as the printable area allows and centred in it; a
+// printout into a file is the owner's alone. False when the printer cannot
+// be painted on.
+bool VtPrintChartPage(QPrinter *APrinter, QGraphicsView *AView);
+
+// "打印" of a chart: the print dialog on a high-resolution printer, its
+// orientation preset to the chart's (landscape for a chart wider than
+// tall), then the page.
+void VtPrintChart(QWidget *AParent, QGraphicsView *AView);
