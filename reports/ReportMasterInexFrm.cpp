@@ -275,7 +275,9 @@ void TReportMasterInexPage::ShowMarginRow(int ARow)
 {
     const Money margin = InSum - ExSum;
     AssignCells(colName, ARow, QStringLiteral("收支差额："));
-    AssignCells(colAmount, ARow, margin < Money() ? -margin : margin);
+    // Signed, so that a deficit read from an export or a black-and-white
+    // printout is not taken for a surplus; red on the screen as well.
+    AssignCells(colAmount, ARow, margin);
     AssignCells(colCount, ARow, InCount + ExCount);
     AssignCells(colID, ARow, 2);
     if (ExSum > InSum)

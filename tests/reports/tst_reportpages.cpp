@@ -7,6 +7,8 @@
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtFileMode.h"
+#include "GridPreview.h"
+#include "VtPdfText.h"
 #include "VtEntryServices.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
@@ -216,7 +218,7 @@ private slots:
         // expense above income: the margin in red; one day counts as one day
         s.Range(Day(2024, 3, 10), Day(2024, 3, 10));
         const QStringList rows = GridRows(s.page.GridReport, 6);
-        QCOMPARE(rows.last(), QStringLiteral("收支差额：|50.25|1|||"));
+        QCOMPARE(rows.last(), QStringLiteral("收支差额：|-50.25|1|||"));
         QVERIFY(rows.contains(QStringLiteral("    早午晚餐|50.25|1|100.00|1,529.48|50.25")));
         QCOMPARE(s.page.GridReport->FontColor(2, s.page.GridReport->RowCount() - 1),
                  QColor::fromRgb(VtThemeColor::Negative));
@@ -308,7 +310,7 @@ private slots:
         QCOMPARE(s.page.FilterImage(), kReportFilterOnImage);
         QCOMPARE(GridRows(s.page.GridReport, 3),
                  (QStringList{"收入合计：||0", "食品酒水|30.00|1", "    烟酒茶|30.00|1", "支出合计：|30.00|1",
-                              "收支差额：|30.00|1"}));
+                              "收支差额：|-30.00|1"}));
         // a refresh keeps the filter
         s.page.vclredo->click();
         QCOMPARE(s.page.GridReport->RowCount(), 6);
@@ -408,6 +410,58 @@ private slots:
         const QString text = QString::fromUtf8(html.readAll());
         QVERIFY(text.contains(QStringLiteral("<table")));
         QVERIFY(!text.contains(QStringLiteral("收支代码")));
+    }
+
+    // A deficit leaves the program with its sign: the margin row of a day
+    // that spent more than it earned reads -50.25 in the CSV, in the .XLS
+    // and on the printed page (A4 landscape, at a high resolution), where
+    // the title and the rows lie on the paper.
+    void aDeficitKeepsItsSignOnPaperAndInFiles()
+    {
+        ReportBook b;
+        SummaryPage s;
+        s.Range(Day(2024, 3, 10), Day(2024, 3, 10));
+        const int margin = s.page.GridReport->RowCount() - 1;
+        QCOMPARE(s.page.GridReport->Cells(2, margin), QStringLiteral("-50.25"));
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("收支.CSV"));
+        const QString xls = dir.filePath(QStringLiteral("收支.XLS"));
+        const QString pdf = dir.filePath(QStringLiteral("收支.pdf"));
+        QString target;
+        Runner runner([&](QDialog &d) {
+            if (auto *files = qobject_cast<QFileDialog *>(&d)) {
+                files->selectFile(target);
+                return int(QDialog::Accepted);
+            }
+            if (auto *preview = qobject_cast<TGridPreviewForm *>(&d))
+                preview->atprint->trigger(); // 打印 in the preview
+            return int(vttest::PrintToPdf(d, pdf, QPageLayout::Landscape) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        target = csv;
+        s.page.atexport->trigger();
+        target = xls;
+        s.page.atexport->trigger();
+        s.page.atprint->trigger();
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), QStringLiteral("收支差额：,-50.25,1,,,"));
+        QFile html(xls);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(html.readAll()).contains(QStringLiteral(">-50.25</td>")));
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(pdf, &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        const vttest::TPdfPage &paper = pages.first();
+        QVERIFY(paper.Size.width() > paper.Size.height());
+        QVERIFY2(paper.AllOnThePaper(), qPrintable(paper.Texts().join(' ')));
+        const QStringList words = paper.Texts();
+        for (const char *text : {"收支统计表", "早午晚餐", "收支差额：", "-50.25"})
+            QVERIFY2(words.contains(QString::fromUtf8(text)), qPrintable(words.join(' ')));
+        // the margin's amount on the margin's line
+        QVERIFY(qAbs(paper.Find(QStringLiteral("-50.25")).center().y()
+                     - paper.Find(QStringLiteral("收支差额：")).center().y()) < 3);
     }
 
     // 报表导出 writes the household's figures: the file is the owner's alone,

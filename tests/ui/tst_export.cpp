@@ -150,6 +150,31 @@ private slots:
             "<th colspan=\"1\" align=\"center\" style=\"background:#E3E3E3;font-size:18px;height:40px;color:#6699cc;\">")));
     }
 
+    // A merged cell (a group row's caption) that covers a hidden column
+    // spans only the columns written.
+    void aMergedCellSpansTheColumnsWritten()
+    {
+        VtGrid grid;
+        grid.SetColCount(4);
+        grid.SetHeaders({"名称", "代码", "余额", "更多信息"});
+        grid.SetColWidths(0, 80);
+        grid.SetColWidths(1, 0);
+        grid.SetColWidths(2, 80);
+        grid.SetColWidths(3, 80);
+        grid.SetRowCount(3);
+        grid.SetCells(0, 1, QStringLiteral("现金"));
+        grid.MergeCells(0, 1, 4, 1);
+        grid.MergeCells(2, 2, 2, 1);
+        grid.SetCells(2, 2, QStringLiteral("88.00"));
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        const QStringList lines = Lines(excel);
+        const int body = int(lines.indexOf(QStringLiteral("<tbody id=\"idRecordBody\">")));
+        QCOMPARE(lines.mid(body + 1, 12),
+                 (QStringList{"<tr>", "<td", " colspan=\"3\"", ">现金</td>", "</tr>", "<tr>", "<td", ">&nbsp;</td>",
+                              "<td", " colspan=\"2\"", ">88.00</td>", "</tr>"}));
+    }
+
     void noDataRowsAndDefaultTexts()
     {
         VtGrid grid;

@@ -99,8 +99,12 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
             const QSize span = FGrid->CellSpan(col.Col, r);
             if (span.height() > 1)
                 FHtml << QStringLiteral(" rowspan=\"%1\"").arg(span.height());
-            if (span.width() > 1)
-                FHtml << QStringLiteral(" colspan=\"%1\"").arg(span.width());
+            // A merged cell spans the columns written, not hidden ones it covers.
+            int cols = 0;
+            for (const TGridColumn &other : GP)
+                cols += other.Col >= col.Col && other.Col < col.Col + span.width() ? 1 : 0;
+            if (cols > 1)
+                FHtml << QStringLiteral(" colspan=\"%1\"").arg(cols);
             const QString text = FGrid->Cells(col.Col, r);
             FHtml << QStringLiteral(">") + (text.isEmpty() ? kBlank : HtmlText(text)) + QStringLiteral("</td>");
         }
