@@ -234,10 +234,10 @@ void TQifImportForm::OkClicked()
     const bool transactions = cbxtransact->isChecked();
     // A file imported before is said before anything is entered: the user
     // skips the records the book holds, enters them all or stops.
-    if (transactions && !invest) {
+    if (transactions) {
         TQifAPI::TRepeats repeats;
         try {
-            repeats = api.CountRepeats(acctId);
+            repeats = api.CountRepeats(acctId, invest);
         } catch (const std::exception &e) {
             lblhint->clear();
             ShowRunError(e);

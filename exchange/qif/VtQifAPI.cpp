@@ -392,14 +392,31 @@ void TQifAPI::Refuse(int line, const QString &reason)
     FRefusals << QStringLiteral("第%1行：%2").arg(line).arg(reason);
 }
 
-bool TQifAPI::AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail)
+bool TQifAPI::AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail, bool repeatCheck)
 {
+    if (repeatCheck && FMatch && (FCounting || FSkipRepeats)) {
+        const TVtOutsideRecord outside{tran.AcctIDA(), tran.TranDate(), tran.DebitA(), tran.CreditA(), tran.Payee(),
+                                       tran.Comment()};
+        const bool repeat = FMatch->Claim(outside) > 0;
+        if (FCounting) {
+            ++FCounting->Records;
+            FCounting->Repeats += repeat ? 1 : 0;
+            return false;
+        }
+        if (repeat) {
+            Refuse(record->Line(), QStringLiteral("与账本中已有记录相同，未导入"));
+            return false;
+        }
+    }
     if (!tran.Add()) {
         Refuse(record->Line(), tran.RulesErrorMsg());
         return false;
     }
     syncDetail.SetTranID(tran.TranID());
     syncDetail.Add();
+    // A record of this run is no repeat of a later identical one.
+    if (FMatch)
+        FMatch->Take(tran.TranID());
     return true;
 }
 
@@ -638,10 +655,31 @@ std::optional<TQifAPI::TNonInveRecord> TQifAPI::ReadNonInveRecord(const TQIFNode
     return read;
 }
 
-TQifAPI::TRepeats TQifAPI::CountRepeats(int accountId)
+TQifAPI::TRepeats TQifAPI::CountRepeats(int accountId, bool investment)
 {
     const QStringList refusals = FRefusals;
     TRepeats repeats;
+    if (investment) {
+        // An investment record is known only once it is built (its security,
+        // its cash side): the reader builds them in a run that is rolled
+        // back whole, and counts instead of adding.
+        FCounting = &repeats;
+        try {
+            InRun(QStringLiteral("TQifAPI.CountRepeats"), [&] {
+                TSyncDetail link;
+                QifToInveTran(accountId, link);
+                FDiscardRun = true;
+                return 0;
+            });
+        } catch (...) {
+            FCounting = nullptr;
+            FRefusals = refusals;
+            throw;
+        }
+        FCounting = nullptr;
+        FRefusals = refusals;
+        return repeats;
+    }
     TVtBookMatch book(Global());
     for (TQIFNode *record = FQifDoc.NonInveNode() ? FQifDoc.NonInveNode()->Child() : nullptr; record;
          record = record->Next()) {
@@ -742,6 +780,13 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
         TGlobalObject &global = Global();
         TAccount *accounts = AcctList(global);
         int count = 0;
+        TVtBookMatch book(global);
+        struct TMatchScope
+        {
+            TVtBookMatch *&Slot;
+            ~TMatchScope() { Slot = nullptr; }
+        } scope{FMatch};
+        FMatch = &book;
         for (TQIFNode *record = FQifDoc.InveNode() ? FQifDoc.InveNode()->Child() : nullptr; record;
              record = record->Next()) {
             const std::optional<TDateTime> recordDate = RecordDate(record);
@@ -907,7 +952,7 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                 tran->SetCheckFlag(QStringLiteral("C"));
             if (!comment.isEmpty())
                 tran->SetComment(comment);
-            if (AddTransaction(*tran, record, syncDetail))
+            if (AddTransaction(*tran, record, syncDetail, true))
                 ++count;
             Pump();
         }

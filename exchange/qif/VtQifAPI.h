@@ -32,6 +32,7 @@
 
 class TAcctBasicItem;
 class TTransact;
+class TVtBookMatch;
 
 class TQifAPI : public TPersistent
 {
@@ -53,18 +54,21 @@ public:
     QString NonInveTranToQif(int accountId);
     QString InveTranToQif(int accountId);
 
-    // The transaction records of the non-investment section that the reader
-    // would write into the account, and how many of them the book holds
-    // already (TVtBookMatch: same account, day, amount and text). Reads
-    // only; refusals found on the way are not kept.
+    // The transaction records of the non-investment section (or of the
+    // investment section) that the reader would write into the account, and
+    // how many of them the book holds already (TVtBookMatch: same account,
+    // day, amount and text). Nothing of it stays in the book (the investment
+    // records are built in a run rolled back whole); refusals found on the
+    // way are not kept.
     struct TRepeats
     {
         int Records = 0;
         int Repeats = 0;
     };
-    TRepeats CountRepeats(int accountId);
-    // The user chose to skip them: QifToNonInveTran passes over each record
-    // the book holds already, listing it in Refusals(), and counts it not.
+    TRepeats CountRepeats(int accountId, bool investment = false);
+    // The user chose to skip them: QifToNonInveTran and QifToInveTran pass
+    // over each record the book holds already, listing it in Refusals(),
+    // and count it not.
     void SetSkipRepeats(bool value) { FSkipRepeats = value; }
 
     void QifToCategory();
@@ -118,7 +122,9 @@ private:
     template <class Work>
     auto InRun(const QString &procName, Work &&work) -> decltype(work());
     // Adds the transaction and links it; false when the rules refused it.
-    bool AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail);
+    // With repeatCheck, a record the book holds is counted while counting
+    // (and never added) or, when skipping, passed over and listed.
+    bool AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetail &syncDetail, bool repeatCheck = false);
     void Refuse(int line, const QString &reason);
     // The field's amount; empty and refused ("金额无效") when unreadable,
     // once per record (bad says whether the record is refused already).
@@ -146,6 +152,8 @@ private:
     bool FCanContinueImport = true;
     bool FStopped = false;
     bool FSkipRepeats = false;
+    TVtBookMatch *FMatch = nullptr; // the investment reader's, while it runs
+    TRepeats *FCounting = nullptr;  // counting only: nothing is added
     int FProgressTotal = 0;
     int FProgressDone = 0;
 };

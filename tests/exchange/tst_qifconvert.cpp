@@ -419,6 +419,34 @@ private slots:
                  2);
     }
 
+    // An investment file imported again: its trades are counted as the
+    // reader builds them, in a run that leaves nothing behind, and skipped.
+    void investmentRepeats()
+    {
+        QifBook b;
+        const QString file = QStringLiteral("!Type:Invst\nD7/9/2014\nNBuy\nYABC\nI10\nQ100\nT1000\nO5\nL工商银行\n$1005\n^\n"
+                                            "D7/10/2014\nNSell\nYABC\nI12\nQ50\nT600\nO3\n$597\n^\n");
+        {
+            TQifAPI once;
+            once.QifDoc().LoadFromText(file);
+            QCOMPARE(ImportTransactions(once, b.Secu->ID(), true), 2);
+        }
+        const QStringList before = TranRows(b.G(), b.Secu->ID());
+        TQifAPI api;
+        api.QifDoc().LoadFromText(file + QStringLiteral("D7/11/2014\nNBuy\nYXYZ\nI1\nQ10\nT10\n^\n"));
+        const TQifAPI::TRepeats repeats = api.CountRepeats(b.Secu->ID(), true);
+        QCOMPARE(repeats.Records, 3);
+        QCOMPARE(repeats.Repeats, 2);
+        QCOMPARE(api.Refusals(), QStringList());
+        QCOMPARE(TranRows(b.G(), b.Secu->ID()), before);
+        QVERIFY(!b.G().SecurityList()->FindItemName(QStringLiteral("XYZ")));
+        api.SetSkipRepeats(true);
+        QCOMPARE(ImportTransactions(api, b.Secu->ID(), true), 1);
+        QCOMPARE(api.Refusals(), QStringList({QStringLiteral("第2行：与账本中已有记录相同，未导入"),
+                                              QStringLiteral("第12行：与账本中已有记录相同，未导入")}));
+        QCOMPARE(TranRows(b.G(), b.Secu->ID()).size(), 3);
+    }
+
     void refusedRecordsAreNeitherCountedNorLinked()
     {
         QifBook b;

@@ -24,7 +24,8 @@ inline void RunQif(TGlobalObject &global, const QByteArray &bytes)
     try {
         // The repeat check reads the records as the reader does, and
         // skipping what it finds takes the reader's other way.
-        api.SetSkipRepeats(api.CountRepeats(accountId).Repeats % 2 == 0);
+        const int repeats = api.CountRepeats(accountId).Repeats + api.CountRepeats(accountId, true).Repeats;
+        api.SetSkipRepeats(repeats % 2 == 0);
         api.RunImport(QStringLiteral("fuzz.qif"), [&] { api.QifToCategory(); api.QifToAccount(); },
                       [&](TSyncDetail &link) {
                           api.QifToNonInveTran(accountId, link);
