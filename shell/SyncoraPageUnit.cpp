@@ -767,8 +767,12 @@ TDateTime TSyncoraPage::ResumeDate() const
             continue;
         if (!newest || *date > *newest)
             newest = *date;
+        // A row the user unticked is left out on purpose: only a ticked row
+        // not in the book (refused, failed, not tried) holds the sync back.
+        bool ticked = false;
+        const bool wanted = gridtran->GetCheckBoxState(stcImport, row, ticked) && ticked;
         const bool inBook = gridtran->Cells(stcResult, row) == DoneMark() || FInBookRows.contains(row);
-        if (!inBook && (!missing || *date < *missing))
+        if (wanted && !inBook && (!missing || *date < *missing))
             missing = *date;
     }
     if (missing)

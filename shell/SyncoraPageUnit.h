@@ -109,8 +109,9 @@ public:
     // After a cell editor closed: the cell's object follows its text.
     void TranCellEdited(int ACol, int ARow);
     // The date the next sync of the kind goes on after: the newest date up
-    // to which every record the service sent is in the book (entered, or
-    // held already); the day before the oldest record still missing. The
+    // to which every ticked record the service sent is in the book (entered,
+    // or held already); the day before the oldest one still missing. A row
+    // the user unticked is left out on purpose and holds nothing back. The
     // empty date when no row has a date.
     TDateTime ResumeDate() const;
     // The rows whose record the book holds already (TVtBookMatch): shown

@@ -794,9 +794,9 @@ private slots:
             return Strings(g, QStringLiteral("SELECT SyncID||'/'||SyncType||'/'||SyncSource||'/'||SyncCount||'/'||"
                                              "CASE WHEN IFNULL(SyncDataDate,'')='' THEN '-' ELSE substr(SyncDataDate,1,10) END FROM SyncMaster ORDER BY SyncID"));
         };
-        // The next sync goes on after 07-04: 07-05 (held back) and 07-09
-        // (refused) are not in the book yet.
-        QCOMPARE(batches(), QStringList{QStringLiteral("1/%1/网大账本/1/2014-07-04").arg(iwNet)});
+        // The next sync goes on after 07-08: 07-09 was refused (07-05, left
+        // out by the user, holds nothing back).
+        QCOMPARE(batches(), QStringList{QStringLiteral("1/%1/网大账本/1/2014-07-08").arg(iwNet)});
         auto links = [&g] {
             return Strings(g, QStringLiteral("SELECT D.SyncID||'/'||R.InputWay||'/'||D.SyncWay FROM SyncDetail D,"
                                              "TranRecord R WHERE D.TranID=R.TranID ORDER BY D.SyncID,D.TranID"));
@@ -808,7 +808,7 @@ private slots:
         grid->SetCheckBoxState(stcImport, 3, true);
         page->btnbeginimport->click();
         QCOMPARE(Column(grid, stcResult), QStringList({QStringLiteral("√"), QStringLiteral("√"), QStringLiteral("√")}));
-        QCOMPARE(batches(), QStringList({QStringLiteral("1/%1/网大账本/1/2014-07-04").arg(iwNet),
+        QCOMPARE(batches(), QStringList({QStringLiteral("1/%1/网大账本/1/2014-07-08").arg(iwNet),
                                          QStringLiteral("2/%1/网大账本/2/2014-07-09").arg(iwNet)}));
         QCOMPARE(links().size(), 3);
         // A press with nothing left is a run of its own, with count 0.
@@ -975,6 +975,29 @@ private slots:
         page->btnbeginimport->click();
         QCOMPARE(Entered(g), QStringList({"丁:1", "丙:1", "乙:1", "戊:1", "甲:1"}));
         QCOMPARE(VtSyncRange(g, iwNet, QStringLiteral("随手记"), TDateTime::Now()).FromDate.Date(), QDate(2014, 8, 6));
+    }
+
+    // A record the page cannot enter holds the next sync back while it is
+    // ticked; unticked, the user leaves it out and the sync moves on.
+    void refusedRecordHoldsTheSyncBack_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("dataDate");
+        QTest::newRow("ticked") << true << "2014-07-31";
+        QTest::newRow("left out") << false << "2014-08-03";
+    }
+    void refusedRecordHoldsTheSyncBack()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, dataDate);
+        TPageFixture fx;
+        TGlobalObject &g = fx.G();
+        auto page = fx.Open(Xml(QStringLiteral("随手记"), {Spend("2014-08-01", "7", "股票", "股票"), Spend("2014-08-03", "3", "面")}));
+        page->tbxstep2->click();
+        page->gridtran->SetCheckBoxState(stcImport, 1, ticked);
+        page->btnbeginimport->click();
+        QCOMPARE(Column(page->gridtran, stcResult).at(1), QStringLiteral("√"));
+        QCOMPARE(Strings(g, QStringLiteral("SELECT substr(SyncDataDate,1,10) FROM SyncMaster")), QStringList{dataDate});
     }
 
     // A record typed by hand and then sent by the service is said and shown
