@@ -33,12 +33,7 @@ TInveBuyTransactForm::TInveBuyTransactForm(QWidget *parent) : TCapitalToUnTransa
         const int type = AcctTypeOfKind();
         allow = type == 0 || item->AcctType() == type;
     };
-    connect(vclacctida, &TVtListCombo::Select, this, [this](int) { PresetRelatedAccount(); });
-    connect(vclacctida, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclacctidaExit);
-    connect(vclobjeida, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclobjeidaExit);
-    connect(vclprice, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclpriceExit);
-    connect(vclquantity, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclquantityExit);
-    connect(vclfee, &QLineEdit::editingFinished, this, &TInveBuyTransactForm::vclfeeExit);
+    // The figures follow every field through WorkOutFigures.
 }
 
 void TInveBuyTransactForm::SetObjeKind(TObjeType AType)
@@ -69,15 +64,14 @@ void TInveBuyTransactForm::InitVcl()
     CalcPrice = Money();
     CalcShares = Money();
     CalcFees = Money();
+    CalcExtras.clear();
 }
 
 void TInveBuyTransactForm::InitAdd()
 {
     TCapitalToUnTransactForm::InitAdd();
-    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow()) {
+    if (vclacctida->IntValue() >= Global().Code().SC_AccountLow())
         PresetRelatedAccount();
-        CalcAcctID = vclacctida->IntValue();
-    }
 }
 
 void TInveBuyTransactForm::InitUpdate()
@@ -89,11 +83,6 @@ void TInveBuyTransactForm::InitUpdate()
     SetEditMoney(vclprice, t.Price());
     SetEditMoney(vclfee, t.Fee());
     CheckCapitalCurrency();
-    CalcAcctID = t.AcctIDA();
-    CalcObjeID = t.ObjeIDA();
-    CalcPrice = t.Price();
-    CalcShares = t.Quantity();
-    CalcFees = t.Fee();
     LoadFeeDetail();
 }
 
@@ -102,7 +91,6 @@ void TInveBuyTransactForm::ClearForNextEntry()
     TCapitalToUnTransactForm::ClearForNextEntry();
     vclquantity->Clear();
     vclfee->Clear();
-    CalcShares = CalcFees = Money();
 }
 
 void TInveBuyTransactForm::CalcFee(bool)
@@ -117,38 +105,43 @@ void TInveBuyTransactForm::EvalFeeDetail()
 {
 }
 
-void TInveBuyTransactForm::vclacctidaExit()
+void TInveBuyTransactForm::WorkOutFigures()
 {
-    CheckCapitalCurrency();
-    if (vclacctida->IntValue() != CalcAcctID)
+    const int acct = vclacctida->IntValue();
+    const int obje = vclobjeida->IntValue();
+    if (acct != FSeenAcct && acct >= Global().Code().SC_AccountLow())
+        PresetRelatedAccount();
+    if (acct != FSeenAcct)
+        CheckCapitalCurrency();
+    if (obje != FSeenObje && obje > 0)
+        GetPrice();
+    FSeenAcct = acct;
+    FSeenObje = obje;
+    if (acct != CalcAcctID || obje != CalcObjeID || Price() != CalcPrice || Shares() != CalcShares
+        || PricingExtras() != CalcExtras) {
         CalcFee(true);
+        CalcAcctID = acct;
+        CalcObjeID = obje;
+        CalcPrice = Price();
+        CalcShares = Shares();
+        CalcExtras = PricingExtras();
+        CalcFees = EditMoney(vclfee);
+    } else if (const Money fee = EditMoney(vclfee); fee != CalcFees) {
+        // A fee typed is kept and the total follows it.
+        CalcFees = fee;
+        CalcFee(false);
+        CalcFees = EditMoney(vclfee);
+    }
 }
 
-void TInveBuyTransactForm::vclobjeidaExit()
+void TInveBuyTransactForm::RememberFigureInputs()
 {
-    if (vclobjeida->IntValue() != CalcObjeID && Shares() > Money())
-        CalcFee(true);
-}
-
-void TInveBuyTransactForm::vclpriceExit()
-{
-    if (Price() != CalcPrice && Shares() > Money())
-        CalcFee(true);
-}
-
-void TInveBuyTransactForm::vclquantityExit()
-{
-    if (Shares() != CalcShares && Shares() > Money())
-        CalcFee(true);
-}
-
-void TInveBuyTransactForm::vclfeeExit()
-{
-    const Money fee = EditMoney(vclfee);
-    if (fee == CalcFees)
-        return;
-    CalcFees = fee;
-    CalcFee(false);
+    FSeenAcct = CalcAcctID = vclacctida->IntValue();
+    FSeenObje = CalcObjeID = vclobjeida->IntValue();
+    CalcPrice = Price();
+    CalcShares = Shares();
+    CalcFees = EditMoney(vclfee);
+    CalcExtras = PricingExtras();
 }
 
 void TInveBuyTransactForm::Verify(bool &AResult)

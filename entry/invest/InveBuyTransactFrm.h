@@ -1,11 +1,12 @@
 // The buy base: an object bought into the asset account, paid from the
 // money account. Quantity x price + fee = the total amount.
 //
-// The fee is recomputed (CalcFee(true)) only when the account, the object,
-// the price or the quantity differ from the inputs of the last calculation
-// (the Calc... fields, in money units), so tabbing through a stored record
-// leaves its fee alone; a typed fee other than the last one used (0
-// included) is kept and the total follows it (CalcFee(false)).
+// The figures follow the fields in WorkOutFigures: the fee is recomputed
+// (CalcFee(true)) only when the account, the object, the price, the
+// quantity or the kind's extras differ from the inputs of the last
+// calculation (the Calc... fields, in money units), so tabbing through a
+// stored record leaves its fee alone; a typed fee other than the last one
+// used (0 included) is kept and the total follows it (CalcFee(false)).
 #pragma once
 
 #include "CapitalToUnTransactFrm.h"
@@ -37,6 +38,16 @@ protected:
 
     // Recomputes the fee (when ARecalc) and the total amount.
     virtual void CalcFee(bool ARecalc);
+    // On picking another object: a kind's catalogue price (and rate) into
+    // the fields; nothing in the base.
+    virtual void GetPrice() {}
+    // What a kind adds to the fields the fee and the total are worked out
+    // from (a bond's accrued interest, a fund's money paid and rate).
+    virtual QList<Money> PricingExtras() const { return {}; }
+    // Another account presets its money account and checks the currencies,
+    // another object its catalogue price; then the fee and the total.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
     virtual void LoadFeeDetail();
     virtual void EvalFeeDetail();
 
@@ -57,14 +68,10 @@ protected:
     Money CalcShares;
     // The fee the total was last computed with.
     Money CalcFees;
-
-    // Leaving the fee field (or a fee typed another way): a fee other than
-    // CalcFees recomputes the total with it.
-    void vclfeeExit();
+    QList<Money> CalcExtras;
 
 private:
-    void vclacctidaExit();
-    void vclobjeidaExit();
-    void vclpriceExit();
-    void vclquantityExit();
+    // The account and object as last seen (their presets follow them).
+    int FSeenAcct = 0;
+    int FSeenObje = 0;
 };

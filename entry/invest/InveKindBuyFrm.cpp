@@ -10,19 +10,10 @@ TInveKindBuyForm::TInveKindBuyForm(QWidget *parent, TObjeType AKind, const QStri
 {
     SetObjeKind(AKind);
     ListObjectsInAccountCurrency(vclobjeida, [this] { return vclacctida->IntValue(); });
-    // After the base's own triggers (connected first).
-    connect(vclprice, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclquantity, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclfee, &QLineEdit::editingFinished, this, [this] { CalcFee(false); });
-    connect(vclobjeida, &TVtListCombo::Select, this, [this](int) { GetPrice(); });
 }
 
 void TInveKindBuyForm::CalcFee(bool)
 {
-    CalcAcctID = vclacctida->IntValue();
-    CalcObjeID = vclobjeida->IntValue();
-    CalcPrice = Price();
-    CalcShares = Shares();
     SetAmountValue(UnitPrice() * Shares() + EditMoney(vclfee));
 }
 

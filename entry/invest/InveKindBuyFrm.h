@@ -20,8 +20,6 @@ protected:
     void CalcFee(bool ARecalc) override;
     // The price of one unit the money pays (the price field).
     virtual Money UnitPrice() const { return Price(); }
-    // On picking an object; nothing by default.
-    virtual void GetPrice() {}
     // The picked object's catalogue price into the price field.
     void FillCataloguePrice();
 

@@ -153,16 +153,20 @@ public:
 
 // Plays the steps on the dialog, leaving each field as Tab does:
 // "name=text" types, "name>text" picks from the list, "name#n" chooses the
-// n-th entry of a box, a bare name is passed through.
+// n-th entry of a box, a bare name is passed through; "name~text" types and
+// stays in the field.
 void Play(QWidget &form, const QStringList &steps)
 {
     for (const QString &step : steps) {
-        const int at = step.indexOf(QRegularExpression(QStringLiteral("[=>#]")));
+        const int at = step.indexOf(QRegularExpression(QStringLiteral("[=>#~]")));
         const QByteArray name = (at < 0 ? step : step.left(at)).toLatin1();
         const QString text = at < 0 ? QString() : step.mid(at + 1);
         if (at < 0)
             Find<QWidget>(form, name.constData())->setFocus();
-        else if (step.at(at) == QLatin1Char('='))
+        else if (step.at(at) == QLatin1Char('~')) {
+            TypeInto(form, name.constData(), text);
+            continue;
+        } else if (step.at(at) == QLatin1Char('='))
             TypeInto(form, name.constData(), text);
         else if (step.at(at) == QLatin1Char('>'))
             PickFromList(form, name.constData(), text);
@@ -179,14 +183,15 @@ struct TTyped
     QString figure;
 };
 
-// A new record of the type on the named account, typed in a fresh book.
+// A new record of the type on the named account, typed in a fresh book and
+// confirmed with Alt+O from where the typing ended.
 TTyped TypeRecord(TTranType type, const QString &account, const QStringList &steps, const QString &figureSql)
 {
     OrderBook b;
     AnsweringMessages messages;
     DialogRunner runner([&](TTransactForm &f) {
         Play(f, steps);
-        Press(f, "vclconfirm");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
     });
     std::unique_ptr<TTransact> entry = CreateTransact(type);
     if (TAcctBasicItem *acct = b.Named(account))
@@ -255,6 +260,20 @@ private slots:
         bondLast.append(bondLast.takeAt(1));
         QTest::newRow("bond sell, bond picked last")
             << int(ttBondSell) << "债券户" << bond << bondLast << gain << "300";
+
+        // Picked after the figures, the fund's net value 25 replaces the one
+        // typed and the units follow it: 1000 buys 40.
+        QTest::newRow("fund purchase, fund picked last")
+            << int(ttFundBuy) << "基金户" << QStringList{"vclobjeida>000011", "vclamounta=1000"}
+            << QStringList{"vclprice=20", "vclamounta=1000", "vclobjeida>000011"}
+            << "SELECT Quantity FROM TranRecord WHERE TranID=:T" << "40";
+        // The quantity typed last and confirmed at once still makes the
+        // total.
+        QTest::newRow("securities buy, quantity confirmed at once")
+            << int(ttSecuBuy) << "证券户"
+            << QStringList{"vclobjeida>600001", "vclprice=10", "vclquantity=100"}
+            << QStringList{"vclprice=10", "vclobjeida>600001", "vclquantity~100"}
+            << "SELECT Quantity FROM TranRecord WHERE TranID=:T" << "100";
 
         // 1 : 2 on 03-05, when 50 were held (150 today).
         const QStringList split{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>000011"),

@@ -36,7 +36,11 @@ TBondBuyTransactForm::TBondBuyTransactForm(QWidget *parent)
     AddMainRow(QStringLiteral("应计利息"), vclinterest, MainRowOf(vclprice) + 1);
     SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclinterest));
     SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
-    connect(vclinterest, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
+}
+
+QList<Money> TBondBuyTransactForm::PricingExtras() const
+{
+    return {EditMoney(vclinterest)};
 }
 
 Money TBondBuyTransactForm::UnitPrice() const
@@ -56,7 +60,6 @@ void TBondBuyTransactForm::InitUpdate()
     const Money interest = BondInterestOf(FTempObject->WParam());
     SetEditMoney(vclprice, FTempObject->Price() - interest);
     SetEditMoney(vclinterest, interest);
-    CalcPrice = Price();
 }
 
 void TBondBuyTransactForm::EvalFromVcl()

@@ -21,6 +21,8 @@ protected:
     void InitVcl() override;
     void InitUpdate() override;
     Money UnitPrice() const override;
+    // The accrued interest prices the buy as the price does.
+    QList<Money> PricingExtras() const override;
 };
 
 // The accrued-interest field of the bond dialogs, after the price.

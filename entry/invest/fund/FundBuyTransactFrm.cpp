@@ -23,11 +23,11 @@ TFundBuyTransactForm::TFundBuyTransactForm(QWidget *parent)
     AddMainRow(QStringLiteral("申购费率%"), vclfeerate, MainRowOf(vclfee));
     SpTBXLabel1 = qobject_cast<QLabel *>(MainLayout->labelForField(vclfeerate));
     SpTBXLabel1->setObjectName(QStringLiteral("SpTBXLabel1"));
+}
 
-    // After the base's triggers of the price and the fee (connected first).
-    connect(vclamounta, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclfeerate, &QLineEdit::editingFinished, this, [this] { CalcFee(true); });
-    connect(vclobjeida, &QLineEdit::editingFinished, this, [this] { GetFeeRateAndPrice(); });
+QList<Money> TFundBuyTransactForm::PricingExtras() const
+{
+    return {AmountValue(), EditMoney(vclfeerate)};
 }
 
 void TFundBuyTransactForm::InitVcl()
@@ -38,11 +38,7 @@ void TFundBuyTransactForm::InitVcl()
 
 void TFundBuyTransactForm::CalcFee(bool)
 {
-    CalcAcctID = vclacctida->IntValue();
-    CalcObjeID = vclobjeida->IntValue();
-    CalcPrice = Price();
     SetEditMoney(vclquantity, Money());
-    CalcShares = Money();
     const Money price = Price();
     if (price.IsZero())
         return;
@@ -57,8 +53,7 @@ void TFundBuyTransactForm::CalcFee(bool)
     } else {
         shares = (paid - EditMoney(vclfee)) / price;
     }
-    CalcShares = RoundToCents(shares);
-    SetEditMoney(vclquantity, CalcShares);
+    SetEditMoney(vclquantity, RoundToCents(shares));
 }
 
 void TFundBuyTransactForm::GetFeeRateAndPrice()

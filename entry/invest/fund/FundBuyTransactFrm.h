@@ -20,6 +20,10 @@ protected:
     void CalcFee(bool ARecalc) override;
     void LoadFeeDetail() override;
     void EvalFeeDetail() override;
-    // On leaving the fund: the catalogue's net asset value and purchase rate.
+    // On picking another fund: the catalogue's net asset value and purchase
+    // rate.
     virtual void GetFeeRateAndPrice();
+    void GetPrice() override { GetFeeRateAndPrice(); }
+    // The money paid and the rate give the units and the fee.
+    QList<Money> PricingExtras() const override;
 };

@@ -17,7 +17,7 @@ TSecuBuyTransactForm::TSecuBuyTransactForm(QWidget *parent) : TInveBuyTransactFo
     vclobjeida->SetFindTextHint(QStringLiteral("输入拼音首字母或代码"));
     vclobjeida->OnFilterObject = [this](TTranObjectItem *item, bool &allow) { allow = SameCurrencyAsAccount(item); };
     FeeDetail.Create(pnlexpand, [this](const QString &caption, QWidget *field) { AddExpandRow(caption, field); });
-    FeeDetail.Bind(vclfee, this, [this] { vclfeeExit(); });
+    FeeDetail.Bind(vclfee, this, [this] { FollowFields(); });
 }
 
 bool TSecuBuyTransactForm::SameCurrencyAsAccount(TTranObjectItem *AItem) const
