@@ -67,6 +67,9 @@ TReportSql VtInexReportFilter(TReportBasicForm *APage, const TDateTime &AFromDat
     s += option.GenCurrStr(QStringLiteral("A.CurrID"));
     s += option.GenSecuStr(QStringLiteral("A.ObjeID"));
     s += option.GenPayeeStr(QStringLiteral("D.Payee"));
+    // The place, as the person and the tag, read on the line: a split's
+    // lines each carry their own.
+    s += option.GenBasicPlaceStr(QStringLiteral("D.TranPlace"));
     APage->SetFilterImage(kReportFilterOnImage);
     return s;
 }

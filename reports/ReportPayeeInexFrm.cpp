@@ -196,6 +196,10 @@ TReportSql TReportPayeeInexPage::GetSqlTemplate()
 void TReportPayeeInexPage::GetSimpleStr(TReportSql &AStr)
 {
     AStr = GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date());
+    // 现金流量 asks here what it asks on every report: the lines that move
+    // money (a loan's principal or a sale's gain does not).
+    if (rbtCashFlow->isChecked())
+        AStr += NatureStr();
 }
 
 void TReportPayeeInexPage::GetFilterStr(TReportSql &AStr)

@@ -356,6 +356,8 @@ void TReportYearInexPage::gridreportDblClickCell(int ARow, int ACol)
         end = TVtDateTime::EndOfTheMonth(TVtDateTime::IncMonth(from, 2)).DateOnly();
     }
     *s += GenDateRangeStr(QStringLiteral("a.TranDate"), from, end);
+    // the conditions the cell was summed with, so the list adds up to it
+    *s += NatureStr();
     *s += FilterStr;
     *s += QStringLiteral(" ORDER BY a.TranDate");
     ShowTranDetail(s->Text, s->Values);

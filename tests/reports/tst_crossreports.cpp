@@ -9,6 +9,7 @@
 #include "ReportCompareInexFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportOptionFrm.h"
 #include "ReportMonthAssetFrm.h"
 #include "ReportPayeeInexFrm.h"
 #include "ReportYearInexFrm.h"
@@ -24,6 +25,7 @@
 #include "VtTransact.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QPieSeries>
@@ -158,6 +160,52 @@ double PieShare(const QPieSeries *ASeries, const QString &AName)
         if (slice->property("vtName").toString() == AName)
             return slice->value() * 100 / PieTotal(ASeries).ToDouble();
     return 0;
+}
+
+// Runs every modal dialog through a function while it lives.
+class DialogScript
+{
+public:
+    explicit DialogScript(std::function<int(QDialog &)> AScript) { m_previous = SetVtDialogRunner(std::move(AScript)); }
+    ~DialogScript() { SetVtDialogRunner(m_previous); }
+    DialogScript(const DialogScript &) = delete;
+    DialogScript &operator=(const DialogScript &) = delete;
+
+private:
+    TVtDialogRunner m_previous;
+};
+
+// 报表过滤 as the household uses it: 商家 ticked, the place typed, 应用过滤.
+int FilterByPlace(QDialog &ADialog, const QString &APlace)
+{
+    auto *form = dynamic_cast<TReportOptionForm *>(&ADialog);
+    if (!form)
+        return int(QDialog::Rejected);
+    form->vclincludeplace->setChecked(true);
+    form->vcltranplace->setText(APlace);
+    form->btnok->click();
+    return form->result();
+}
+
+// A page's total row ("收入合计：", "支出合计：") in its amount column.
+Money TotalRow(const VtGrid *AGrid, int ANameCol, const QString &AName, int AAmountCol)
+{
+    const int row = GridRowOf(AGrid, ANameCol, AName);
+    return row > 0 ? ShownMoney(AGrid->Cells(AAmountCol, row)) : Money::FromDouble(-1);
+}
+
+// A drill-down's list: its line count and the sum of its base-currency
+// amounts (MCredit and MDebit).
+QPair<int, Money> ListedLines(const TReportSql &ASql)
+{
+    QPair<int, Money> listed{0, Money()};
+    TVtQueryPtr q = VtGlobalObject()->OpenSql(ASql.Text, ASql.Values);
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++listed.first;
+        listed.second += NullToCurr(q->Value(QStringLiteral("MCredit"))) + NullToCurr(q->Value(QStringLiteral("MDebit")));
+    }
+    VtGlobalObject()->CloseSql(q);
+    return listed;
 }
 
 } // namespace
@@ -360,6 +408,146 @@ private slots:
             }
         QCOMPARE(in, Amount("10850"));
         QCOMPARE(out, in);
+    }
+
+    // "现金流量" is one question on every page that offers it: the lines that
+    // move money. The summary and the cross-table by person agree on the
+    // income and the expense of a month and of the year, the loan's
+    // principal and interest and the share sale's gain (no cash flow) left
+    // out by both; February's expense is the ledger's 3,050.00.
+    void cashFlowIsOneQuestion_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("expense"); // the ledger's, where pinned
+        QTest::newRow("February 2014") << "2014-02-01" << "2014-02-28" << "3050";
+        QTest::newRow("2014") << "2014-01-01" << "2014-12-31" << "";
+    }
+    void cashFlowIsOneQuestion()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, end);
+        QFETCH(QString, expense);
+        Fixture f;
+        const TDateTime fromDay = TDateTime::FromQDate(QDate::fromString(from, Qt::ISODate));
+        const TDateTime endDay = TDateTime::FromQDate(QDate::fromString(end, Qt::ISODate));
+        TReportMasterInexPage summary;
+        summary.ActivatePage();
+        summary.vclfromdate->SetDate(fromDay);
+        summary.vclenddate->SetDate(endDay);
+        summary.rbtCashFlow->setChecked(true);
+        summary.vclredo->click();
+        TReportPayeeInexPage cross;
+        cross.ActivatePage();
+        cross.vclfromdate->SetDate(fromDay);
+        cross.vclenddate->SetDate(endDay);
+        cross.rbtCashFlow->setChecked(true);
+        cross.vclredo->click();
+        const int total = cross.GridReport->ColCount() - 1;
+        for (const QString &row : {QStringLiteral("收入合计："), QStringLiteral("支出合计：")}) {
+            const Money inSummary = TotalRow(summary.GridReport, 1, row, 2);
+            QVERIFY(inSummary > Money());
+            QCOMPARE(TotalRow(cross.GridReport, 2, row, total), inSummary);
+        }
+        if (!expense.isEmpty())
+            QCOMPARE(TotalRow(cross.GridReport, 2, QStringLiteral("支出合计："), total), Amount(qPrintable(expense)));
+    }
+
+    // A yearly cell's drill-down lists the lines the cell was summed from:
+    // under "现金流量" the share sale's gain (no cash flow) is in neither.
+    // 2014's 投资收益 holds the dividend of 25 (May), the bond's interest of 35
+    // and, as actual income, the sale's gain (both September).
+    void yearlyCellListsItsLines_data()
+    {
+        QTest::addColumn<bool>("cashFlow");
+        QTest::newRow("cash flow") << true;
+        QTest::newRow("actual") << false;
+    }
+    void yearlyCellListsItsLines()
+    {
+        QFETCH(bool, cashFlow);
+        const QString category = QStringLiteral("投资收益");
+        Fixture f;
+        TReportYearInexPage page;
+        page.ActivatePage();
+        page.vclyear->setValue(2014);
+        (cashFlow ? page.rbtCashFlow : page.rbtActualInex)->setChecked(true);
+        page.vclredo->click();
+        const int row = GridRowOf(page.GridReport, 1, category);
+        QVERIFY2(row > 0, qPrintable(category));
+        for (const int col : {14, 10}) { // the whole year, September (the sale and the bond's interest)
+            const Money cell = ShownMoney(page.GridReport->Cells(col, row));
+            if (cashFlow && col == 14)
+                QCOMPARE(cell, Amount("25")); // the dividend alone
+            DrillRecorder drill;
+            page.gridreportDblClickCell(row, col);
+            QCOMPARE(drill.Opened.size(), 1);
+            const QPair<int, Money> listed = ListedLines(drill.Opened.first());
+            QCOMPARE(listed.second, cell);
+            QCOMPARE(listed.first > 0, !cell.IsZero());
+        }
+    }
+
+    // 报表过滤's 商家 narrows every page to the lines of that place, read on
+    // the line: of a late-evening split whose lines carry their own places
+    // only the line at 店2 counts.
+    void placeFilterOnTheLine_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("summary") << "summary";
+        QTest::newRow("year") << "year";
+        QTest::newRow("by person") << "by person";
+    }
+    void placeFilterOnTheLine()
+    {
+        QFETCH(QString, page);
+        Fixture f;
+        TSplitTransact split(f.G());
+        split.SetTranDate(TDateTime::Encode(2014, 6, 7, 23, 30));
+        split.SetAcctIDA(vttest::FixtureAcctID(QStringLiteral("现金")));
+        split.CategoryList() << QString::number(kMeals) << QString::number(CategoryID(QStringLiteral("烟酒茶")));
+        split.ValueList() << QStringLiteral("30") << QStringLiteral("50");
+        split.ContactList() << QStringLiteral("老张") << QStringLiteral("老李");
+        split.CommentList() << QString() << QString();
+        split.SetCreditA(Amount("80"));
+        QVERIFY2(split.Add(), qPrintable(split.RulesErrorMsg()));
+        auto place = [&](int ACategory, const char *APlace) {
+            f.G()->ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace=:P WHERE DetailID IN (SELECT DetailID FROM"
+                                          " TranBill WHERE TranID=:T AND AcctID=:C)"),
+                           QVariantList{QString::fromUtf8(APlace), split.TranID(), ACategory});
+        };
+        place(kMeals, "店2");
+        place(CategoryID(QStringLiteral("烟酒茶")), "店3");
+        DialogScript script([](QDialog &d) { return FilterByPlace(d, QStringLiteral("店2")); });
+        Money income, expense;
+        if (page == QStringLiteral("summary")) {
+            TReportMasterInexPage p;
+            p.ActivatePage();
+            p.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+            p.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+            p.lblprintfw->click();
+            income = TotalRow(p.GridReport, 1, QStringLiteral("收入合计："), 2);
+            expense = TotalRow(p.GridReport, 1, QStringLiteral("支出合计："), 2);
+            QCOMPARE(p.GridReport->Cells(3, GridRowOf(p.GridReport, 1, QStringLiteral("支出合计："))), QStringLiteral("1"));
+        } else if (page == QStringLiteral("year")) {
+            TReportYearInexPage p;
+            p.ActivatePage();
+            p.vclyear->setValue(2014);
+            p.lblprintfw->click();
+            income = TotalRow(p.GridReport, 1, QStringLiteral("收入合计："), 14);
+            expense = TotalRow(p.GridReport, 1, QStringLiteral("支出合计："), 14);
+        } else {
+            TReportPayeeInexPage p;
+            p.ActivatePage();
+            p.vclfromdate->SetDate(TDateTime::Encode(2014, 1, 1));
+            p.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+            p.lblprintfw->click();
+            const int total = p.GridReport->ColCount() - 1;
+            income = TotalRow(p.GridReport, 2, QStringLiteral("收入合计："), total);
+            expense = TotalRow(p.GridReport, 2, QStringLiteral("支出合计："), total);
+        }
+        QCOMPARE(income, Money());
+        QCOMPARE(expense, Amount("30"));
     }
 
     // The cross-table adds each line's debit and credit, so a line against

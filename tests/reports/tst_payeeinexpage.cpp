@@ -185,13 +185,15 @@ private slots:
 
     // "日常收支" lists only the ordinary categories: a value met only on the
     // others sums to nothing and its column takes no room; "现金流量" lists
-    // every category.
+    // every category and counts, as on every report, the lines that move
+    // money: the salary, not the bonus booked without cash flow.
     void natureAndZeroColumns()
     {
         CrossBook b;
         b.book->ExecSql(QStringLiteral("UPDATE InexCategory SET InexAttr=2 WHERE CategoryID=:J OR ParentID=:J"),
                         QVariantList{kJob, kJob});
-        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET Payee='公司' WHERE TranID=:T"), QVariantList{b.B});
+        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET Payee='公司' WHERE TranID=:A OR TranID=:B"),
+                        QVariantList{b.A, b.B});
         CrossPage p;
         QCOMPARE(p.page.rbtActualInex->text(), QStringLiteral("日常收支"));
         const VtGrid *g = p.page.GridReport;
@@ -204,7 +206,7 @@ private slots:
         p.page.vclredo->click();
         QVERIFY(RowOf(g, QStringLiteral("职业收入")) > 0);
         QVERIFY(g->ColWidths(company) > 0);
-        QCOMPARE(g->Cells(company, RowOf(g, QStringLiteral("收入合计："))), QStringLiteral("200.00"));
+        QCOMPARE(g->Cells(company, RowOf(g, QStringLiteral("收入合计："))), QStringLiteral("1,000.00"));
     }
 
     // A cross-table wider than the page keeps its names in place while the

@@ -241,7 +241,8 @@ private slots:
         QTest::newRow("month of a parent") << true << "食品酒水" << 4 << "C,D";
         QTest::newRow("last evening") << true << "早午晚餐" << 13 << "H";
         QTest::newRow("year") << true << "食品酒水" << 14 << "C,D,E,J,H";
-        QTest::newRow("name column") << true << "居家物业" << 1 << "F,I";
+        // the nature the cell was summed with: I has no gain or loss
+        QTest::newRow("name column") << true << "居家物业" << 1 << "F";
         QTest::newRow("quarter") << false << "食品酒水" << 3 << "E,J";
         QTest::newRow("income quarter") << false << "职业收入" << 5 << "B";
         QTest::newRow("total row") << true << "收入合计：" << 2 << "";
