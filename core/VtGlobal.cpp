@@ -314,6 +314,19 @@ void TVtCode::LoadBaseCurr()
 
 using TRateHistory = std::map<QString, double>;
 
+namespace {
+TVtBaseCurrencyFollower &BaseCurrencyFollower()
+{
+    static TVtBaseCurrencyFollower follower;
+    return follower;
+}
+} // namespace
+
+void TVtCode::RegisterBaseCurrencyFollower(TVtBaseCurrencyFollower follower)
+{
+    BaseCurrencyFollower() = std::move(follower);
+}
+
 void TVtCode::ChangeBaseCurr(int currId)
 {
     if (currId < FSC_CurrencyLow || currId == FSC_BASECURR)
@@ -409,10 +422,10 @@ void TVtCode::ChangeBaseCurr(int currId)
 
     // The list's rates follow the rows; a rollback of the caller's
     // transaction gives back the old ones with the rows.
-    QList<QPair<TTranObjectItem *, Money>> before;
+    QList<QPair<TTranObjectItem *, double>> before;
     for (int i = 0; i < currencies->Count(); ++i) {
         TTranObjectItem *each = currencies->Items(i);
-        before.append({each, each->Price()});
+        before.append({each, each->StoredPrice()});
     }
     if (FOwner->InTrans()) {
         std::vector<std::weak_ptr<const void>> lives;
@@ -423,7 +436,7 @@ void TVtCode::ChangeBaseCurr(int currId)
                 return;
             for (qsizetype i = 0; i < before.size(); ++i)
                 if (!lives[size_t(i)].expired())
-                    before[i].first->SetPrice(before[i].second);
+                    before[i].first->SetStoredPrice(before[i].second);
         });
         FOwner->RestoreOnRollback(FSC_BASECURR);
     }
@@ -431,10 +444,15 @@ void TVtCode::ChangeBaseCurr(int currId)
         for (const TCurrRow &row : rows)
             if (row.ID == each->ID()) {
                 const double rate = row.ID == currId ? 1 : (row.ID == FSC_BASECURR ? 1 : row.Price) / newBaseNow;
-                each->SetPrice(Money::FromDouble(rate));
+                // The rate as the book has it, every digit: one conversion
+                // in the statements and in the list.
+                each->SetStoredPrice(rate);
             }
     }
+    const int oldBase = FSC_BASECURR;
     FSC_BASECURR = currId;
+    if (BaseCurrencyFollower())
+        BaseCurrencyFollower()(*FOwner, oldBase, currId, 1 / newBaseNow);
 }
 
 // --- TGlobalObject ---------------------------------------------------------------------

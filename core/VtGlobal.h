@@ -31,6 +31,14 @@ class TInventory;
 // ---------------------------------------------------------------------------
 // ID generator
 
+// What keeps an amount in the base currency of its day (budgets, category
+// and rate thresholds, the family plan), converted when the base changes:
+// called by ChangeBaseCurr inside the caller's transaction, once the rates
+// are rebased, with the old and the new base and the old base's rate in the
+// new one (every digit, as the book stores it).
+using TVtBaseCurrencyFollower =
+    std::function<void(TGlobalObject &global, int oldBase, int newBase, double oldBaseRate)>;
+
 class TVtCode
 {
 public:
@@ -125,7 +133,9 @@ public:
 
     void LoadBaseCurr();
     // Makes another currency the base; the caller owns the transaction.
+    // The registered follower converts what is stored in the old base.
     void ChangeBaseCurr(int currId);
+    static void RegisterBaseCurrencyFollower(TVtBaseCurrencyFollower follower);
 
 private:
     enum TTranSerial { tsRecordID, tsTranID, tsBillID, tsDetailID, tsCount };

@@ -3,6 +3,7 @@
 #include "VtAlert.h"
 
 #include "VtGlobal.h"
+#include "VtTranObjectCurrency.h"
 
 #include <algorithm>
 
@@ -392,6 +393,23 @@ void TAlertItem::RestoreOnRollback(TGlobalObject &global)
     global.RestoreOnRollback(FFlag, this);
     global.RestoreOnRollback(FValueType, this);
     global.RestoreOnRollback(FComment, this);
+}
+
+void TAlertMaster::ThresholdsToNewBase(int newBase, double oldBaseRate)
+{
+    TGlobalObject &global = Global();
+    for (int i = 0; i < FAlert->Count(); ++i) {
+        TAlertItem *item = FAlert->GetItem(i);
+        if (item->AlertType() != alInex && item->AlertType() != alCurrency)
+            continue;
+        item->RestoreOnRollback(global);
+        item->SetMinValue(TCurrency::ConvertAtRate(item->MinValue(), oldBaseRate));
+        item->SetMaxValue(TCurrency::ConvertAtRate(item->MaxValue(), oldBaseRate));
+        // A rate threshold keeps the currency its requests carry.
+        if (item->AlertType() == alInex)
+            item->SetCurrID(newBase);
+        item->Update();
+    }
 }
 
 void TAlertMaster::AddAlertItem(int objectId, TAlertType alertType, int currId, Money minValue, Money maxValue,

@@ -246,6 +246,12 @@ public:
     bool DeferAlert(int poolId) override;
     // The MaxValue of the category's first alInex threshold.
     bool InexLimit(int objeId, Money &ALimit) const override;
+    // The thresholds held in the base currency take a new one: a category's
+    // month limit (alInex, its CurrID too) and a currency's rate limits
+    // (alCurrency) are converted at the old base's rate, in the book and in
+    // the loaded set (given back on a rollback). The caller holds the
+    // transaction.
+    void ThresholdsToNewBase(int newBase, double oldBaseRate);
 
     TGlobalObject &Global() const;
     // False once the master is gone (undo work of a transaction may outlive it).

@@ -2,6 +2,7 @@
 
 #include "VtAccount.h"
 #include "VtAlert.h"
+#include "VtCFP.h"
 #include "VtGlobal.h"
 #include "VtPlan.h"
 #include "VtPlanBudget.h"
@@ -131,6 +132,15 @@ void VtRegisterPlanning()
     });
     TAcctBasicItem::RegisterPlanCleaner(CleanAccountPlanning);
     TInexCategory::RegisterPlanCleaner(CleanCategoryPlanning);
+    TInexCategory::RegisterBudgetFollower({VtBudgetsFollowMove, VtBudgetsFollowMerge});
+    // Goals keep their own currency (progress is converted into it), so a
+    // new base changes none of their figures; the rest is in the base.
+    TVtCode::RegisterBaseCurrencyFollower([](TGlobalObject &global, int oldBase, int newBase, double oldBaseRate) {
+        VtBudgetsToNewBase(global, oldBase, newBase, oldBaseRate);
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+            alerts->ThresholdsToNewBase(newBase, oldBaseRate);
+        CFPToNewBase(global, oldBaseRate);
+    });
     SetVtCategoryMonthBudget([](int categoryId, int month) {
         TGlobalObject *global = VtGlobalObject();
         return global ? VtBudgetCategoryMonth(*global, categoryId, month) : Money();

@@ -145,10 +145,20 @@ void TTranObjectItem::Assign(const TPersistent &source)
         FStandardCode = item->FStandardCode;
         FPriceDate = item->FPriceDate;
         FPrice = item->FPrice;
+        FStoredPrice = item->FStoredPrice;
         FCurrName = item->FCurrName;
         FComment = item->FComment;
     }
     TVtCollectionItem::Assign(source);
+}
+
+void TTranObjectItem::SetStoredPrice(double value)
+{
+    FPrice = Money::FromDouble(value);
+    if (FPrice.ToDouble() == value)
+        FStoredPrice.reset();
+    else
+        FStoredPrice = value;
 }
 
 int TTranObjectItem::NextID()

@@ -22,6 +22,7 @@
 #include "VtClasses.h"
 
 #include <map>
+#include <optional>
 
 class TGlobalObject;
 class TTranObject;
@@ -84,9 +85,16 @@ public:
     Money Price() const { return FPrice; }
     void SetPrice(Money value)
     {
-        if (FPrice != value)
-            FPrice = value;
+        FPrice = value;
+        FStoredPrice.reset();
     }
+    // The price as the book stores it (a REAL). A currency's rate worked out
+    // on a change of base currency keeps every digit there, and the
+    // statements multiply by it; Price() is it to four decimals, for showing.
+    double StoredPrice() const { return FStoredPrice.value_or(FPrice.ToDouble()); }
+    // Whether the stored price has more than four decimals.
+    bool HasFinerPrice() const { return FStoredPrice.has_value(); }
+    void SetStoredPrice(double value);
     const QString &CurrName() const { return FCurrName; }
     void SetCurrName(const QString &value) { FCurrName = value; }
     TObjeType ObjeType() const { return FObjeType; }
@@ -102,6 +110,7 @@ protected:
     QString FStandardCode;
     TDateTime FPriceDate;
     Money FPrice;
+    std::optional<double> FStoredPrice;
     QString FCurrName;
     TObjeType FObjeType = otNone;
     QString FComment;

@@ -61,6 +61,22 @@ TInexPlanCleaner &PlanCleaner()
     return cleaner;
 }
 
+TInexBudgetFollower &BudgetFollower()
+{
+    static TInexBudgetFollower follower;
+    return follower;
+}
+
+// The budgets take the source's amounts over where a follower is registered;
+// else its rows go with it.
+void FollowMerge(TGlobalObject &global, int sourceId, int targetId)
+{
+    if (BudgetFollower().Merged)
+        BudgetFollower().Merged(global, sourceId, targetId);
+    else
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{sourceId});
+}
+
 void WriteListOrder(TGlobalObject &global, int categoryId, Money listOrder)
 {
     global.ExecSql(QStringLiteral("Update InexCategory set ListOrder=:ListOrder,UpdateTime=:UpdateTime where CateGoryID=:CateGoryID"),
@@ -204,6 +220,11 @@ void TInexCategoryItem::Update()
                          FOrdinary,  FLevy,     FHintLevy,   FTaxItem,      FPeriod,        FHintPeriod,
                          FHide,      ToVariant(listOrder), FUseCount, FInexAttr,  FUserdecide,    FCashType,
                          FComment,   FFastCode, FGuidID,     ToVariant(FCreateTime), ToVariant(FUpdateTime), FID});
+        // A parent carries its children's budget: the rows follow the move.
+        const int oldParent = wasSub ? storedParent : 0;
+        const int newParent = isSub ? FParentID : 0;
+        if (oldParent != newParent && BudgetFollower().Moved)
+            BudgetFollower().Moved(global, FID, oldParent, newParent);
     });
     FListOrder = listOrder;
     TVtCollectionItem::Update();
@@ -630,7 +651,7 @@ bool TInexCategory::DeleteCategory(int objectId, int replaceId)
         if (PlanCleaner())
             PlanCleaner()(global, objectId, replace ? replaceId : 0);
         if (replace) {
-            global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{objectId});
+            FollowMerge(global, objectId, replaceId);
             global.ExecSql(QStringLiteral("UPDATE PlanRecord SET CategoryID=:AID WHERE CategoryID=:BID"),
                            QVariantList{replaceId, objectId});
             global.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:AID WHERE CategoryID=:BID"),
@@ -696,7 +717,7 @@ bool TInexCategory::MergeCategory(int objectId, int replaceId)
         throw EVtError(QStringLiteral("不能将收支分类合并到它自身"));
     TGlobalObject &global = Global();
     VtInTrans(global, kUnit, QStringLiteral("TInexCategory.MergeCategory"), [&] {
-        global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:AID"), QVariantList{objectId});
+        FollowMerge(global, objectId, replaceId);
         global.ExecSql(QStringLiteral("UPDATE PlanRecord SET CategoryID=:AID WHERE CategoryID=:BID"),
                        QVariantList{replaceId, objectId});
         global.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:AID WHERE CategoryID=:BID"),
@@ -719,6 +740,11 @@ void TInexCategory::RegisterTranDeleter(TInexTranDeleter deleter)
 void TInexCategory::RegisterPlanCleaner(TInexPlanCleaner cleaner)
 {
     PlanCleaner() = std::move(cleaner);
+}
+
+void TInexCategory::RegisterBudgetFollower(TInexBudgetFollower follower)
+{
+    BudgetFollower() = std::move(follower);
 }
 
 bool TInexCategory::HasTranDeleter()

@@ -33,7 +33,8 @@ public:
     // quick-entry rows, sync rules that name it).
     void Delete() override;
     // Re-places the category when its parent or type changed, then rewrites
-    // its row.
+    // its row; a new parent takes the category's budget rows over (the
+    // registered budget follower).
     void Update() override;
 
     // The next ID of the counter of the category's type.
@@ -136,6 +137,18 @@ using TInexTranDeleter = std::function<void(TGlobalObject &global, int categoryI
 // deleted.
 using TInexPlanCleaner = std::function<void(TGlobalObject &global, int categoryId, int replaceId)>;
 
+// What the budgets keep of a category whose place in the tree changes, inside
+// the change's transaction. Moved: the category went from one parent to
+// another (0 for the first level), its budget rows with it. Merged: the
+// source's records went to the target (a replaced category's too, before it
+// is deleted), its budget with them. The budget model registers both; with
+// none registered a merged category's budget rows are dropped.
+struct TInexBudgetFollower
+{
+    std::function<void(TGlobalObject &global, int categoryId, int oldParentId, int newParentId)> Moved;
+    std::function<void(TGlobalObject &global, int sourceId, int targetId)> Merged;
+};
+
 class TInexCategory : public TVtCollection
 {
 public:
@@ -183,12 +196,13 @@ public:
     // goes last. A category with sub-categories is refused: they go (or
     // move) first.
     bool DeleteCategory(int objectId, int replaceId);
-    // Moves everything that uses the category to the target; the source row
-    // stays.
+    // Moves everything that uses the category to the target, its budget too
+    // (the registered budget follower); the source row stays.
     bool MergeCategory(int objectId, int replaceId);
 
     static void RegisterTranDeleter(TInexTranDeleter deleter);
     static void RegisterPlanCleaner(TInexPlanCleaner cleaner);
+    static void RegisterBudgetFollower(TInexBudgetFollower follower);
     static bool HasTranDeleter();
 
     // The global object the list works on; raises when there is none.

@@ -105,7 +105,8 @@ void TCurrency::LoadFromDB()
         item->SetName(q->FieldByName(QStringLiteral("ChineseName")).AsString());
         item->SetStandardCode(q->FieldByName(QStringLiteral("StandardCode")).AsString());
         item->SetPriceDate(NullToDate(q->Value(QStringLiteral("PriceDate"))));
-        item->SetPrice(NullToCurr(q->Value(QStringLiteral("Price"))));
+        // Every digit the book keeps: the statements convert with them.
+        item->SetStoredPrice(q->Value(QStringLiteral("Price")).toDouble());
     }
     global->CloseSql(q);
 }
@@ -267,32 +268,43 @@ void TCurrency::Import(const QString &standardCode, const QString &chineseName, 
     }
 }
 
+Money TCurrency::ConvertAtRate(Money amount, double rate)
+{
+    return Money::FromDouble(amount.ToDouble() * rate);
+}
+
 Money TCurrency::ConvertToBase(int currId, Money amount) const
 {
     if (currId == BaseCurrID())
         return amount;
     const auto *item = dynamic_cast<const TCurrencyItem *>(FindItemID(currId));
-    return item ? amount * item->Price() : Money();
+    if (!item)
+        return Money();
+    if (item->HasFinerPrice())
+        return ConvertAtRate(amount, item->StoredPrice());
+    return amount * item->Price();
 }
 
 Money TCurrency::ConvertCurrency(int fromCurrId, int toCurrId, Money amount) const
 {
     if (fromCurrId == toCurrId)
         return amount;
-    const Money from = GetPriceByID(fromCurrId);
-    const Money to = GetPriceByID(toCurrId);
-    if (to.IsZero())
+    const auto *from = dynamic_cast<const TCurrencyItem *>(FindItemID(fromCurrId));
+    const auto *to = dynamic_cast<const TCurrencyItem *>(FindItemID(toCurrId));
+    if (!from || !to || to->Price().IsZero())
         return Money();
+    if (from->HasFinerPrice() || to->HasFinerPrice())
+        return ConvertAtRate(amount, from->StoredPrice() / to->StoredPrice());
     // amount x from / to, rounded once.
-    return Money::FromRaw(VtDivRoundHalfEven(__int128(amount.Raw()) * from.Raw(), to.Raw()));
+    return Money::FromRaw(VtDivRoundHalfEven(__int128(amount.Raw()) * from->Price().Raw(), to->Price().Raw()));
 }
 
 Money TCurrency::ExchangeRate(const QString &a, const QString &b, int way) const
 {
     if (way < 0 || way > 2)
         return Money();
-    Money rateA;
-    Money rateB;
+    const TCurrencyItem *itemA = nullptr;
+    const TCurrencyItem *itemB = nullptr;
     // Every item is tested against both texts; the last match wins.
     for (int i = 0; i < Count(); ++i) {
         const TCurrencyItem *item = Items(i);
@@ -313,13 +325,15 @@ Money TCurrency::ExchangeRate(const QString &a, const QString &b, int way) const
             break;
         }
         if (matchA)
-            rateA = item->Price();
+            itemA = item;
         if (matchB)
-            rateB = item->Price();
+            itemB = item;
     }
-    if (rateB.IsZero())
+    if (!itemA || !itemB || itemB->Price().IsZero())
         return Money();
-    return rateA / rateB;
+    if (itemA->HasFinerPrice() || itemB->HasFinerPrice())
+        return Money::FromDouble(itemA->StoredPrice() / itemB->StoredPrice());
+    return itemA->Price() / itemB->Price();
 }
 
 bool TCurrency::CanDelCurrency(int currId)

@@ -4,7 +4,10 @@
 // InfoCurrency. Its rate (Price) is the value of one unit in the book's base
 // currency (TVtCode::SC_BASECURR), whose rate is always 1. Rates and amounts
 // are money values; every conversion rounds once, to four decimals with ties
-// to the even neighbour.
+// to the even neighbour. A rate worked out on a change of base currency has
+// more digits in the book than a money value holds: the conversions take the
+// rate the book stores (StoredPrice), as the statements do, so a figure is
+// the same whether a statement or the list converted it.
 #pragma once
 
 #include "VtTranObject.h"
@@ -53,6 +56,9 @@ public:
     // goes to NetUpdate, an unknown one is added from InfoCurrency.
     void Import(const QString &standardCode, const QString &chineseName, Money price, const TDateTime &priceDate);
 
+    // An amount at a rate the book stores (a REAL with every digit), rounded
+    // once to four decimals as the statements' figures are read.
+    static Money ConvertAtRate(Money amount, double rate);
     // The amount in the base currency; 0 for a currency not in the list.
     Money ConvertToBase(int currId, Money amount) const;
     Money ConvertCurrency(int fromCurrId, int toCurrId, Money amount) const;

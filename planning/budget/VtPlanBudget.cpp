@@ -5,6 +5,7 @@
 #include "VtGlobal.h"
 #include "VtReportSql.h"
 #include "VtTranObjectCategory.h"
+#include "VtTranObjectCurrency.h"
 
 namespace {
 
@@ -348,34 +349,145 @@ int TBudgetItem::SaveCustom(int ACategoryID, Money AAmount, const QString &APeri
         return 1;
 
     // The parent row moves by the difference the child made.
-    const int parentId = category ? category->ParentID() : 0;
-    TVtQueryPtr q = global.OpenSql(select, QVariantList{FID, parentId});
-    if (q->IsEmpty()) {
-        global.CloseSql(q);
-        return 2;
+    std::array<Money, 20> delta{};
+    for (size_t i = 0; i < delta.size(); ++i)
+        delta[i] = values[i] - old[i];
+    ShiftRow(category ? category->ParentID() : 0, delta, APeriod, Money(), false);
+    return 2;
+}
+
+TBudgetItem::TStoredRow TBudgetItem::ReadRow(int ACategoryID)
+{
+    TGlobalObject &global = Global();
+    TStoredRow row;
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM BudgetItem WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                                   QVariantList{FID, ACategoryID});
+    row.Exists = !q->IsEmpty();
+    if (row.Exists) {
+        row.Amount = NullToCurr(q->Value(QStringLiteral("Amount")));
+        row.Period = NullToStr(q->Value(QStringLiteral("Period")));
+        row.Values = ReadAmounts(*q);
     }
-    std::array<Money, 20> parent = ReadAmounts(*q);
-    const QString parentPeriod = NullToStr(q->Value(QStringLiteral("Period")));
-    Money parentAmount = NullToCurr(q->Value(QStringLiteral("Amount")));
     global.CloseSql(q);
-    for (size_t i = 0; i < parent.size(); ++i)
-        parent[i] = parent[i] + values[i] - old[i];
-    QString newPeriod = parentPeriod;
-    if (APeriod == parentPeriod && APeriod.contains(QStringLiteral("每")))
-        parentAmount = CalcPeriodAvg(parent[18], parentPeriod);
+    return row;
+}
+
+void TBudgetItem::ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta, const QString &APeriod, Money AAmount,
+                           bool AMake)
+{
+    TGlobalObject &global = Global();
+    const QStringList &columns = VtBudgetAmountColumns();
+    const TStoredRow row = ReadRow(ACategoryID);
+    if (!row.Exists) {
+        if (!AMake)
+            return;
+        // A new row, ordered and grouped as its category stands now.
+        QString group;
+        Money order;
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT GroupName,ListOrder FROM InexCategory WHERE CategoryID=:C"),
+                                       QVariantList{ACategoryID});
+        if (!q->IsEmpty()) {
+            group = NullToStr(q->Value(QStringLiteral("GroupName")));
+            order = NullToCurr(q->Value(QStringLiteral("ListOrder")));
+        }
+        global.CloseSql(q);
+        QString names, marks;
+        QVariantList params{ToVariant(AAmount), APeriod};
+        for (int i = 0; i < columns.size(); ++i) {
+            names += QLatin1Char(',') + columns.at(i);
+            marks += QStringLiteral(",:") + columns.at(i);
+            params << ToVariant(ADelta[size_t(i)]);
+        }
+        params << ToVariant(EmptyDate()) << group << ToVariant(order) << FID << ACategoryID;
+        global.ExecSql(QStringLiteral("INSERT INTO BudgetItem (Amount,Period") + names
+                           + QStringLiteral(",AlertBeginDate,BudgetGroup,OrderNo,BudgetID,CategoryID) VALUES (:Amount,:Period")
+                           + marks + QStringLiteral(",:AlertBeginDate,:BudgetGroup,:OrderNo,:BudgetID,:CategoryID)"),
+                       params);
+        return;
+    }
+    std::array<Money, 20> values = row.Values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = values[i] + ADelta[i];
+    Money amount = row.Amount;
+    QString period = row.Period;
+    if (APeriod == row.Period && APeriod.contains(QStringLiteral("每")))
+        amount = CalcPeriodAvg(values[18], row.Period);
     else
-        newPeriod = QStringLiteral("分月");
-    QVariantList p{ToVariant(parentAmount), newPeriod};
+        period = QStringLiteral("分月");
+    QVariantList p{ToVariant(amount), period};
     QString sets;
     for (int i = 0; i < columns.size(); ++i) {
         sets += QLatin1Char(',') + columns.at(i) + QStringLiteral("=:") + columns.at(i);
-        p << ToVariant(parent[size_t(i)]);
+        p << ToVariant(values[size_t(i)]);
     }
-    p << FID << parentId;
+    p << FID << ACategoryID;
     global.ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
                        + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
                    p);
-    return 2;
+}
+
+void TBudgetItem::FollowMove(int ACategoryID, int AOldParentID, int ANewParentID)
+{
+    const TStoredRow row = ReadRow(ACategoryID);
+    if (!row.Exists)
+        return;
+    std::array<Money, 20> less{};
+    for (size_t i = 0; i < less.size(); ++i)
+        less[i] = -row.Values[i];
+    if (AOldParentID != 0)
+        ShiftRow(AOldParentID, less, row.Period, Money(), false);
+    if (ANewParentID != 0)
+        ShiftRow(ANewParentID, row.Values, row.Period, row.Amount, true);
+    // The page orders the rows by OrderNo: the row stands under its new parent.
+    Global().ExecSql(QStringLiteral("UPDATE BudgetItem SET OrderNo=(SELECT ListOrder FROM InexCategory WHERE "
+                                    "CategoryID=:C) WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                     QVariantList{ACategoryID, FID, ACategoryID});
+}
+
+void TBudgetItem::FollowMerge(int ASourceID, int ATargetID)
+{
+    TGlobalObject &global = Global();
+    const TStoredRow row = ReadRow(ASourceID);
+    if (!row.Exists || ASourceID == ATargetID)
+        return;
+    // The children's rows stay with the source: only its own share moves.
+    std::array<Money, 20> children{};
+    bool hasChildren = false;
+    {
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT B.* FROM BudgetItem B,InexCategory C WHERE B.BudgetID=:BudgetID "
+                                                      "AND B.CategoryID=C.CategoryID AND C.ParentID=:ParentID"),
+                                       QVariantList{FID, ASourceID});
+        for (q->First(); !q->Eof(); q->Next()) {
+            hasChildren = true;
+            const std::array<Money, 20> child = ReadAmounts(*q);
+            for (size_t i = 0; i < children.size(); ++i)
+                children[i] = children[i] + child[i];
+        }
+        global.CloseSql(q);
+    }
+    std::array<Money, 20> own{}, less{};
+    for (size_t i = 0; i < own.size(); ++i) {
+        own[i] = row.Values[i] - children[i];
+        less[i] = -own[i];
+    }
+    const QString period = hasChildren ? QStringLiteral("分月") : row.Period;
+    const Money amount = hasChildren ? Money() : row.Amount;
+    if (hasChildren)
+        ShiftRow(ASourceID, less, period, Money(), false);
+    else
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                       QVariantList{FID, ASourceID});
+    auto parentOf = [&](int categoryId) {
+        return NullToInt(global.SqlOneValue(QStringLiteral("SELECT ParentID FROM InexCategory WHERE CategoryID=:C"),
+                                            QVariantList{categoryId}));
+    };
+    const int sourceParent = parentOf(ASourceID);
+    if (!VtIsTopLevelCategory(sourceParent))
+        ShiftRow(sourceParent, less, period, Money(), false);
+    ShiftRow(ATargetID, own, period, amount, true);
+    const int targetParent = parentOf(ATargetID);
+    if (!VtIsTopLevelCategory(targetParent))
+        ShiftRow(targetParent, own, period, amount, true);
 }
 
 // --- month sums -------------------------------------------------------------------
@@ -480,6 +592,94 @@ int TBudget::GetThisYearBudget() const
 {
     const TBudgetItem *item = GetYearBudget(TDateTime::Today().Year());
     return item ? item->ID() : 0;
+}
+
+namespace {
+
+// Each budget with a row for the category, as the budget list holds it.
+// False when the book has no budget model to ask.
+template <typename F>
+bool ForBudgetsOf(TGlobalObject &global, int categoryId, F &&work)
+{
+    auto *budgets = dynamic_cast<TBudget *>(global.List(TGlobalList::BudgetList));
+    if (!budgets)
+        return false;
+    QList<int> ids;
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT DISTINCT BudgetID FROM BudgetItem WHERE CategoryID=:C"),
+                                   QVariantList{categoryId});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << NullToInt(q->Fields(0).Value());
+    global.CloseSql(q);
+    for (int id : ids)
+        if (auto *budget = dynamic_cast<TBudgetItem *>(budgets->FindItemID(id)))
+            work(*budget);
+    return true;
+}
+
+} // namespace
+
+void VtBudgetsFollowMove(TGlobalObject &global, int categoryId, int oldParentId, int newParentId)
+{
+    ForBudgetsOf(global, categoryId, [&](TBudgetItem &budget) { budget.FollowMove(categoryId, oldParentId, newParentId); });
+}
+
+void VtBudgetsFollowMerge(TGlobalObject &global, int sourceId, int targetId)
+{
+    if (!ForBudgetsOf(global, sourceId, [&](TBudgetItem &budget) { budget.FollowMerge(sourceId, targetId); }))
+        global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:C"), QVariantList{sourceId});
+    // A row of no budget at all counts nowhere: it goes as it always did.
+    global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE CategoryID=:C AND BudgetID NOT IN (SELECT BudgetID FROM "
+                                  "BudgetList)"),
+                   QVariantList{sourceId});
+}
+
+void VtBudgetsToNewBase(TGlobalObject &global, int oldBase, int newBase, double oldBaseRate)
+{
+    QStringList columns = VtBudgetAmountColumns();
+    columns.prepend(QStringLiteral("Amount"));
+    struct TRow
+    {
+        int id;
+        QVariantList values;
+    };
+    std::vector<TRow> rows;
+    {
+        QString select;
+        for (const QString &c : columns)
+            select += QStringLiteral(",I.") + c;
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT I.ID") + select
+                                           + QStringLiteral(" FROM BudgetItem I,BudgetList L WHERE I.BudgetID=L.BudgetID "
+                                                            "AND L.CurrID=:CurrID"),
+                                       QVariantList{oldBase});
+        for (q->First(); !q->Eof(); q->Next()) {
+            TRow row{NullToInt(q->Fields(0).Value()), {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << ToVariant(TCurrency::ConvertAtRate(NullToCurr(q->Fields(i + 1).Value()), oldBaseRate));
+            rows.push_back(row);
+        }
+        global.CloseSql(q);
+    }
+    QString sets;
+    for (const QString &c : columns)
+        sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + c + QStringLiteral("=:") + c;
+    for (TRow &row : rows) {
+        row.values << row.id;
+        global.ExecSql(QStringLiteral("UPDATE BudgetItem SET ") + sets + QStringLiteral(" WHERE ID=:ID"), row.values);
+    }
+    global.ExecSql(QStringLiteral("UPDATE BudgetList SET CurrID=:NewBase WHERE CurrID=:OldBase"),
+                   QVariantList{newBase, oldBase});
+    auto *budgets = dynamic_cast<TBudget *>(global.List(TGlobalList::BudgetList));
+    for (int i = 0; budgets && i < budgets->Count(); ++i) {
+        TBudgetItem *budget = budgets->GetItem(i);
+        if (budget->CurrID() != oldBase)
+            continue;
+        budget->SetCurrID(newBase);
+        if (global.InTrans())
+            global.OnTransEnd([budget, oldBase, life = budget->LifeToken()](bool committed) {
+                if (!committed && !life.expired())
+                    budget->SetCurrID(oldBase);
+            });
+    }
 }
 
 Money VtBudgetCategoryMonth(TGlobalObject &global, int categoryId, int month)

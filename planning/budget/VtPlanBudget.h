@@ -125,8 +125,34 @@ public:
 
     TGlobalObject &Global() const;
 
+    // The category tree changed under the budget. A category that moves from
+    // one parent to another (0: the first level) keeps its row; the old
+    // parent's row gives its amounts up and the new parent's row takes them
+    // (a new parent without a row gets one), so a parent row is again its
+    // own share and its children's rows.
+    void FollowMove(int ACategoryID, int AOldParentID, int ANewParentID);
+    // The source's records went to the target: the source's own share (its
+    // row less its children's rows) leaves it and its parent and goes to
+    // the target and the target's parent (rows made where missing). A source
+    // without budgeted children loses its row.
+    void FollowMerge(int ASourceID, int ATargetID);
+
 private:
     friend class TBudget;
+    struct TStoredRow
+    {
+        bool Exists = false;
+        Money Amount;
+        QString Period;
+        std::array<Money, 20> Values{};
+    };
+    TStoredRow ReadRow(int ACategoryID);
+    // Adds ADelta to the twenty columns of the category's row. The periodic
+    // amount follows when APeriod, the period of what moved, is the row's own
+    // periodic name; otherwise the row becomes "分月". A missing row is made
+    // when AMake, with APeriod and AAmount, else nothing happens.
+    void ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta, const QString &APeriod, Money AAmount,
+                  bool AMake);
     struct TMonthSums
     {
         Money BIn, BEx, BNet, AIn, AEx, ANet;
@@ -163,6 +189,16 @@ public:
 private:
     TGlobalObject *FGlobal;
 };
+
+// Every budget of the book follows a category's move or merge (the category
+// list's budget follower).
+void VtBudgetsFollowMove(TGlobalObject &global, int categoryId, int oldParentId, int newParentId);
+void VtBudgetsFollowMerge(TGlobalObject &global, int sourceId, int targetId);
+
+// The budgets kept in the old base currency take the new one: every amount of
+// their rows converted at the old base's rate (four decimals each), and their
+// CurrID, in the book and in the loaded list (given back on a rollback).
+void VtBudgetsToNewBase(TGlobalObject &global, int oldBase, int newBase, double oldBaseRate);
 
 // This year's budgeted amount of a category for a month (1..12), as a
 // positive figure; 0 without a budget of this year or a row for the category.

@@ -1,6 +1,7 @@
 #include "VtCFP.h"
 
 #include "VtGlobal.h"
+#include "VtTranObjectCurrency.h"
 
 #include <typeinfo>
 
@@ -374,4 +375,51 @@ void TCFPEducationExpenseItem::DeleteAllByMemberID(int AID)
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TCFPEducationExpenseItem.DeleteAllByMemberID"));
     }
+}
+
+void CFPToNewBase(TGlobalObject &global, double oldBaseRate)
+{
+    struct TAmounts
+    {
+        const char *table;
+        const char *key;
+        QStringList columns;
+        const char *where; // rows whose amount is money, not a share
+    };
+    const TAmounts amounts[] = {
+        {"CFPFamily", "UniID", {QStringLiteral("Alimony")}, ""},
+        {"CFPIncome", "UniID", {QStringLiteral("AnnualAmount")}, ""},
+        {"CFPIncomeEvent", "UniID", {QStringLiteral("Amount")}, " WHERE AmountType=0"},
+        {"CFPLiveExpense", "UniID", {QStringLiteral("MonthAmount")}, ""},
+        {"CFPAdjustExpense", "UniID", {QStringLiteral("Amount")}, " WHERE AmountType<>0"},
+        {"CFPEducationExpense",
+         "UniID",
+         {QStringLiteral("AnnualAmount"), QStringLiteral("StudentLoan"), QStringLiteral("CashGap"), QStringLiteral("MonthSave")},
+         ""},
+        {"CFPForecast", "ID", {QStringLiteral("CFPValue")}, ""},
+    };
+    for (const TAmounts &a : amounts) {
+        const QString table = QLatin1String(a.table);
+        const QString key = QLatin1String(a.key);
+        std::vector<QVariantList> rows;
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT ") + key + QLatin1Char(',') + a.columns.join(QLatin1Char(','))
+                                       + QStringLiteral(" FROM ") + table + QLatin1String(a.where));
+        for (q->First(); !q->Eof(); q->Next()) {
+            QVariantList row;
+            for (int i = 0; i < a.columns.size(); ++i)
+                row << ToVariant(TCurrency::ConvertAtRate(NullToCurr(q->Fields(i + 1).Value()), oldBaseRate));
+            row << q->Fields(0).Value();
+            rows.push_back(row);
+        }
+        global.CloseSql(q);
+        QString sets;
+        for (const QString &c : a.columns)
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + c + QStringLiteral("=:") + c;
+        for (const QVariantList &row : rows)
+            global.ExecSql(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ") + key
+                               + QStringLiteral("=:Key"),
+                           row);
+    }
+    global.ExecSql(QStringLiteral("Update CFPParam SET ParamValue=1 WHERE ParamName=:ParamName"),
+                   QVariantList{QStringLiteral("FAMILY")});
 }

@@ -411,6 +411,13 @@ TCFPYearValues CFPNetSurplusInYears(int AFromYear, int AToYear);
 TCFPYearValues CFPIncomeInYears(int AFromYear, int AToYear);
 TCFPYearValues CFPExpenseInYears(int AFromYear, int AToYear);
 
+// The plan's amounts are in the base currency: a new base converts every one
+// (alimony, incomes, a salary change or other expense given as an amount,
+// monthly living expense, education costs, the forecast) at the old base's
+// rate, four decimals each, and marks the whole forecast for a rebuild. The
+// caller holds the transaction.
+void CFPToNewBase(TGlobalObject &global, double oldBaseRate);
+
 // The number of whole calendar years from ABegin to AEnd: the years that can
 // be added to ABegin (IncYear) without passing AEnd; 0 when AEnd is earlier.
 int CFPWholeYears(const TDateTime &ABegin, const TDateTime &AEnd);

@@ -5,6 +5,7 @@
 #include "VtTest.h"
 
 #include "VtPlanBudget.h"
+#include "VtTranObjectCategory.h"
 
 using namespace plantest;
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kFood = 240001001;     // 食品酒水, top-level expense
 constexpr int kProperty = 240001013; // 物业管理, under 居家物业
+constexpr int kHome = 240001009;     // 居家物业, top-level expense
+constexpr int kDaily = 240001010;    // 日常用品, under 居家物业
 
 TBudget *Budgets(TGlobalObject *global)
 {
@@ -393,6 +396,96 @@ private slots:
         QCOMPARE(VtCategoryMonthBudget(kMeals, 1).ToString(), QStringLiteral("300"));
         QCOMPARE(VtCategoryMonthBudget(kMeals, 2).ToString(), QStringLiteral("0"));
         QCOMPARE(VtCategoryMonthBudget(property, 1).ToString(), QStringLiteral("0"));
+    }
+
+    // A 2014 budget: 食品酒水 50 of its own and 早午晚餐 300 under it,
+    // 居家物业 carrying 日常用品 150, and a first-level 宠物开支 100. A
+    // category moved in the tree (or merged, or replaced) takes its budget
+    // along: every parent row is again its own share and its children's,
+    // nothing is counted twice or dropped, and the month the home page and
+    // the planning centre show keeps its budget (600) and its actuals.
+    void categoryMovesCarryTheBudget_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("rows"); // each row: name, March, year
+        QTest::newRow("nothing") << ""
+                                 << "食品酒水 -350 -4200|早午晚餐 -300 -3600|居家物业 -150 -1800|日常用品 -150 -1800|"
+                                    "宠物开支 -100 -1200";
+        QTest::newRow("a child made first-level")
+            << "move 早午晚餐 to -"
+            << "食品酒水 -50 -600|早午晚餐 -300 -3600|居家物业 -150 -1800|日常用品 -150 -1800|宠物开支 -100 -1200";
+        QTest::newRow("a first-level category made a child")
+            << "move 宠物开支 to 食品酒水"
+            << "食品酒水 -450 -5400|早午晚餐 -300 -3600|居家物业 -150 -1800|日常用品 -150 -1800|宠物开支 -100 -1200";
+        QTest::newRow("a child moved to another parent")
+            << "move 早午晚餐 to 居家物业"
+            << "食品酒水 -50 -600|早午晚餐 -300 -3600|居家物业 -450 -5400|日常用品 -150 -1800|宠物开支 -100 -1200";
+        QTest::newRow("a first-level category merged into a child")
+            << "merge 宠物开支 into 早午晚餐"
+            << "食品酒水 -450 -5400|早午晚餐 -400 -4800|居家物业 -150 -1800|日常用品 -150 -1800";
+        QTest::newRow("a child merged into another parent's child")
+            << "merge 早午晚餐 into 日常用品"
+            << "食品酒水 -50 -600|居家物业 -450 -5400|日常用品 -450 -5400|宠物开支 -100 -1200";
+        QTest::newRow("a parent merged: its own share goes, its children stay")
+            << "merge 食品酒水 into 宠物开支"
+            << "食品酒水 -300 -3600|早午晚餐 -300 -3600|居家物业 -150 -1800|日常用品 -150 -1800|宠物开支 -150 -1800";
+        QTest::newRow("a category deleted for a replacement")
+            << "replace 宠物开支 by 日常用品"
+            << "食品酒水 -350 -4200|早午晚餐 -300 -3600|居家物业 -250 -3000|日常用品 -250 -3000";
+    }
+    void categoryMovesCarryTheBudget()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, rows);
+        FixtureCopy book(fixture->File());
+        TInexCategory *categories = book->InexCategoryList();
+        auto *pets = categories->Add<TInexCategoryItem>();
+        pets->SetName(QStringLiteral("宠物开支"));
+        pets->SetCateGoryType(1);
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("pets"), [&] { pets->Add(); });
+        TBudgetItem *budget = NewBudget(book.G(), 2014);
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("rows"), [&] {
+            budget->SavePeriod(kFood, Amount("-50"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kMeals, Amount("-300"), QStringLiteral("每月"), true);
+            budget->SavePeriod(kHome, Money(), QStringLiteral("每月"), false);
+            budget->SavePeriod(kDaily, Amount("-150"), QStringLiteral("每月"), true);
+            budget->SavePeriod(pets->ID(), Amount("-100"), QStringLiteral("每月"), false);
+        });
+        const QString march = Sums(budget, 3);
+        QCOMPARE(march, QStringLiteral("0 600 0 700")); // meals 300 and groceries 400
+
+        const QStringList words = change.split(QLatin1Char(' '));
+        auto id = [&](const QString &name) { return name == QStringLiteral("-") ? 0 : book.Category(name); };
+        if (words.value(0) == QStringLiteral("move")) {
+            // as the category dialog saves it: a working copy's Update, then
+            // the list item takes its fields
+            auto *item = static_cast<TInexCategoryItem *>(categories->FindItemID(id(words.at(1))));
+            TInexCategoryItem copy;
+            copy.Assign(*item);
+            copy.SetParentID(id(words.at(3)));
+            VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("move"), [&] { copy.Update(); });
+            item->Assign(copy);
+        } else if (words.value(0) == QStringLiteral("merge")) {
+            QVERIFY(categories->MergeCategory(id(words.at(1)), id(words.at(3))));
+        } else if (words.value(0) == QStringLiteral("replace")) {
+            QVERIFY(categories->DeleteCategory(id(words.at(1)), id(words.at(3))));
+        }
+
+        QStringList stored;
+        for (const QString &row : Rows(*book.G(),
+                                       QStringLiteral("SELECT C.CategoryName,B.Month3,B.YearSum FROM BudgetItem B,"
+                                                      "InexCategory C WHERE B.CategoryID=C.CategoryID AND B.BudgetID=:B "
+                                                      "ORDER BY B.CategoryID"),
+                                       QVariantList{budget->ID()}))
+            stored << QString(row).replace(QLatin1Char('|'), QLatin1Char(' '));
+        QCOMPARE(stored.join(QLatin1Char('|')), rows);
+        QCOMPARE(Sums(budget, 3), march);
+        // the year on the budget page: the top-level rows, each line once
+        QCOMPARE(Rows(*book.G(),
+                      QStringLiteral("SELECT SUM(B.YearSum) FROM BudgetItem B,InexCategory C WHERE B.CategoryID="
+                                     "C.CategoryID AND C.ParentID=0 AND B.BudgetID=:B"),
+                      QVariantList{budget->ID()}),
+                 QStringList{QStringLiteral("-7200")});
     }
 
     // A budget threshold compares the month's actual net with the budgeted

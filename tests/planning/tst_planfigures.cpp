@@ -5,11 +5,14 @@
 // planning centre and the goal's pie.
 #include "VtBudgetScreenKit.h"
 
+#include "AcctGridListFrm.h"
 #include "BudgetItemFrm.h"
 #include "GoalListFrm.h"
 #include "HomeFrm.h"
 #include "PlanCenterFrm.h"
+#include "ReportBalanceFrm.h"
 #include "ReportBudgetInexFrm.h"
+#include "VtTBXControls.h"
 #include "VtDateUtils.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
@@ -124,6 +127,40 @@ TPair MonthSums(TBudgetItem *budget, const QList<int> &months)
     return p;
 }
 
+// The net worth as the balance sheet, the account list's panel and the home
+// page show it. The panels count every line entered, the card's dated
+// 2015-02-01 too: the sheet is read on that day.
+QStringList NetWorthShown()
+{
+    QStringList shown;
+    {
+        TReportBalancePage sheet;
+        sheet.ActivatePage();
+        sheet.vcldate->SetDate(Day(2015, 2, 1));
+        sheet.vclredo->click();
+        shown << VtFormatMoney(sheet.NetWorth);
+    }
+    {
+        TAcctGridListPage list;
+        list.ActivatePage();
+        shown << list.NavLabel(QStringLiteral("lbltotalbalalance"))->text().section(QLatin1Char(' '), -1);
+    }
+    {
+        THomePage home;
+        home.LoadFinanceOverview();
+        shown << home.lblbnetworth->text();
+    }
+    return shown;
+}
+
+// A family-plan amount by table, column and key.
+Money PlanAmount(TGlobalObject *global, const QString &table, const QString &column, int uniId)
+{
+    return NullToCurr(global->SqlOneValue(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table
+                                              + QStringLiteral(" WHERE UniID=:U"),
+                                          QVariantList{uniId}));
+}
+
 } // namespace planfigures
 
 using namespace planfigures;
@@ -220,6 +257,106 @@ private slots:
         QCOMPARE(report.Year(), year);
         QCOMPARE(MonthSums(budget, window), year);
         QCOMPARE(year.In, Amount("120000"));
+        SetVtProgramObject(nullptr);
+    }
+
+    // The dollar (7.0) becomes the base and the book is opened again, as the
+    // forced restart does. What was kept in the yuan is converted: the 2014
+    // budget's rows (March reads the same ratios, 143 % of the income and
+    // 200 % of the expense planned), a category's month limit and a rate
+    // limit, the family plan's amounts (shares stay shares). A goal keeps its
+    // own currency and its figures. The net worth is one figure on the
+    // balance sheet, the account list and the home page: the old one at the
+    // new rate.
+    void aNewBaseCurrency()
+    {
+        plantest::FixtureCopy book(fixture->File());
+        TVtProgram program;
+        SetVtProgramObject(&program);
+        TBudgetItem *budget = NewBudget(book.G(), 2014);
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("rows"), [&] {
+            budget->SavePeriod(kFood, Amount("-50"), QStringLiteral("每月"), false);
+            budget->SavePeriod(kMeals, Amount("-300"), QStringLiteral("每月"), true);
+            budget->SavePeriod(kJob, Amount("7000"), QStringLiteral("每月"), false);
+        });
+        auto *goals = static_cast<TGoal *>(book->List(TGlobalList::GoalList));
+        TGoalItem *goal = goals->Add<TGoalItem>();
+        goal->SetName(QStringLiteral("备用金"));
+        goal->SetGoalAmount(Amount("100000"));
+        goal->SetBeginDate(Day(2014, 1, 1));
+        goal->SetEndDate(Day(2015, 12, 31));
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("goal"), [&] {
+            goal->Add();
+            for (const char *acct : {"工资卡", "现金"})
+                book->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,0,0)"),
+                              QVariantList{goal->ID(), book.Acct(QString::fromUtf8(acct))});
+            // the family plan: amounts, and shares that stay shares
+            book->ExecSql(QStringLiteral("INSERT INTO CFPFamily (UniID,MemberName,Alimony) VALUES (1,'父亲',3500)"));
+            book->ExecSql(QStringLiteral("INSERT INTO CFPIncome (UniID,IncomeName,AnnualAmount) VALUES (1,'工资',120000)"));
+            book->ExecSql(QStringLiteral("INSERT INTO CFPIncomeEvent (UniID,Amount,AmountType) VALUES (1,1400,0),(2,5,1)"));
+            book->ExecSql(QStringLiteral("INSERT INTO CFPLiveExpense (UniID,CategoryID,MonthAmount) VALUES (1,:C,3000)"),
+                          QVariantList{kFood});
+            book->ExecSql(QStringLiteral("INSERT INTO CFPAdjustExpense (UniID,Amount,AmountType) VALUES (1,7000,1),(2,5,0)"));
+            book->ExecSql(QStringLiteral("INSERT INTO CFPEducationExpense (UniID,AnnualAmount,StudentLoan,CashGap,MonthSave)"
+                                         " VALUES (1,14000,7000,700,70)"));
+        });
+        TAlertMaster *alerts = plantest::Alerts(book.G());
+        alerts->AddAlertItem(kMeals, alInex, kCNY, Money(), Amount("500"), QString(), 0, QString());
+        alerts->AddAlertItem(kUSD, alCurrency, kCNY, Amount("6.3"), Amount("7.7"), QString(), 0, QString());
+        alerts->AddAlertItem(goal->ID(), alGoal, kCNY, Money(), Amount("80000"), QStringLiteral("2015-12-31"), 0, QString());
+
+        // March 2014: income and expense against their plan, as per cent
+        const auto ratios = [&](TBudgetItem *b) {
+            Money bin, bex, ain, aex;
+            b->CalcMonthSum(3, bin, bex, ain, aex);
+            return QStringLiteral("%1 %2").arg(((ain * Money(100)) / bin).ToString(), ((aex * Money(100)) / bex).ToString());
+        };
+        QCOMPARE(ratios(budget), QStringLiteral("142.8571 200"));
+        const QStringList netWorth = NetWorthShown();
+        QCOMPARE(netWorth.size(), 3);
+        QCOMPARE(netWorth.at(1), netWorth.at(0));
+        QCOMPARE(netWorth.at(2), netWorth.at(0));
+        const Money progress = goal->GetBalance();
+        QCOMPARE(progress, Amount("75350.85"));
+        QCOMPARE(netWorth.at(0), QStringLiteral("119,105.25"));
+
+        VtInTrans(*book.G(), QStringLiteral("test"), QStringLiteral("base"), [&] { book->Code().ChangeBaseCurr(kUSD); });
+        book.Reopen();
+        book->Code().LoadBaseCurr(); // as opening a book does
+
+        budget = static_cast<TBudget *>(book->List(TGlobalList::BudgetList))->GetYearBudget(2014);
+        QCOMPARE(budget->CurrID(), kUSD);
+        QCOMPARE(ratios(budget), QStringLiteral("142.8571 200"));
+        QCOMPARE(Rows(*book.G(), QStringLiteral("SELECT CategoryID,Month3,YearSum FROM BudgetItem WHERE CategoryID IN "
+                                                 "(:F,:M) ORDER BY CategoryID"),
+                      QVariantList{kFood, kMeals}),
+                 (QStringList{QStringLiteral("240001001|-50|-600"), QStringLiteral("240001002|-42.8571|-514.2857")}));
+        QCOMPARE(Rows(*book.G(), QStringLiteral("SELECT AlertType,CurrID,MinValue,MaxValue FROM AlertSetItem ORDER BY ID")),
+                 (QStringList{QStringLiteral("8|%1|0|71.4286").arg(kUSD), QStringLiteral("4|%1|0.9|1.1").arg(kCNY),
+                              QStringLiteral("7|%1|0|80000").arg(kCNY)}));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPFamily"), QStringLiteral("Alimony"), 1), Amount("500"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPIncome"), QStringLiteral("AnnualAmount"), 1),
+                 Amount("17142.8571"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPIncomeEvent"), QStringLiteral("Amount"), 1), Amount("200"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPIncomeEvent"), QStringLiteral("Amount"), 2), Amount("5"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPLiveExpense"), QStringLiteral("MonthAmount"), 1),
+                 Amount("428.5714"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPAdjustExpense"), QStringLiteral("Amount"), 1), Amount("1000"));
+        QCOMPARE(PlanAmount(book.G(), QStringLiteral("CFPAdjustExpense"), QStringLiteral("Amount"), 2), Amount("5"));
+        QCOMPARE(Rows(*book.G(), QStringLiteral("SELECT AnnualAmount,StudentLoan,CashGap,MonthSave FROM CFPEducationExpense")),
+                 QStringList{QStringLiteral("2000|1000|100|10")});
+        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT ParamValue FROM CFPParam WHERE ParamName='FAMILY'"))), 1);
+
+        // the goal: in yuan as before, to the cent
+        goal = static_cast<TGoal *>(book->List(TGlobalList::GoalList))->GetItem(0);
+        QCOMPARE(goal->CurrID(), kCNY);
+        QCOMPARE(goal->GoalAmount(), Amount("100000"));
+        QCOMPARE(RoundToCents(goal->GetBalance()), progress);
+
+        const QStringList after = NetWorthShown();
+        QCOMPARE(after.at(1), after.at(0));
+        QCOMPARE(after.at(2), after.at(0));
+        QCOMPARE(after.at(0), QStringLiteral("17,015.04")); // 119 105.25 / 7
         SetVtProgramObject(nullptr);
     }
 
