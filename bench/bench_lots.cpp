@@ -105,9 +105,10 @@ QList<Money> InMemoryCosts(const QList<Trade> &trades, int method)
                 const Money take = std::min(need, l.Quantity - l.Sold);
                 if (take <= Money())
                     continue;
+                // The lot's cost of what is sold after the take less that before.
+                cost += MulDiv(l.Cost, l.Sold + take, l.Quantity) - MulDiv(l.Cost, l.Sold, l.Quantity);
                 l.Sold += take;
                 need -= take;
-                cost += MulDiv(l.Cost, take, l.Quantity);
             }
         }
         costs << cost;

@@ -100,7 +100,9 @@ TLotMatcher::TLotMatcher(TGlobalObject &global, int acctId, int objeId, const TT
         LoadSums();
 
     // What the consumers in scope and the record left out took, each take
-    // with whether its lot belongs to this holding.
+    // with whether its lot belongs to another holding. A take of a lot that
+    // is gone (a deleted buy) is this holding's: a hand-picked sell holding
+    // one gives its picks up in the matching, and says so.
     QStringList consumers;
     for (const TScopeLine &l : FLines)
         if (l.Quantity < Money())
@@ -111,7 +113,7 @@ TLotMatcher::TLotMatcher(TGlobalObject &global, int acctId, int objeId, const TT
     if (consumers.isEmpty())
         return;
     auto q = global.OpenSql(QStringLiteral("SELECT C.TranID,C.SoldRowID,C.SoldTranID,C.SoldQuantity,C.CostType,"
-                                           "(SELECT 1 FROM TranBill L WHERE L.ID=C.SoldRowID AND L.AcctID=:A AND L.ObjeID=:O)"
+                                           "(SELECT 1 FROM TranBill L WHERE L.ID=C.SoldRowID AND (L.AcctID<>:A OR L.ObjeID<>:O))"
                                            " FROM ObjeCost C WHERE C.TranID IN (%1) ORDER BY C.ID")
                                 .arg(consumers.join(QLatin1Char(','))),
                             QVariantList{acctId, objeId});
@@ -119,7 +121,7 @@ TLotMatcher::TLotMatcher(TGlobalObject &global, int acctId, int objeId, const TT
         const int tranId = NullToInt(q->Fields(0).Value());
         const TTake t{NullToInt(q->Fields(1).Value()), NullToInt(q->Fields(2).Value()), NullToCurr(q->Fields(3).Value()),
                       NullToInt(q->Fields(4).Value())};
-        (q->Fields(5).Value().isNull() ? FForeign : FStored)[tranId] << t;
+        (q->Fields(5).Value().isNull() ? FStored : FForeign)[tranId] << t;
     }
     global.CloseSql(q);
 }
@@ -242,7 +244,7 @@ Money TLotMatcher::TakeByMethod(int method, int tranId, const TDateTime &date, M
             break;
         THeldLot &lot = FLots[i].Held;
         const Money take = std::min(lot.Open(), need - taken);
-        cost += vtinve::MulDiv(lot.Amount, take, lot.Quantity);
+        cost += lot.CostOfTake(take);
         taken += take;
         lot.Sold += take;
         takes << TTake{lot.RowID, lot.TranID, take, order};
@@ -270,11 +272,26 @@ bool TLotMatcher::TakePicks(const QList<TSoldLot> &picks, const TDateTime &date,
     cost = Money();
     for (const TSoldLot &p : picks) {
         THeldLot &lot = FindLot(p.RowID)->Held;
+        cost += lot.CostOfTake(p.Quantity);
         lot.Sold += p.Quantity;
-        cost += vtinve::MulDiv(lot.Amount, p.Quantity, lot.Quantity);
         takes << TTake{lot.RowID, lot.TranID, p.Quantity, 5};
     }
     return true;
+}
+
+Money TLotMatcher::MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp)
+{
+    const TScopeLine &x = FLines[index];
+    const Money need = -x.Quantity;
+    takes.clear();
+    Money cost;
+    const bool picked = vtinve::IsLotSell(x.Type) && x.CParam == 5 && HoldsPicks(x.TranID);
+    if (picked && TakePicks(StoredPicks(x.TranID), x.Date, need, takes, cost))
+        return cost;
+    if (gaveUp)
+        *gaveUp = picked;
+    takes.clear();
+    return x.CParam == 4 ? AverageCost(index, need) : TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
 }
 
 Money TLotMatcher::AverageCost(size_t index, Money need)
@@ -371,7 +388,7 @@ QList<TSoldLot> THoldingAtTurn::Take(int method, Money need, Money *cost) const
             break;
         const THeldLot &lot = Lots[qsizetype(i)];
         const Money take = std::min(lot.Open(), need - taken);
-        sum += vtinve::MulDiv(lot.Amount, take, lot.Quantity);
+        sum += lot.CostOfTake(take);
         taken += take;
         takes << TSoldLot{lot.RowID, take};
     }
@@ -382,10 +399,15 @@ QList<TSoldLot> THoldingAtTurn::Take(int method, Money need, Money *cost) const
 
 Money THoldingAtTurn::CostOf(const QList<TSoldLot> &picks) const
 {
+    // Picks of one lot are taken one after another.
     Money cost;
+    QHash<int, Money> taken;
     for (const TSoldLot &p : picks)
-        if (const THeldLot *lot = Find(p.RowID))
-            cost += vtinve::MulDiv(lot->Amount, p.Quantity, lot->Quantity);
+        if (const THeldLot *lot = Find(p.RowID)) {
+            Money &before = taken[p.RowID];
+            cost += vtinve::TakeCost(lot->Amount, lot->Quantity, lot->Sold + before, p.Quantity);
+            before += p.Quantity;
+        }
     return cost;
 }
 

@@ -82,6 +82,12 @@ public:
     // much open and together they are the quantity sold; otherwise takes
     // nothing and answers false.
     bool TakePicks(const QList<TSoldLot> &picks, const TDateTime &date, Money need, QList<TTake> &takes, Money &cost);
+    // Matches the consumer at Lines()[index] at its turn: a hand-picked sell
+    // takes the lots it holds picked when they are open there and together
+    // its quantity; any other consumer, and a picked sell whose picks no
+    // longer fit, goes by its method (a picked one like FIFO). Answers the
+    // cost; gaveUp: a picked sell's picks did not fit.
+    Money MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp = nullptr);
     // The average cost of need units for the consumer at Lines()[index]: the
     // net cost over the net quantity of everything before it, and the lots
     // of its day after it.

@@ -104,6 +104,11 @@ Money vtinve::MulDiv(Money a, Money b, Money c)
     return Money::FromRaw(int64_t(q));
 }
 
+Money vtinve::TakeCost(Money amount, Money quantity, Money sold, Money take)
+{
+    return MulDiv(amount, sold + take, quantity) - MulDiv(amount, sold, quantity);
+}
+
 namespace {
 
 struct Sides
@@ -118,17 +123,6 @@ struct Sides
     Money CapitalDebit;
     Money CapitalCredit;
 };
-
-// The record that takes the place of one being deleted (a move or a type
-// change hands it the old record's GUID first); 0 when there is none.
-int SuccessorOf(TGlobalObject &global, int tranId, const QString &guid)
-{
-    if (guid.isEmpty())
-        return 0;
-    return NullToInt(global.SqlOneValue(QStringLiteral("SELECT TranID FROM TranRecord WHERE GuidID=:Guid AND TranID<>:TranID"
-                                                       " ORDER BY TranID DESC LIMIT 1"),
-                                        QVariantList{guid, tranId}));
-}
 
 void SendHolding(TGlobalObject &global, int acctId, const TDateTime &date, TTranType type, int currId, Money debit,
                  Money credit, int objeId, Money quantity, Money amount, TActionState action)
@@ -431,7 +425,8 @@ THoldingAtTurn TInveSellBuyTransact::HoldingAtTurn(TGlobalObject &global, int ac
     const TTurn turn = newRecord || heldBy <= 0 ? TTurn::EndOfDay(date) : TTurn{date, heldBy};
     // The save matches again from the earlier of where the record stood and
     // where it goes: the consumers in between are matched as it will match
-    // them (a hand-picked one like FIFO), without the record.
+    // them (a hand-picked one by its picks where they fit), without the
+    // record.
     TTurn change = turn;
     if (heldBy > 0) {
         const QVariant stored = global.SqlOneValue(
@@ -451,9 +446,8 @@ THoldingAtTurn TInveSellBuyTransact::HoldingAtTurn(TGlobalObject &global, int ac
             vtlots::TScopeLine &x = lines[k];
             if (!vtlots::IsConsumer(x.Type, x.Quantity))
                 continue;
-            const Money need = -x.Quantity;
             QList<vtlots::TTake> takes;
-            const Money cost = x.CParam == 4 ? m.AverageCost(k, need) : m.TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
+            const Money cost = m.MatchConsumer(k, takes);
             if (IsLotSell(x.Type))
                 x.Amount = -cost;
         }
@@ -635,27 +629,12 @@ vtlots::TTurn TInveSellBuyTransact::RedoSplits(int acctId, int objeId, const vtl
     return from;
 }
 
-void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep)
+void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change)
 {
     using vtlots::TScopeLine;
     TGlobalObject &global = Global();
     const bool saving = ActionState() != asDelete;
     vtlots::TLotMatcher m(global, acctId, objeId, RedoSplits(acctId, objeId, start), saving ? FReplaces : 0);
-    // The hand-picked lots of the sell being saved stand, and so do those of
-    // the record that takes the place of one being deleted, and those of the
-    // sells before the change: each takes them at its own turn. A
-    // hand-picked sell that holds no picked lots (none were picked, they did
-    // not come along, or it was matched like FIFO when they were given up)
-    // is matched like FIFO rather than costing nothing or keeping a match
-    // its new place no longer gives.
-    const int keptTran = saving && IsLotSell(TranType()) && CParam() == 5 && m.HoldsPicks(TranID()) ? TranID() : 0;
-    if (keep != 0 && !m.HoldsPicks(keep))
-        keep = 0;
-    const auto picksStand = [&](const TScopeLine &l) {
-        if (!IsLotSell(l.Type) || l.CParam != 5 || !m.HoldsPicks(l.TranID))
-            return false;
-        return l.TranID == keptTran || l.TranID == keep || l.Turn() < change;
-    };
 
     const std::function<TAcctBasicItem *(int)> find = [this](int id) { return FindAccount(id); };
     std::vector<TScopeLine> &lines = m.Lines();
@@ -669,18 +648,14 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &
             TScopeLine &x = lines[k];
             if (!vtlots::IsConsumer(x.Type, x.Quantity))
                 continue;
-            const Money need = -x.Quantity;
             QList<vtlots::TTake> takes;
-            Money cost;
-            if (!picksStand(x) || !m.TakePicks(m.StoredPicks(x.TranID), x.Date, need, takes, cost)) {
-                // A sell whose picks stood gives them up here: the save says so.
-                if (IsLotSell(x.Type) && x.CParam == 5 && m.HoldsPicks(x.TranID)
-                    && std::none_of(FRecosted.cbegin(), FRecosted.cend(),
-                                    [&x](const TRecostedSell &r) { return r.TranID == x.TranID; }))
-                    FRecosted.append({x.TranID, x.Date, x.Type, -x.Quantity});
-                takes.clear();
-                cost = x.CParam == 4 ? m.AverageCost(k, need) : m.TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
-            }
+            bool gaveUp = false;
+            const Money cost = m.MatchConsumer(k, takes, &gaveUp);
+            // A hand-picked sell whose picks no longer fit at its turn is
+            // matched like FIFO: the save says so.
+            if (gaveUp && std::none_of(FRecosted.cbegin(), FRecosted.cend(),
+                                       [&x](const TRecostedSell &r) { return r.TranID == x.TranID; }))
+                FRecosted.append({x.TranID, x.Date, x.Type, -x.Quantity});
             m.WriteTakes(x.TranID, objeId, takes);
             if (!IsLotSell(x.Type))
                 continue; // a decreasing adjust keeps the amount it was entered with
@@ -704,8 +679,8 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &
                     // follows the cost its new place gives it.
                     MoveOwnGain(cost - wasCost);
                 } else if (IsGainSell(x.Type) && CategoryID() < global.Code().SC_InExLow() && IParam().IsZero()) {
-                    const Money size = Quantity() < Money() ? -Quantity() : Quantity();
-                    SetIParam(size * Price() - Fee() - cost);
+                    // The money the sell books less what it cost.
+                    SetIParam(x.Credit - cost);
                     if (!IParam().IsZero()) {
                         int categoryType = 0;
                         SetCategoryID(global.Code().InexSysID(IParam() > Money() ? 110 : 142, categoryType));
@@ -1022,11 +997,10 @@ void TInveSellBuyTransact::DeleteBill()
     const Sides s = deleting ? FindSides(rec, find, GetCurrIDA(), GetCurrIDB())
                              : FindSides(rec, find, rec.CurrIDA, rec.CurrIDB);
     if (deleting && s.InveAcct != 0) {
-        // A hand-picked sell that moved into a new record (which holds the
-        // picks now) leaves them to it.
-        const bool picked = IsLotSell(TranType()) && CParam() == 5;
+        // Every hand-picked sell after it keeps its picks where they still
+        // fit (a sell moved into a new record holds its own by then).
         const vtlots::TTurn change = WithTakers(TurnOf(TranDate(), rec.Quantity));
-        ReMatch(s.InveAcct, s.InveObje, WithFreed(change), change, picked ? SuccessorOf(global, TranID(), GuidID()) : 0);
+        ReMatch(s.InveAcct, s.InveObje, WithFreed(change), change);
     }
     // Back out exactly what the posting told each account.
     if (s.InveAcct != 0) {

@@ -15,12 +15,13 @@
 // those figures as they were (a note, the money account, a date that passes
 // no other record of the holding) matches nothing again, while a date that
 // passes one changes the order the holding is matched in, and so matches it
-// again. The picks of the sell being saved, of the sells before the change
-// and of a sell moved or retyped into a new record survive; a real change on
-// or before another picked sell's turn matches it again like FIFO, and the
-// record saved says which (TakeRecostedPicks). A hand-picked sell saved with
-// the lots it had changes nothing of the sells after it. A gain line matched
-// again keeps its ID, so the spread on it stays.
+// again. Every hand-picked sell keeps its picks where they still fit at its
+// turn (each lot dated on or before its day, with that much open after the
+// consumers before it); one whose picks no longer fit is matched like FIFO,
+// and the record saved or deleted says which (TakeRecostedPicks). A
+// hand-picked sell saved with the lots it had changes nothing of the sells
+// after it. A sell's gain is the money it books (its amount) less its cost.
+// A gain line matched again keeps its ID, so the spread on it stays.
 #pragma once
 
 #include "VtTransact.h"
@@ -44,8 +45,14 @@ bool IsAmountType(TTranType type, bool decreasing);
 // accounts (20 to 23, 25, 26).
 bool IsInveAcctType(int acctType);
 // a x b / c to four decimals, ties to the even neighbour; 0 when c is 0.
-// Every cost of a lot taken in part is Amount x taken / Quantity by this rule.
 Money MulDiv(Money a, Money b, Money c);
+// The cost of take units of a lot (its cost amount over quantity units) of
+// which sold were taken before: the lot's cost of what is sold after the take
+// less its cost of what was sold before it, each amount x sold / quantity by
+// MulDiv. So the takes of a lot add up to its cost of what they took, and the
+// take that empties it takes the rest of its cost: a holding sold off in any
+// pieces costs nothing.
+Money TakeCost(Money amount, Money quantity, Money sold, Money take);
 
 } // namespace vtinve
 
@@ -74,6 +81,8 @@ struct THeldLot
     Money Sold;
     Money Amount;
     Money Open() const { return Quantity - Sold; }
+    // The cost of taking take units next (vtinve::TakeCost).
+    Money CostOfTake(Money take) const { return vtinve::TakeCost(Amount, Quantity, Sold, take); }
 };
 
 // A holding as it stands at one consumer's turn: the lots dated on or before
@@ -220,12 +229,11 @@ private:
     // came from; a matching again starts there at the latest.
     void NoteFreedPicks(const QList<TSoldLot> &picks);
 
-    // Matches the holding again from start: the consumers before change keep
-    // their picks; at and after it, a hand-picked sell other than the one
-    // saved and keep (the record that took the place of one being deleted)
-    // is matched like FIFO. Every consumer with standing picks takes them at
-    // its turn; picks that no longer fit there are given up (FIFO, listed).
-    void ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change, int keep = 0);
+    // Matches the holding again from start: every hand-picked sell takes its
+    // picks at its turn where they still fit there; one whose picks no longer
+    // fit gives them up and is matched like FIFO (listed in FRecosted). The
+    // consumers before change that are matched as they were stay as they were.
+    void ReMatch(int acctId, int objeId, const vtlots::TTurn &start, const vtlots::TTurn &change);
     // A fund split adds to every unit held through its day what its stored
     // ratio (WParam) makes of it: each split of the holding from start's day
     // on but the one being saved has its units worked out again from what is

@@ -416,7 +416,8 @@ void TAcctInveHoldPage::FillHoldList(const THoldTemplate &ATemplate)
         const int obje = NullToInt(q->FieldByName(QStringLiteral("ObjeID")).Value());
         const Money qty = NullToCurr(q->FieldByName(QStringLiteral("TotalHold")).Value());
         Money cost = NullToCurr(q->FieldByName(QStringLiteral("HoldCost")).Value());
-        if (ATemplate.ClampCost && cost < Money())
+        // A holding sold off costs nothing and has no rate.
+        if ((ATemplate.ClampCost && cost < Money()) || qty.IsZero())
             cost = Money();
         const QVariant priceValue = q->FieldByName(QStringLiteral("Price")).Value();
         const Money price = NullToCurr(priceValue);

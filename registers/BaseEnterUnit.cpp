@@ -5,6 +5,7 @@
 #include "VtCommandGate.h"
 
 #include "AcctAttachFrm.h"
+#include "InveHeldList.h"
 #include "BaseGridFindFrm.h"
 #include "VtAccount.h"
 #include "VtClipTran.h"
@@ -1090,6 +1091,9 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
         ShowMessageDlg(tran->RulesErrorMsg(), mtWarning, mbOK);
         return;
     }
+    // A hand-picked sell whose lot went is matched like FIFO: the delete
+    // says which.
+    VtNoteRecostedPicks(*tran);
     const bool single = tran->RecordAttr() == raSingle;
     tran.reset();
     ShowVaryInfo();

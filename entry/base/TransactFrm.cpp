@@ -540,12 +540,7 @@ bool TTransactForm::ConfirmHoldingChange()
 
 void TTransactForm::NoteRecostedPicks(bool ASaved)
 {
-    auto *trade = dynamic_cast<TInveSellBuyTransact *>(FTempObject.get());
-    if (!trade)
-        return;
-    const QList<TRecostedSell> recosted = trade->TakeRecostedPicks();
-    if (ASaved && !recosted.isEmpty())
-        ShowMessageDlg(VtRecostedPicksNote(recosted), mtInformation, mbOK);
+    VtNoteRecostedPicks(*FTempObject, ASaved);
 }
 
 void TTransactForm::HandOverSaved()

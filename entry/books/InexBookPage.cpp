@@ -8,6 +8,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "InveHeldList.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
@@ -284,6 +285,7 @@ bool TInexBookPage::DeleteSelected()
         ShowMessageDlg(transact->RulesErrorMsg(), mtWarning, mbOK);
         return false;
     }
+    VtNoteRecostedPicks(*transact);
     return true;
 }
 

@@ -159,6 +159,10 @@ TVtHoldingRow TVtHoldingRow::Read(const TVtQuery &AQuery)
     r.SellQuantity = money("SellQuantity");
     r.Hold = money("TotalHold");
     r.Cost = money("HoldCost");
+    // A holding sold off costs nothing (and so has no rate), whatever a
+    // cost-lowering line or an older book's rounding left on it.
+    if (r.HasPrice() && r.Hold.IsZero())
+        r.Cost = Money();
     r.Price = money("Price");
     r.CurrPrice = money("CurrPrice");
     r.Value = r.Price * r.Hold;

@@ -208,6 +208,16 @@ bool VtConfirmHoldingChange(TGlobalObject &AGlobal, const THoldingChange &AChang
     return true;
 }
 
+void VtNoteRecostedPicks(TTransact &ATransact, bool AShow)
+{
+    auto *trade = dynamic_cast<TInveSellBuyTransact *>(&ATransact);
+    if (!trade)
+        return;
+    const QList<TRecostedSell> recosted = trade->TakeRecostedPicks();
+    if (AShow && !recosted.isEmpty())
+        ShowMessageDlg(VtRecostedPicksNote(recosted), mtInformation, mbOK);
+}
+
 QString VtRecostedPicksNote(const QList<TRecostedSell> &ASells)
 {
     if (ASells.isEmpty())

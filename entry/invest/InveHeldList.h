@@ -65,10 +65,15 @@ struct THoldingChange
 bool VtConfirmHoldingChange(TGlobalObject &AGlobal, const THoldingChange &AChange);
 
 struct TRecostedSell;
+class TTransact;
 // The one line that says which hand-picked sells a save matched again like
 // FIFO ("手选批次的卖出已改按先进先出计算成本：2014-03-20 卖出证券 30。");
 // empty for none.
 QString VtRecostedPicksNote(const QList<TRecostedSell> &ASells);
+// Takes the hand-picked sells that a save or a delete of ATransact (an
+// investment trade; anything else has none) matched again like FIFO and,
+// with AShow, says which in that line.
+void VtNoteRecostedPicks(TTransact &ATransact, bool AShow = true);
 
 // The investment account type that holds a kind of object (20 securities,
 // 21 open funds, 22 bonds, 23 other investments, 25 bank products, 26 gold;

@@ -318,20 +318,22 @@ QList<TSoldLot> TInveLotsForm::Picks() const
 
 Money TInveLotsForm::TakenCost() const
 {
-    Money cost;
-    for (const TLotRow &lot : FLots)
-        if (lot.Take && *lot.Take > Money() && lot.Quantity != Money())
-            cost += vtinve::MulDiv(lot.Amount, *lot.Take, lot.Quantity);
-    return cost;
+    return CostOf(Picks());
 }
 
 Money TInveLotsForm::CostOf(const QList<TSoldLot> &APicks) const
 {
+    // Each lot as the sell finds it at its turn; picks of one lot are taken
+    // one after another.
     Money cost;
+    QHash<int, Money> taken;
     for (const TSoldLot &pick : APicks)
         for (const TLotRow &lot : FLots)
-            if (lot.RowID == pick.RowID && lot.Quantity != Money())
-                cost += vtinve::MulDiv(lot.Amount, pick.Quantity, lot.Quantity);
+            if (lot.RowID == pick.RowID && lot.Quantity != Money()) {
+                Money &before = taken[pick.RowID];
+                cost += vtinve::TakeCost(lot.Amount, lot.Quantity, lot.Sold + before, pick.Quantity);
+                before += pick.Quantity;
+            }
     return cost;
 }
 
@@ -361,7 +363,7 @@ void TInveLotsForm::UpdateTotals()
     TVtSummary()
         .Amount(QStringLiteral("本次卖出总成本"), cost)
         .Amount(QStringLiteral("平均成本"), average, TVtSummary::ShowZero, 4)
-        .Amount(QStringLiteral("本次盈亏"), SPrice * SQuantity.Abs() - SFee - cost)
+        .Amount(QStringLiteral("本次盈亏"), SAmount - cost)
         .ShowIn(lblresult);
 }
 
@@ -379,12 +381,11 @@ Money TInveLotsForm::AverageCost() const
 void TInveLotsForm::ShowAverageResult()
 {
     const Money average = GetAverageCost();
-    const Money quantity = SQuantity.Abs();
     const Money cost = AverageCost();
     TVtSummary()
         .Amount(QStringLiteral("卖出平均成本"), average, TVtSummary::OmitZero, 4)
         .Amount(QStringLiteral("卖出总成本"), cost, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("本次盈亏"), SPrice * quantity - SFee - cost, TVtSummary::OmitZero)
+        .Amount(QStringLiteral("本次盈亏"), SAmount - cost, TVtSummary::OmitZero)
         .ShowIn(lblresult);
 }
 

@@ -48,6 +48,9 @@ public:
     int SResult = 0;
     // The sold object's name (the title).
     QString SObjeName;
+    // The money the sell books (its total amount): the gain shown is this
+    // less the cost.
+    Money SAmount;
 
     // The hand choice to show (method 5) when editing: one confirmed before
     // in the sell dialog; none for the lots the sell holds as stored.
@@ -86,7 +89,8 @@ public:
     const QVector<TLotRow> &Lots() const { return FLots; }
     // The lots taken from (quantity above 0).
     QList<TSoldLot> Picks() const;
-    // The cost of what is taken: each part amount x taken / quantity.
+    // The cost of what is taken, as the ledger costs each take
+    // (vtinve::TakeCost: the take that empties a lot takes the rest of it).
     Money TakenCost() const;
     // The cost of a choice of lots among those laid out now.
     Money CostOf(const QList<TSoldLot> &APicks) const;

@@ -314,7 +314,7 @@ TInveSellTransactForm::TSoldWhat TInveSellTransactForm::SoldWhat() const
 TInveSellTransactForm::TGainInputs TInveSellTransactForm::GainInputs() const
 {
     const TTransact &t = *FTempObject;
-    return {t.AcctIDA(), t.ObjeIDA(), t.TranDate(), t.Price(), t.Quantity(), t.Fee(), CostType, NeedHandleCost};
+    return {t.AcctIDA(), t.ObjeIDA(), t.TranDate(), t.Price(), t.Quantity(), t.Fee(), t.CreditA(), CostType, NeedHandleCost};
 }
 
 void TInveSellTransactForm::WorkOutFigures()
@@ -328,8 +328,8 @@ void TInveSellTransactForm::WorkOutFigures()
         CheckCapitalCurrency();
     if (sold.Obje != seen.Obje && sold.Obje > 0)
         GetPrice();
-    if (sold.Acct != seen.Acct || sold.Obje != seen.Obje || sold.Shares != seen.Shares)
-        DropConfirmedLots();
+    // A hand choice of lots stays: while it no longer fits what is sold, no
+    // gain is shown and the save points at the lot button.
     if (!(sold == seen))
         CheckSellableLots();
 
@@ -405,16 +405,30 @@ bool TInveSellTransactForm::ConfirmSave()
 
 bool TInveSellTransactForm::CheckHeldPicks()
 {
-    if (CostType != TInveLotsForm::kSelfSelect || NeedHandleCost || FActionState != asUpdate)
+    if (CostType != TInveLotsForm::kSelfSelect)
         return true;
     EvalSellFields();
-    const auto *sell = dynamic_cast<const TInveSellBuyTransact *>(FTempObject.get());
-    const QString fault = sell && sell->TranID() > 0 ? sell->HeldPicksFault() : QString();
+    const QString fault = PicksFault();
     if (fault.isEmpty())
         return true;
     SetLotsActionVisible(true);
     HintError(btnInveLots, fault);
     return false;
+}
+
+QString TInveSellTransactForm::PicksFault() const
+{
+    auto *sell = dynamic_cast<TInveSellBuyTransact *>(FTempObject.get());
+    if (!sell || CostType != TInveLotsForm::kSelfSelect)
+        return QString();
+    const bool stored = FActionState == asUpdate && sell->TranID() > 0;
+    if (!NeedHandleCost)
+        return stored ? sell->HeldPicksFault() : QString();
+    // The ledger's own rules weigh the choice, as the save will.
+    const QList<TSoldLot> handed = std::exchange(sell->SoldLots(), FConfirmedLots);
+    const QString fault = sell->SoldLotsFault(stored ? sell->TranID() : 0);
+    sell->SoldLots() = handed;
+    return fault;
 }
 
 void TInveSellTransactForm::EvalSellFields()
@@ -487,6 +501,7 @@ void TInveSellTransactForm::PrepareLots()
     const TTransact &t = *FTempObject;
     TInveLotsForm &lots = EnsureLotsForm();
     lots.SObjeName = ObjeName(t.ObjeIDA());
+    lots.SAmount = t.CreditA();
     // A hand choice confirmed before in this dialog is shown again as made.
     const bool confirmed = NeedHandleCost && CostType == TInveLotsForm::kSelfSelect;
     PrepareInveLots(lots, FActionState, t.ObjeIDA(), t.AcctIDA(), t.TranDate(), t.TranID(), t.Price(), t.Quantity(),
@@ -520,9 +535,17 @@ void TInveSellTransactForm::ShowSellResult()
     if (t.AcctIDA() < Global().Code().SC_AccountLow() || t.ObjeIDA() <= 0 || t.TranDate() <= BlankDate()
         || t.Price() < Money() || t.Quantity() <= Money())
         return;
+    if (!PicksFault().isEmpty()) {
+        // A hand choice that no longer fits what is sold shows no gain until
+        // the lots are picked again; the save points at the lot button.
+        vclproloss->Clear();
+        FExactGain.reset();
+        return;
+    }
     PrepareLots();
     TInveLotsForm &lots = *FLotsForm;
-    const Money proceeds = t.Price() * t.Quantity() - t.Fee();
+    // The money the sell books less what it costs.
+    const Money proceeds = t.CreditA();
     Money gain;
     if (CostType == TInveLotsForm::kAverage) {
         gain = proceeds - lots.AverageCost();

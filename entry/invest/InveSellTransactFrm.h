@@ -8,7 +8,10 @@
 // confirmed there is kept here: the gain preview and the save use it, and
 // only the save records it (for a new sell once its TranID is drawn, for a
 // stored one just before it is modified), inside the save's database
-// transaction, so a cancelled dialog leaves the lots as they were.
+// transaction, so a cancelled dialog leaves the lots as they were. Another
+// quantity, object or account keeps the choice: while it no longer fits, no
+// gain is shown and the save points at the lot button. The gain shown is the
+// total amount (the money the sell books) less the cost.
 #pragma once
 
 #include "CapitalToUnTransactFrm.h"
@@ -63,10 +66,15 @@ protected:
 
     // More than is held at the sell's date is asked about.
     bool ConfirmSave() override;
-    // A stored hand-picked sell saved without a new choice keeps the lots it
-    // holds: they must add up to what it sells now and still be there at its
-    // turn, else the save points at "选择卖出批次" to pick again.
+    // A hand choice of lots is never dropped unseen: the one confirmed in
+    // this dialog, or the one a stored sell holds, must add up to what it
+    // sells now and still be there at its turn in its account and object,
+    // else the save points at "选择卖出批次" to pick again.
     bool CheckHeldPicks();
+    // Why the hand choice (confirmed here, else the one the stored sell
+    // holds) does not fit the working copy; empty when it does or there is
+    // none.
+    QString PicksFault() const;
 
     virtual void CheckSellableLots();
     // Records a confirmed hand choice of lots (see the class note); in every
@@ -130,8 +138,7 @@ private:
     void vclprolossExit();
     void SetGainTitle(bool AGain);
     void SetLossSign(bool AGain);
-    // A confirmed hand choice no longer fits once what it was made for
-    // changes.
+    // "保存并继续": the next entry picks its own lots.
     void DropConfirmedLots();
     TInveLotsForm &EnsureLotsForm();
     void PrepareLots();
@@ -146,6 +153,7 @@ private:
         Money Price;
         Money Shares;
         Money Fee;
+        Money Amount; // the money the sell books: the gain is it less the cost
         int CostType = 0;
         bool Picked = false;
         bool operator==(const TGainInputs &) const = default;

@@ -1001,8 +1001,8 @@ private slots:
     // A saved hand-picked sell opened again: the lot dialog shows the lots it
     // holds and its saved cost and gain; confirmed as shown, the sell keeps
     // its takes and a later hand-picked sell of the same lot keeps its own.
-    // Other lots picked match that later sell again like FIFO, and the save
-    // says so.
+    // Other lots picked leave that later sell its picks too (they still fit
+    // at its turn), and nothing is said.
     void savedHandChoiceShownAndKept()
     {
         SecuBook b;
@@ -1045,25 +1045,24 @@ private slots:
         QCOMPARE(b.SellCost(later), Amount("360"));
         QCOMPARE(messages.messages, QStringList());
 
-        // Picked from the other lot: the later sell is matched like FIFO.
+        // Picked from the other lot: the later sell keeps its picks.
         repick = true;
         stored->LoadByID(first);
         QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
         QCOMPARE(b.CostRows(first), QStringList{QStringLiteral("lot1|60|5")});
         QCOMPARE(b.SellCost(first), Amount("600"));
-        QCOMPARE(b.CostRows(later), QStringList{QStringLiteral("lot1|30|0")});
-        QCOMPARE(b.SellCost(later), Amount("300"));
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.messages.first().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-12 "))
-                     && messages.messages.first().endsWith(QStringLiteral(" 30。")),
-                 qPrintable(messages.messages.first()));
+        QCOMPARE(b.CostRows(later), QStringList{QStringLiteral("lot2|30|5")});
+        QCOMPARE(b.TakeIDs(later), laterTakes);
+        QCOMPARE(b.SellCost(later), Amount("360"));
+        QCOMPARE(messages.messages, QStringList());
         QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 
     // A buy moved in its dialog past the sell that took from it leaves that
     // sell with nothing held on its day: the dialog asks first. "否" keeps
     // everything as it was; "是" saves, the holding is matched again and the
-    // hand-picked sell after it, now costed like FIFO, is named.
+    // hand-picked sell after it keeps its picks of the moved lot, which is
+    // still bought before it: nothing more is said.
     void buyMovedPastItsSellAsks()
     {
         SecuBook b;
@@ -1095,15 +1094,11 @@ private slots:
         messages.answers = {int(mrYes)};
         buy->LoadByID(b.lot1);
         QVERIFY(ShowTransactDlg(tstNone, asUpdate, *buy, nullptr, 0, 0));
-        QCOMPARE(messages.messages.size(), 2);
-        QCOMPARE(messages.messages.first(), question);
-        QVERIFY2(messages.messages.last().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-10 "))
-                     && messages.messages.last().endsWith(QStringLiteral(" 40。")),
-                 qPrintable(messages.messages.last()));
+        QCOMPARE(messages.messages, QStringList{question});
         QCOMPARE(b.CostRows(early), QStringList());
         QCOMPARE(b.SellCost(early), Money());
-        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot2|40|0")});
-        QCOMPARE(b.SellCost(picked), Amount("480"));
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|40|5")});
+        QCOMPARE(b.SellCost(picked), Amount("400"));
         QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 
@@ -1215,8 +1210,11 @@ private slots:
         QString balloon;
         bool focused = false;
         QStringList heldMeanwhile;
+        QString gainMeanwhile;
         DialogRunner runner([&](TTransactForm &f) {
             TypeAndLeave(f, "vclquantity", quantity);
+            // No gain is worked from picks that no longer fit.
+            gainMeanwhile = Text(f, "vclproloss");
             Press(f, "vclconfirm");
             balloon = LastBalloonText(f);
             auto *lotsButton = Find<QPushButton>(f, "btnInveLots");
@@ -1235,12 +1233,167 @@ private slots:
         QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
         QCOMPARE(balloon, QStringLiteral("卖出数量之和应为") + quantity);
         QVERIFY(focused);
+        QCOMPARE(gainMeanwhile, QString());
         QCOMPARE(heldMeanwhile, QStringList{QStringLiteral("lot1|40|5")});
         QCOMPARE(lots.runs, 1);
         stored->LoadByID(picked);
         QCOMPARE(stored->Quantity(), -Amount(qPrintable(quantity)));
         QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|") + quantity + QStringLiteral("|5")});
         QCOMPARE(b.SellCost(picked), Amount(qPrintable(quantity)) * Amount("10"));
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // A new sell whose lots were picked by hand, then given another quantity:
+    // the choice is not dropped unseen. No gain is shown from it, and the
+    // save is refused as for a stored sell, pointing at "选择卖出批次";
+    // nothing is stored until the lots are picked again.
+    void newPickedSellWithAnotherQuantityPicksAgain_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("feeFirst"); // the fee typed before the new quantity
+        QTest::newRow("fewer") << "20" << false;
+        QTest::newRow("fewer, the fee typed first") << "30" << true;
+        QTest::newRow("more") << "60" << false;
+    }
+    void newPickedSellWithAnotherQuantityPicksAgain()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(bool, feeFirst);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        QString gainPicked;
+        QString gainMeanwhile;
+        QString balloon;
+        bool focused = false;
+        int sellsMeanwhile = -1;
+        int pass = 0;
+        DialogRunner runner([&](TTransactForm &f) {
+            FillSell(f, "40", "20");
+            Press(f, "btnInveLots");
+            gainPicked = Text(f, "vclproloss");
+            if (feeFirst)
+                TypeAndLeave(f, "vclfee", QStringLiteral("3"));
+            TypeAndLeave(f, "vclquantity", quantity);
+            if (!feeFirst)
+                TypeAndLeave(f, "vclfee", QStringLiteral("3"));
+            gainMeanwhile = Text(f, "vclproloss");
+            Press(f, "vclconfirm");
+            balloon = LastBalloonText(f);
+            auto *lotsButton = Find<QPushButton>(f, "btnInveLots");
+            focused = f.focusWidget() == lotsButton && lotsButton->isVisible();
+            sellsMeanwhile = ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord WHERE TranType=:T"),
+                                               QVariantList{int(ttSecuSell)});
+            QTest::keyClick(lotsButton, Qt::Key_Space);
+            Press(f, "vclconfirm");
+        });
+        LotsRunner lots([&](TInveLotsForm &f) {
+            // First the choice of 40 on the second lot, then the new quantity.
+            Press(f, "atselfselect");
+            Press(f, "atreset");
+            TypeTake(f, 2, pass++ == 0 ? QStringLiteral("40") : quantity);
+            Press(f, "atok");
+        });
+        auto entry = NewEntry(ttSecuSell);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY2(!gainPicked.isEmpty(), "no gain from the confirmed choice");
+        QCOMPARE(gainMeanwhile, QString());
+        QCOMPARE(balloon, QStringLiteral("卖出数量之和应为") + quantity);
+        QVERIFY(focused);
+        QCOMPARE(sellsMeanwhile, 0);
+        QCOMPARE(lots.runs, 2);
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(entry->TranID());
+        QCOMPARE(stored->CParam(), 5);
+        QCOMPARE(stored->Quantity(), -Amount(qPrintable(quantity)));
+        QCOMPARE(b.CostRows(entry->TranID()), QStringList{QStringLiteral("lot2|") + quantity + QStringLiteral("|5")});
+        const Money cost = Amount(qPrintable(quantity)) * Amount("12");
+        QCOMPARE(b.SellCost(entry->TranID()), cost);
+        // The gain is the money booked less the cost.
+        QCOMPARE(stored->IParam(), stored->CreditA() - cost);
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // An earlier sell edited in its dialog under a later hand-picked sell:
+    // a new price leaves the later sell's picks (they still fit at its turn)
+    // and says nothing; a larger quantity takes what the later sell picked,
+    // so that one is matched like FIFO and named.
+    void earlierSellEditedUnderAPickedSell_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("price: the picks fit") << "vclprice" << "21" << QStringList{"lot1|40|5"} << false;
+        QTest::newRow("quantity: they do not") << "vclquantity" << "80" << QStringList{"lot1|20|0", "lot2|20|0"} << true;
+    }
+    void earlierSellEditedUnderAPickedSell()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QStringList, later);
+        QFETCH(bool, named);
+        SecuBook b;
+        b.TwoLots();
+        AnsweringMessages messages;
+        const int earlier = b.Trade(ttSecuSell, Day(2024, 3, 8), "50", "20", "998");
+        const int picked = b.PickedSell(Day(2024, 3, 10), "40", {{b.lot1, "40"}});
+        QCOMPARE(b.CostRows(earlier), QStringList{QStringLiteral("lot1|50|0")});
+        const QStringList takes = b.TakeIDs(picked);
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeAndLeave(f, qPrintable(field), value);
+            Press(f, "vclconfirm");
+        });
+        std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+        stored->LoadByID(earlier);
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(b.CostRows(picked), later);
+        if (named) {
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages.first().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-10 "))
+                         && messages.messages.first().endsWith(QStringLiteral(" 40。")),
+                     qPrintable(messages.messages.first()));
+            QCOMPARE(b.SellCost(picked), Amount("440"));
+        } else {
+            QCOMPARE(messages.messages, QStringList());
+            QCOMPARE(b.TakeIDs(picked), takes);
+            QCOMPARE(b.SellCost(picked), Amount("400"));
+        }
+        QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
+    }
+
+    // Sells of odd sizes at prices with three decimals that sell a holding
+    // off: each gain is the money the sell booked (its amount, in cents)
+    // less its cost, so the gains add up to what came in less what went out,
+    // and the holding keeps no cost.
+    void gainsAddUpToTheMoneyOfASoldOffHolding()
+    {
+        SecuBook b;
+        AnsweringMessages messages;
+        b.Trade(ttSecuBuy, Day(2024, 3, 1), "700", "10", "7000");
+        b.Trade(ttSecuBuy, Day(2024, 3, 2), "300", "11.5", "3450.33");
+        const QList<std::pair<const char *, const char *>> sells{
+            {"137", "12.345"}, {"211", "12.871"}, {"89", "13.003"}, {"263", "11.997"}, {"300", "12.449"}};
+        for (const auto &[quantity, price] : sells) {
+            DialogRunner runner([&](TTransactForm &f) {
+                FillSell(f, quantity, price);
+                Press(f, "vclconfirm");
+            });
+            auto entry = NewEntry(ttSecuSell, Day(2024, 3, 20));
+            QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+            std::unique_ptr<TTransact> stored = CreateTransact(ttSecuSell);
+            stored->LoadByID(entry->TranID());
+            QCOMPARE(stored->CreditA(), Money::FromRaw(stored->CreditA().Raw() / 100 * 100)); // in cents
+            QCOMPARE(stored->IParam(), stored->CreditA() - b.SellCost(entry->TranID()));
+        }
+        const Money gains = NullToCurr(b.book->SqlOneValue(
+            QStringLiteral("SELECT SUM(IParam) FROM TranRecord WHERE TranType=:T"), QVariantList{int(ttSecuSell)}));
+        const Money in = NullToCurr(b.book->SqlOneValue(
+            QStringLiteral("SELECT SUM(Debit)-SUM(Credit) FROM TranBill WHERE AcctID=:A"), QVariantList{b.money->ID()}));
+        QCOMPARE(gains, in);
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(Amount) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+                                                QVariantList{b.secu->ID(), b.stock})),
+                 Money());
         QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 
@@ -1290,8 +1443,8 @@ private slots:
 
     // A sell entered after a hand-picked sell of the same day comes after it
     // and adds no lot: the picked sell keeps its takes, and nothing is said.
-    // A buy of that day is a candidate of both: it matches the picked sell
-    // again like FIFO, and the save says so.
+    // A buy of that day is a candidate of both: the holding is matched again,
+    // and the picked sell keeps its picks, which still fit.
     void sameDaySellLeavesAPickedSellAlone()
     {
         SecuBook b;
@@ -1321,12 +1474,9 @@ private slots:
         });
         auto lot = NewEntry(ttSecuBuy);
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *lot, nullptr, 0, 0));
-        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot1|40|0")});
+        QCOMPARE(b.CostRows(picked), QStringList{QStringLiteral("lot2|40|5")});
         QCOMPARE(b.CostRows(entry->TranID()), QStringList{QStringLiteral("lot1|30|0")});
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.messages.first().startsWith(QStringLiteral("手选批次的卖出已改按先进先出计算成本：2024-03-10 "))
-                     && messages.messages.first().endsWith(QStringLiteral(" 40。")),
-                 qPrintable(messages.messages.first()));
+        QCOMPARE(messages.messages, QStringList());
         QCOMPARE(vttest::BookInvariantFaults(*b.G()), QStringList());
     }
 };

@@ -328,9 +328,10 @@ private slots:
         ImportedAgain(t, doc.SaveToBytes(), QStringList{message.section(QLatin1Char('\n'), 1)});
     }
 
-    // A buy of the same day entered after the sell matches the sell again;
-    // picked once more, the sell and the buy travel in that order, and the
-    // receiving book ends with the picks too.
+    // A buy of the same day entered after the sell matches the holding
+    // again and leaves the sell its picks (they still fit); saved again as
+    // the sell dialog saves it, the sell and the buy travel in that order,
+    // and the receiving book ends with the picks too.
     void aLaterRecordOfTheSameDay()
     {
         const std::unique_ptr<vttest::TFixtureBook> own = OwnSource();
@@ -342,7 +343,7 @@ private slots:
             std::unique_ptr<TTransact> buy = Trade(*own, ttSecuBuy, TDateTime::Encode(2014, 3, 12), "10", "40", "405");
             QVERIFY2(buy->Add(), qPrintable(buy->RulesErrorMsg()));
         });
-        QVERIFY(Sells(s).first().contains(QStringLiteral("lots 2013-04-02:50|2014-02-10:10")));
+        QCOMPARE(Sells(s), QStringList{kPicked});
         // Picked again as the sell dialog saves it.
         const int lot = NullToInt(s.SqlOneValue(QStringLiteral("SELECT B.ID FROM TranBill B JOIN TranRecord R ON R.TranID=B.TranID"
                                                                " WHERE R.TranType=:T AND substr(R.TranDate,1,10)='2014-02-10'"

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <limits>
 #include <map>
+#include <set>
 
 using namespace trantest;
 
@@ -19,6 +20,13 @@ constexpr int kFundB = 70000002;
 
 // The rounding of a part of a lot's cost is the book's own rule.
 using vtinve::MulDiv;
+
+// A take of a lot costs the lot's cost of what is sold after it less that
+// before it: a lot's takes add up to its cost of what they took.
+Money TakeCost(const Money &cost, const Money &qty, const Money &sold, const Money &take)
+{
+    return MulDiv(cost, sold + take, qty) - MulDiv(cost, sold, qty);
+}
 
 enum Kind { kBuy, kSell, kSplit, kAdjUp, kAdjDown };
 
@@ -45,7 +53,7 @@ struct RefResult
     std::map<int, Money> SellAmount;     // sell TranID -> holding Amount
     std::map<int, Money> SellGain;       // sell TranID -> IParam
     std::map<int, Money> Holding;        // obje -> units
-    QStringList Faults;                  // standing picks that do not fit at their turn
+    std::set<int> GaveUp;                // picked sells whose picks no longer fit at their turn
 };
 
 // A sell whose hand-picked lots stand; one that picked none is matched like
@@ -60,19 +68,13 @@ bool IsLot(Kind k)
     return k == kBuy || k == kSplit || k == kAdjUp;
 }
 
-// A place in the order consumers are matched in: (date, TranID); a lot's
-// change touches its whole day (TranID 0).
+// A place in the order consumers are matched in: (date, TranID).
 struct RefTurn
 {
     TDateTime Date;
     int TranID = 0;
     auto operator<=>(const RefTurn &) const = default;
 };
-
-RefTurn TurnOf(const RefTran &t)
-{
-    return IsLot(t.K) ? RefTurn{t.Date, 0} : RefTurn{t.Date, t.TranID};
-}
 
 bool Before(const RefTran *a, const RefTran *b)
 {
@@ -89,8 +91,10 @@ struct RefStop
 };
 
 // Matches the whole history afresh: every consumer in (date, TranID) order
-// by its own method against the lots dated on or before it; a sell whose
-// picks stand takes them at its turn.
+// by its own method against the lots dated on or before it; a sell with
+// picks takes them at its turn where they fit there (each lot of its object,
+// dated on or before it, with that much open), else it gives them up and is
+// matched like FIFO.
 RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
 {
     RefResult res;
@@ -147,19 +151,28 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
             Money cost;
             bool picked = Picked(x);
             if (picked) {
+                std::map<int, Money> want;
                 Money total;
                 for (const auto &[lot, q] : x->Picks) {
-                    const RefLot &l = lots[lotIndex.at(lot)];
+                    want[lot] += q;
                     total += q;
-                    if (l.T->Date > x->Date || q > l.T->Qty - l.Sold)
+                }
+                for (const auto &[lot, q] : want) {
+                    const auto at = lotIndex.find(lot);
+                    if (at == lotIndex.end() || lots[at->second].T->Date > x->Date
+                        || q > lots[at->second].T->Qty - lots[at->second].Sold)
                         picked = false;
                 }
-                if (!picked || total != x->Qty)
-                    res.Faults << QStringLiteral("the picks of #%1 do not fit at its turn").arg(x->TranID);
+                if (total != x->Qty)
+                    picked = false;
+                if (!picked)
+                    res.GaveUp.insert(x->TranID);
+            }
+            if (picked) {
                 for (const auto &[lot, q] : x->Picks) {
                     RefLot &l = lots[lotIndex.at(lot)];
+                    cost += TakeCost(l.T->Cost, l.T->Qty, l.Sold, q);
                     l.Sold += q;
-                    cost += MulDiv(l.T->Cost, q, l.T->Qty);
                     addRow(x->TranID, lot, q, 5);
                 }
             } else if (x->Method == 4) {
@@ -197,9 +210,9 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
                         break;
                     RefLot &l = lots[k];
                     const Money take = std::min(need, l.T->Qty - l.Sold);
+                    cost += TakeCost(l.T->Cost, l.T->Qty, l.Sold, take);
                     l.Sold += take;
                     need -= take;
-                    cost += MulDiv(l.T->Cost, take, l.T->Qty);
                     addRow(x->TranID, l.T->TranID, take, method);
                 }
             }
@@ -218,18 +231,6 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
     }
     res.CostRows.sort();
     return res;
-}
-
-// Picks survive only for the sells before a change: a change at a turn of
-// an object matches every later sell of that object afresh (FIFO), all but
-// the one being saved.
-void DropPicks(std::map<int, RefTran> &model, int obje, const RefTurn &from, int saved)
-{
-    for (auto &[id, t] : model)
-        if (t.Obje == obje && !(RefTurn{t.Date, t.TranID} < from) && id != saved && t.HasPicks) {
-            t.HasPicks = false;
-            t.Picks.clear();
-        }
 }
 
 // A fund account's history written from a script (see TestLots::workedCases),
@@ -440,8 +441,16 @@ private slots:
             << "b1 100 100; s2 50 m0; C1" << "1:100:100:50 2:-50:-50:0 | 2>1:50 | 2:450:1";
         QTest::newRow("a comment edit of an earlier buy keeps a picked sell's lots")
             << "b1 100 100; b1 100 200; s2 40 m5 2:40; C1" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
-        QTest::newRow("a real change of an earlier buy matches a picked sell like FIFO")
-            << "b1 100 100; b1 100 200; s2 40 m5 2:40; A1 150" << "1:100:150:40 2:100:200:0 3:-40:-60:0 | 3>1:40 | 3:340:1";
+        // A real change matches the holding again: a hand-picked sell keeps
+        // its picks where they still fit at its turn, and only one whose
+        // picks no longer fit is matched like FIFO.
+        QTest::newRow("a real change of an earlier buy keeps a picked sell's picks that still fit")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; A1 150" << "1:100:150:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
+        QTest::newRow("a sell entered before a picked sell that takes its lot matches it like FIFO")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; s1 80 m1"
+            << "1:100:100:40 2:100:200:80 3:-40:-40:0 4:-80:-160:0 | 3>1:40 4>2:80 | 3:360:1 4:640:1";
+        QTest::newRow("a deleted lot matches the sell that picked it like FIFO")
+            << "b1 100 100; b1 100 200; s2 40 m5 2:40; d2" << "1:100:100:40 3:-40:-40:0 | 3>1:40 | 3:360:1";
         // A hand-picked sell takes its picks at its own turn: the consumers
         // before it are matched first, never around its picks.
         QTest::newRow("a picked sell moved past a sell that now takes its lot is refused; deleted, it frees the lot")
@@ -463,9 +472,9 @@ private slots:
         QTest::newRow("a sell entered after a picked sell of its day leaves the picks")
             << "b0 100 100; b0 100 200; s1 40 m5 2:40; s1 30 m0"
             << "1:100:100:30 2:100:200:40 3:-40:-80:0 4:-30:-30:0 | 3>2:40 4>1:30 | 3:320:1 4:270:1";
-        QTest::newRow("a buy of a picked sell's day still matches it again")
+        QTest::newRow("a buy of a picked sell's day leaves it its picks")
             << "b0 100 100; b0 100 200; s1 40 m5 2:40; b1 10 50"
-            << "1:100:100:40 2:100:200:0 3:-40:-40:0 4:10:50:0 | 3>1:40 | 3:360:1";
+            << "1:100:100:0 2:100:200:40 3:-40:-80:0 4:10:50:0 | 3>2:40 | 3:320:1";
         // Picks add up to what the sell sells.
         QTest::newRow("picks short of the quantity are refused") << "b0 100 100; s1 50 m5 1:40!" << "1:100:100:0 | |";
         QTest::newRow("picks beyond the quantity are refused") << "b0 100 100; s1 50 m5 1:60!" << "1:100:100:0 | |";
@@ -481,9 +490,14 @@ private slots:
             << "b1 100 100; b1 100 200; s2 40 m5 2:40; d3" << "1:100:100:0 2:100:200:0 | |";
         QTest::newRow("picked lots stay for their sell")
             << "b1 100 100; b1 100 200; s2 40 m5 2:40" << "1:100:100:0 2:100:200:40 3:-40:-80:0 | 3>2:40 | 3:320:1";
-        QTest::newRow("a change before a picked sell matches it like FIFO")
+        QTest::newRow("a buy before a picked sell leaves it its picks")
             << "b1 100 100; b1 100 200; s2 40 m5 2:40; b0 10 50"
-            << "1:100:100:30 2:100:200:0 3:-40:-80:0 4:10:50:10 | 3>1:30 3>4:10 | 3:320:1";
+            << "1:100:100:0 2:100:200:40 3:-40:-80:0 4:10:50:0 | 3>2:40 | 3:320:1";
+        // A lot sold off in pieces: the take that empties it takes the rest
+        // of its cost, so the holding keeps no cost (100 / 3 a unit).
+        QTest::newRow("a lot sold off in thirds keeps no cost")
+            << "b1 3 100; s2 1 m0; s3 1 m1; s4 1 m0"
+            << "1:3:100:3 2:-1:-33.3333:0 3:-1:-33.3334:0 4:-1:-33.3333:0 | 2>1:1 3>1:1 4>1:1 | 2:-23.3333:1 3:-23.3334:1 4:-23.3333:1";
         QTest::newRow("a back-dated buy keeps LIFO and average sells their own")
             << "b1 100 100; b2 100 300; s3 50 m1; s3 50 m4; b0 100 200"
             << "1:100:100:0 2:100:300:50 3:-50:-150:0 4:-50:-90:0 5:100:200:0 | 3>2:50 | 3:350:1 4:410:1";
@@ -681,6 +695,79 @@ private slots:
         QCOMPARE(Count(b.book, QStringLiteral("SELECT SoldQuantity FROM TranBill WHERE TranID=:T"), QVariantList{lot.TranID()}), 3);
     }
 
+    // A holding sold off in odd pieces at prices with three decimals, each
+    // sell by the method of the row (5: the lots picked by hand, the newest
+    // first): nothing is held and nothing of the cost is left, and each gain
+    // is the money its sell booked (its amount, in cents) less its cost, so
+    // the gains add up to what the money account received less what it paid.
+    void soldOffInOddPieces_data()
+    {
+        QTest::addColumn<int>("method");
+        for (int method = 0; method <= 5; ++method)
+            QTest::addRow("method %d", method) << method;
+    }
+
+    void soldOffInOddPieces()
+    {
+        QFETCH(int, method);
+        TranBook b;
+        TAcctBasicItem *fund = b.Account(21, QStringLiteral("基金账户"));
+        AddObject(b.book, kFundA, QStringLiteral("成长基金"), "1.5");
+        const QList<std::pair<const char *, const char *>> buys{{"7", "100.01"}, {"11", "33.33"}, {"3", "10.07"}};
+        for (int i = 0; i < buys.size(); ++i) {
+            TFundBuyTransact t(b.G());
+            t.SetTranDate(Day(2024, 5, 1 + i));
+            t.SetAcctIDA(fund->ID());
+            t.SetObjeIDA(kFundA);
+            t.SetAcctIDB(b.cash->ID());
+            t.SetQuantity(Amount(buys[i].first));
+            t.SetDebitA(Amount(buys[i].second));
+            t.SetCreditB(t.DebitA());
+            QVERIFY(t.Add());
+        }
+        const QList<std::pair<const char *, const char *>> sells{{"3", "12.345"}, {"5", "9.871"}, {"4", "3.003"},
+                                                                 {"6", "7.997"}, {"3", "11.449"}};
+        for (int i = 0; i < sells.size(); ++i) {
+            TFundSellTransact t(b.G());
+            t.SetTranDate(Day(2024, 6, 1 + i));
+            t.SetAcctIDA(fund->ID());
+            t.SetObjeIDA(kFundA);
+            t.SetAcctIDB(b.cash->ID());
+            t.SetQuantity(Amount(sells[i].first));
+            t.SetPrice(Amount(sells[i].second));
+            t.SetFee(Amount("0.5"));
+            // The money the sell books is in cents.
+            const Money gross = t.Quantity() * t.Price() - t.Fee();
+            const Money amount = Money::FromRaw((gross.Raw() + 50) / 100 * 100);
+            t.SetCreditA(amount);
+            t.SetDebitB(amount);
+            t.SetCParam(method);
+            if (method == 5) {
+                const THoldingAtTurn held =
+                    TInveSellBuyTransact::HoldingAtTurn(*b.G(), fund->ID(), kFundA, t.TranDate(), 0, true);
+                t.SoldLots() = held.Take(1, t.Quantity());
+            }
+            QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+            const Money cost = -NullToCurr(b.book->SqlOneValue(
+                QStringLiteral("SELECT Amount FROM TranBill WHERE TranID=:T AND Quantity<0"), QVariantList{t.TranID()}));
+            QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT IParam FROM TranRecord WHERE TranID=:T"),
+                                                    QVariantList{t.TranID()})),
+                     amount - cost);
+        }
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+                                                QVariantList{fund->ID(), kFundA})),
+                 Money());
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(Amount) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+                                                QVariantList{fund->ID(), kFundA})),
+                 Money());
+        const Money gains = NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(IParam) FROM TranRecord WHERE TranType=:T"),
+                                                           QVariantList{int(ttFundSell)}));
+        const Money received = NullToCurr(b.book->SqlOneValue(
+            QStringLiteral("SELECT SUM(Debit)-SUM(Credit) FROM TranBill WHERE AcctID=:A"), QVariantList{b.cash->ID()}));
+        QCOMPARE(gains, received);
+        QCOMPARE(gains.Raw() % 100, 0);
+    }
+
     void randomHistories_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -709,11 +796,10 @@ private slots:
         };
         // What is open of each lot at a sell's turn, from the model: the sell
         // r (its TranID 0 while new) saved where it now stands, the consumers
-        // from the change on matched again without it.
-        auto openAtTurn = [&](const RefTran &r, const RefTurn &change) {
+        // before it matched again without it.
+        auto openAtTurn = [&](const RefTran &r) {
             std::map<int, RefTran> others = model;
             others.erase(r.TranID);
-            DropPicks(others, r.Obje, change, 0);
             RefStop stop{r.Obje, RefTurn{r.Date, r.TranID > 0 ? r.TranID : std::numeric_limits<int>::max()}, {}};
             Match(others, &stop);
             return stop.Open;
@@ -804,6 +890,13 @@ private slots:
             }
         };
         auto sellCredit = [](RefTran &r, Money price) { r.Credit = r.Qty * price - r.Fee; };
+        // The hand-picked sells an operation matched again like FIFO.
+        std::set<int> named;
+        auto noteNamed = [&named](TTransact &t) {
+            if (auto *trade = dynamic_cast<TInveSellBuyTransact *>(&t))
+                for (const TRecostedSell &r : trade->TakeRecostedPicks())
+                    named.insert(r.TranID);
+        };
 
         // Each step commits once; VT_LOT_STEPS asks for longer histories.
         const int steps = qEnvironmentVariableIsSet("VT_LOT_STEPS") ? qEnvironmentVariableIntValue("VT_LOT_STEPS") : 80;
@@ -827,8 +920,8 @@ private slots:
                 std::unique_ptr<TTransact> t = CreateTransact(typeOf(r.K), b.G());
                 fill(*t, r);
                 QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+                noteNamed(*t);
                 r.TranID = t->TranID();
-                DropPicks(model, r.Obje, TurnOf(r), r.TranID);
                 model[r.TranID] = r;
                 what = QStringLiteral("add %1 #%2 %3 obje %4 qty %5 cost %6 m%7")
                            .arg(int(r.K)).arg(r.TranID).arg(r.Date.ToDateText()).arg(r.Obje)
@@ -842,7 +935,7 @@ private slots:
                 r.Method = int(rng.bounded(6));
                 TFundSellTransact t(b.G());
                 QList<TSoldLot> picks;
-                if (r.Method == 5 && !choosePicks(r, openAtTurn(r, RefTurn{r.Date, std::numeric_limits<int>::max()}), picks))
+                if (r.Method == 5 && !choosePicks(r, openAtTurn(r), picks))
                     r.Method = 0;
                 sellCredit(r, Amount("1.2345"));
                 fill(t, r);
@@ -865,8 +958,8 @@ private slots:
                     t.SetCategoryID(gain.IsZero() ? 0 : gain > Money() ? cat110 : cat142);
                 }
                 QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+                noteNamed(t);
                 r.TranID = t.TranID();
-                DropPicks(model, r.Obje, TurnOf(r), r.TranID);
                 model[r.TranID] = r;
                 if (r.Method != 5 && !shownGain && rng.bounded(3) == 0) {
                     // Break even: the fee takes what the proceeds exceed the
@@ -881,6 +974,7 @@ private slots:
                         e.LoadByID(r.TranID);
                         fill(e, even);
                         QVERIFY2(e.Modify(), qPrintable(e.RulesErrorMsg()));
+                        noteNamed(e);
                         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranBill WHERE TranID=:T AND AcctType=1"
                                                               " AND GainLoss=1"),
                                        QVariantList{r.TranID}),
@@ -926,9 +1020,6 @@ private slots:
                     r.Date = day();
                     break;
                 }
-                // Where the matching starts again: the earlier of where the
-                // record stood and where it goes.
-                const RefTurn from = old.Obje != r.Obje ? TurnOf(r) : std::min(TurnOf(old), TurnOf(r));
                 auto *sb = dynamic_cast<TInveSellBuyTransact *>(t.get());
                 QVERIFY(sb);
                 bool picksChanged = false;
@@ -949,7 +1040,7 @@ private slots:
                             // New picks bring the gain the picker shows for them.
                             t->SetIParam(Money());
                             t->SetCategoryID(0);
-                            if (!choosePicks(r, openAtTurn(r, from), picks)) {
+                            if (!choosePicks(r, openAtTurn(r), picks)) {
                                 // Nothing to pick: the user takes FIFO.
                                 r.Method = 0;
                                 r.HasPicks = false;
@@ -979,7 +1070,7 @@ private slots:
                         // Moved with its own picks: they are taken at its new
                         // turn, after the consumers before it; where they no
                         // longer fit, the save is refused.
-                        const std::map<int, Money> open = openAtTurn(r, from);
+                        const std::map<int, Money> open = openAtTurn(r);
                         std::map<int, Money> want;
                         for (const auto &[lot, q] : r.Picks)
                             want[lot] += q;
@@ -1008,20 +1099,7 @@ private slots:
                     r = old;
                 } else {
                     QVERIFY2(saved, qPrintable(QStringLiteral("seed %1 step %2: ").arg(seed).arg(step) + t->RulesErrorMsg()));
-                    // Whether another record of the object stands on or
-                    // between the old day and the new one.
-                    bool passes = false;
-                    if (old.Date != r.Date)
-                        for (const auto &[id, other] : model)
-                            passes = passes
-                                     || (id != r.TranID && other.Obje == r.Obje && std::min(old.Date, r.Date) <= other.Date
-                                         && other.Date <= std::max(old.Date, r.Date));
-                    if (old.Obje != r.Obje) {
-                        DropPicks(model, old.Obje, TurnOf(old), r.TranID);
-                        DropPicks(model, r.Obje, TurnOf(r), r.TranID);
-                    } else if (figures || picksChanged || passes) {
-                        DropPicks(model, r.Obje, from, r.TranID);
-                    }
+                    noteNamed(*t);
                 }
                 what = QStringLiteral("modify #%1 change %2 -> %3 obje %4 qty %5 cost %6 m%7 picks %8%9%10")
                            .arg(r.TranID).arg(change).arg((refused ? old : r).Date.ToDateText()).arg(r.Obje)
@@ -1043,6 +1121,7 @@ private slots:
                     t->LoadByID(r.TranID);
                     t->SetComment(QStringLiteral("第%1次改备注").arg(pass + 1));
                     QVERIFY2(t->Modify(), qPrintable(t->RulesErrorMsg()));
+                    noteNamed(*t);
                 }
                 what = QStringLiteral("comment twice #%1").arg(r.TranID);
             } else {
@@ -1052,8 +1131,8 @@ private slots:
                 std::unique_ptr<TTransact> t = CreateTransact(typeOf(r.K), b.G());
                 t->LoadByID(r.TranID);
                 QVERIFY(t->Delete());
+                noteNamed(*t);
                 model.erase(it);
-                DropPicks(model, r.Obje, TurnOf(r), 0);
                 what = QStringLiteral("delete #%1").arg(r.TranID);
             }
             if (refused)
@@ -1063,8 +1142,25 @@ private slots:
             log << what;
 
             // --- the book against the model ---
+            // Every hand-picked sell keeps its picks where they still fit at
+            // its turn; one whose picks no longer fit is matched like FIFO from
+            // then on, and the operation names it.
             const RefResult ref = Match(model);
-            QStringList diff = ref.Faults;
+            QStringList diff;
+            for (int gaveUp : ref.GaveUp) {
+                model.at(gaveUp).HasPicks = false;
+                model.at(gaveUp).Picks.clear();
+            }
+            const std::set<int> expectNamed = refused ? std::set<int>() : ref.GaveUp;
+            if (named != expectNamed) {
+                QStringList got, want;
+                for (int id : named)
+                    got << QString::number(id);
+                for (int id : expectNamed)
+                    want << QString::number(id);
+                diff << QStringLiteral("named %1 expected %2").arg(got.join(QLatin1Char(',')), want.join(QLatin1Char(',')));
+            }
+            named.clear();
             auto q = b.book->OpenSql(QStringLiteral("SELECT TranID,SoldQuantity,Quantity,Amount,TranType FROM TranBill"
                                                     " WHERE AcctID=:A AND Quantity<>0"),
                                      QVariantList{fund->ID()});

@@ -1,7 +1,8 @@
 // A sell with lots picked by hand, and what the records around it may do to
 // it: a save that changes nothing the cost depends on leaves it alone; a real
-// change of an earlier record matches it again (like FIFO) and keeps its gain
-// line, so the spread on that line stays; a move or a type change carries its
+// change of an earlier record matches it again, keeping its picks where they
+// still fit at its turn (like FIFO, and named, where they do not), and keeps
+// its gain line, so the spread on that line stays; a move or a type change carries its
 // picks along, and a move that would sell a lot before it was bought is
 // refused, saying why.
 #include "VtClipTran.h"
@@ -277,10 +278,10 @@ private slots:
         QTest::newRow("a date, a note and a money account of the buy")
             << "date, note and money account of the buy" << asPicked << true << "";
         // A date past the sell that took the buy's lot matches the holding
-        // again: that sell is left with no lot before it, the picked one is
-        // costed like FIFO from what is left.
+        // again: that sell is left with no lot before it, the picked one
+        // keeps its picks, which still fit.
         QTest::newRow("the buy moved past the earlier sell")
-            << "buy moved past the earlier sell" << "1203|892|2013:60:0|2013=60 2014=0|3807|4 rows 892" << true << "";
+            << "buy moved past the earlier sell" << "1803|292|2014:60:5|2013=0 2014=60|3207|4 rows 292" << true << "";
         QTest::newRow("an unchanged save of the earlier sell") << "unchanged earlier sell" << asPicked << true << "";
         QTest::newRow("an unchanged save of the picked sell") << "unchanged picked sell" << asPicked << true << "";
         QTest::newRow("the picked sell a day later") << "picked sell a day later" << asPicked << true << "";
@@ -288,15 +289,15 @@ private slots:
         QTest::newRow("the picked sell moved before its lot")
             << "picked sell before its lot" << asPicked << true << "所选的批次2014-02-10才买入，卖出日期不能早于这一天";
         // A real change matches the later sells again, each by its own
-        // method, the picked one like FIFO; its gain line and spread stay.
+        // method; the picked one keeps its picks where they still fit, its
+        // gain line and spread stay.
         QTest::newRow("the buy's price")
-            << "price of the buy" << "1353|742|2013:50:0 2014:10:0|2013=100 2014=10|2704.5|4 rows 742" << true << "";
+            << "price of the buy" << "1803|292|2014:60:5|2013=50 2014=60|2254.5|4 rows 292" << true << "";
         QTest::newRow("the buy's quantity")
-            << "quantity of the buy" << "1403.2222|691.7778|2013:40:0 2014:20:0|2013=90 2014=20|2404|4 rows 691.7778" << true
-            << "";
+            << "quantity of the buy" << "1803|292|2014:60:5|2013=50 2014=60|2004.2222|4 rows 292" << true << "";
         QTest::newRow("a buy added before")
-            << "buy added before" << "1203|892|2013:60:0|2013=100 2014=0 early=10|3005|4 rows 892" << true << "";
-        QTest::newRow("the buy deleted") << "buy deleted" << "1803|292|2014:60:0|2014=60|1202|4 rows 292" << true << "";
+            << "buy added before" << "1803|292|2014:60:5|2013=40 2014=60 early=10|2405|4 rows 292" << true << "";
+        QTest::newRow("the buy deleted") << "buy deleted" << "1803|292|2014:60:5|2014=60|1202|4 rows 292" << true << "";
         // A move keeps the picks and the cost; the spread moves with the gain.
         QTest::newRow("cut and pasted later") << "cut, pasted later" << asPicked << false << "";
         QTest::newRow("cut and pasted on the lot's day") << "cut, pasted on the lot's day" << asPicked << false << "";
@@ -351,9 +352,11 @@ private slots:
         QTest::newRow("the earlier saved unchanged") << "unchanged" << "901.5|2014:30:5" << "";
         QTest::newRow("the earlier's picks written again as they were") << "same picks" << "901.5|2014:30:5" << "";
         QTest::newRow("the earlier's note") << "note" << "901.5|2014:30:5" << "";
-        QTest::newRow("the earlier given other picks")
-            << "other picks" << "701.5|2013:20:0 2014:10:0" << "2014-03-20 30";
-        QTest::newRow("the earlier's price") << "price" << "601.5|2013:30:0" << "2014-03-20 30";
+        // Its picks still fit at its turn: kept, nothing said.
+        QTest::newRow("the earlier given other picks") << "other picks" << "901.5|2014:30:5" << "";
+        QTest::newRow("the earlier's price") << "price" << "901.5|2014:30:5" << "";
+        // The earlier takes what it picked: it is matched like FIFO, and named.
+        QTest::newRow("the earlier picks more of the lot") << "more picks" << "601.5|2013:30:0" << "2014-03-20 30";
     }
 
     void laterPickedSellAfterASave()
@@ -372,12 +375,20 @@ private slots:
         g.BeginTrans(ticket);
         std::unique_ptr<TTransact> t = p.Load(p.picked);
         auto &sell = dynamic_cast<TInveSellBuyTransact &>(*t);
-        if (step == QLatin1String("same picks") || step == QLatin1String("other picks")) {
+        if (step == QLatin1String("same picks") || step == QLatin1String("other picks")
+            || step == QLatin1String("more picks")) {
             // As the lot picker does: give back, write the choice, save.
             const QList<TSoldLot> picks = step == QLatin1String("same picks")
                                               ? QList<TSoldLot>{{p.LotLine(p.buy2014), Amount("60")}}
-                                              : QList<TSoldLot>{{p.LotLine(p.buy2013), Amount("30")},
-                                                                {p.LotLine(p.buy2014), Amount("30")}};
+                                          : step == QLatin1String("other picks")
+                                              ? QList<TSoldLot>{{p.LotLine(p.buy2013), Amount("30")},
+                                                                {p.LotLine(p.buy2014), Amount("30")}}
+                                              : QList<TSoldLot>{{p.LotLine(p.buy2014), Amount("80")}};
+            if (step == QLatin1String("more picks")) {
+                t->SetQuantity(Amount("80"));
+                t->SetCreditA(Amount("2795"));
+                t->SetDebitB(Amount("2795"));
+            }
             sell.RollBackSold(p.picked);
             TInveSellBuyTransact::WriteSoldLots(g, p.picked, kStock, picks);
         } else if (step == QLatin1String("note")) {
@@ -442,6 +453,38 @@ private slots:
         QCOMPARE(p.Figures(moved).section(QLatin1Char('|'), 0, 2), QStringLiteral("600|600|cheap:60:5"));
         QCOMPARE(spread(moved), before);
         QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
+    }
+
+    // A lot entered before a picked sell leaves it its picks; picked again
+    // and then its lot deleted, the sell is matched like FIFO and the delete
+    // names it.
+    void deletedLotNamesThePickedSell()
+    {
+        PickBook p;
+        const int early = p.Buy(Day(2014, 2, 1), "100", "25", "0");
+        p.names.insert(early, QStringLiteral("early"));
+        const auto figures = [&] { return p.Figures(p.picked).section(QLatin1Char('|'), 0, 2); };
+        QCOMPARE(figures(), QStringLiteral("1803|292|2014:60:5"));
+
+        TGlobalObject &g = *p.b.G();
+        std::unique_ptr<TTransact> sell = p.Load(p.picked);
+        auto &picked = dynamic_cast<TInveSellBuyTransact &>(*sell);
+        picked.RollBackSold(p.picked);
+        TInveSellBuyTransact::WriteSoldLots(g, p.picked, kStock, {{p.LotLine(p.buy2014), Amount("60")}});
+        QVERIFY2(sell->Modify(), qPrintable(sell->RulesErrorMsg()));
+        QVERIFY(picked.TakeRecostedPicks().isEmpty());
+        QCOMPARE(figures(), QStringLiteral("1803|292|2014:60:5"));
+
+        std::unique_ptr<TTransact> lot = p.Load(p.buy2014);
+        QVERIFY(lot->Delete());
+        QStringList said;
+        for (const TRecostedSell &r : dynamic_cast<TInveSellBuyTransact &>(*lot).TakeRecostedPicks())
+            said << QStringLiteral("%1 %2").arg(r.TranDate.ToDateText(), r.Quantity.ToString());
+        QCOMPARE(said, QStringList{QStringLiteral("2014-03-12 60")});
+        // 50 of the 2013 lot at 20.05 and 10 of the early one at 25; the gain
+        // is the 2 095 the sell brought in less that.
+        QCOMPARE(figures(), QStringLiteral("1252.5|842.5|2013:50:0 early:10:0"));
+        QCOMPARE(vttest::BookInvariantFaults(g), QStringList());
     }
 
     // A hand-picked sell that holds no lots (none came with it) is matched

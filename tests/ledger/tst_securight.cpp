@@ -210,7 +210,8 @@ private slots:
 
     // A later sell of the target that picked the exercised lot by hand: an
     // unchanged save of the exercise leaves it as it is; a new price matches
-    // it again (like FIFO), on the gain line it had.
+    // it again at the lot's new cost, keeping its picks (they still fit), on
+    // the gain line it had.
     void laterPickedSellOfTheTarget()
     {
         RightBook rb;
@@ -264,7 +265,7 @@ private slots:
         edit.SetPrice(Amount("5"));
         edit.SetFee(Amount("20"));
         QVERIFY2(edit.Modify(), qPrintable(edit.RulesErrorMsg()));
-        QCOMPARE(state(), QStringLiteral("early|100|0 cost 300 gain 300 line %1").arg(gainLine));
+        QCOMPARE(state(), QStringLiteral("exercise|100|5 cost 504 gain 96 line %1").arg(gainLine));
         QCOMPARE(vttest::BookInvariantFaults(*rb.b.G()), QStringList());
     }
 

@@ -320,4 +320,60 @@ private slots:
 };
 VT_TEST_CLASS(TestOversoldHolding)
 
+// A holding sold off whose cost a later line lowered (a dividend booked as a
+// cost reduction) holds no units: it costs nothing and shows no rate, in the
+// register's holdings and in the holdings statement that 投资一览表 and the
+// investment book show.
+class TestSoldOffHolding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void costsNothingAndShowsNoRate()
+    {
+        TRegisterBook book;
+        const int sold = NullToInt(book.G().SqlOneValue(QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600002'")));
+        QVERIFY(sold > 0);
+        std::unique_ptr<TTransact> t = CreateTransact(ttSecuBonus, &book.G());
+        t->SetTranDate(TDateTime::Encode(2014, 10, 1));
+        t->SetAcctIDA(book.Acct("股票"));
+        t->SetObjeIDA(sold);
+        t->SetCreditA(M("10"));
+        t->SetAcctIDB(book.Acct("证券资金"));
+        t->SetDebitB(M("10"));
+        t->SetCParam(1);
+        VtInTrans(book.G(), QStringLiteral("test"), QStringLiteral("cost reduction"),
+                  [&] { QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg())); });
+        QCOMPARE(NullToCurr(book.G().SqlOneValue(QStringLiteral("SELECT SUM(Amount) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+                                                 QVariantList{book.Acct("股票"), sold})),
+                 -M("10"));
+
+        TTempProgram program;
+        auto page = OpenInvePage<TAcctSecurityPage>(book, "股票", ptAcctSecurityPage);
+        page->RbnShowAllObje->click();
+        VtGrid *hold = page->GridHoldList;
+        using P = TAcctSecurityPage;
+        const int r = RowOf(hold, P::holdName, QStringLiteral("东方电子（600002）"));
+        QVERIFY(r > 0);
+        QCOMPARE(vttest::ShownMoney(hold->Cells(P::holdCost, r)), Money());
+        QCOMPARE(vttest::ShownMoney(hold->Cells(P::holdFloat, r)), Money());
+        QCOMPARE(hold->Cells(P::holdReturn, r), QString());
+
+        bool found = false;
+        TVtQueryPtr q = book.G().OpenSql(VtInveHoldingsSql(false));
+        for (q->First(); !q->Eof(); q->Next()) {
+            const TVtHoldingRow h = TVtHoldingRow::Read(*q);
+            if (h.AcctID != book.Acct("股票") || h.ObjeID != sold)
+                continue;
+            found = true;
+            QCOMPARE(h.Hold, Money());
+            QCOMPARE(h.Cost, Money());
+            QCOMPARE(h.MarginRate(), Money());
+        }
+        book.G().CloseSql(q);
+        QVERIFY(found);
+    }
+};
+VT_TEST_CLASS(TestSoldOffHolding)
+
 #include "tst_securitypage.moc"
