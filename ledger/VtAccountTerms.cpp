@@ -161,7 +161,7 @@ Money TAcctRightDebtItem::SetTotalTimes(int payedTimes, int leftTimes, int payPe
         const int months = times * payPeriod;
         const Money balance = Balance();
         const Money capital = balance < Money() ? -balance : balance;
-        const float rate = float(annualRate.ToDouble());
+        const double rate = annualRate.ToDouble();
         if (PayMode() == 1) {
             interest = TCalcInterest::CalcSameBxInterestSum(capital, months, payPeriod, rate);
             instalment = TCalcInterest::CalcSameBxMonthAvg(capital, months, payPeriod, rate);

@@ -62,20 +62,18 @@ double TermOrDays(double termInterest, Money dayCapital, float r, int depoMonth,
     return termInterest + DayInterest(dayCapital, r, mature, toDate);
 }
 
-// The number of payments and the rate of one period; both 0 without an
-// interval. Each step in single precision.
+// The number of payments and the fractional rate of one period; both 0
+// without an interval.
 int Payments(int totalMonth, int payInterval)
 {
     return payInterval == 0 ? 0 : totalMonth / payInterval;
 }
 
-float PeriodRate(int payInterval, float annualRate)
+double PeriodRate(int payInterval, double annualRate)
 {
     if (payInterval == 0)
-        return 0.0f;
-    const float periodsPerYear = float(12.0 / payInterval);
-    const float percent = annualRate / periodsPerYear;
-    return percent / 100.0f;
+        return 0.0;
+    return annualRate / (12.0 / payInterval) / 100.0;
 }
 
 } // namespace
@@ -178,19 +176,19 @@ Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int dep
 
 // --- equal instalments -------------------------------------------------------------------
 
-Money TCalcInterest::CalcSameBxMonthAvg(Money capital, int totalMonth, int payInterval, float annualRate)
+Money TCalcInterest::CalcSameBxMonthAvg(Money capital, int totalMonth, int payInterval, double annualRate)
 {
     const int n = Payments(totalMonth, payInterval);
     if (n == 0)
         return Money();
-    const float p = PeriodRate(payInterval, annualRate);
-    const float w = float(std::pow(double(1.0f + p), n));
-    if (annualRate == 0.0f || w == 1.0f)
+    const double p = PeriodRate(payInterval, annualRate);
+    const double w = std::pow(1.0 + p, n);
+    if (annualRate == 0.0 || w == 1.0)
         return capital.DivInt(n);
-    return Money::FromDouble(capital.ToDouble() * double(p) * double(w) / (double(w) - 1.0));
+    return Money::FromDouble(capital.ToDouble() * p * w / (w - 1.0));
 }
 
-Money TCalcInterest::CalcSameBxInterestSum(Money capital, int totalMonth, int payInterval, float annualRate)
+Money TCalcInterest::CalcSameBxInterestSum(Money capital, int totalMonth, int payInterval, double annualRate)
 {
     const int n = Payments(totalMonth, payInterval);
     // No payments, no interest (and not minus the capital).
@@ -204,12 +202,12 @@ namespace {
 // Walks the equal-instalment schedule from payment 1 to payment last, handing
 // each payment's number, principal and interest to AVisit.
 template <class TVisit>
-void WalkSameBx(Money capital, int totalMonth, int payInterval, float annualRate, int last, TVisit AVisit)
+void WalkSameBx(Money capital, int totalMonth, int payInterval, double annualRate, int last, TVisit AVisit)
 {
     const int payments = Payments(totalMonth, payInterval);
     if (payments == 0 || last < 1)
         return;
-    const float p = PeriodRate(payInterval, annualRate);
+    const double p = PeriodRate(payInterval, annualRate);
     const Money interestSum = TCalcInterest::CalcSameBxInterestSum(capital, totalMonth, payInterval, annualRate);
     const Money payment = TCalcInterest::CalcSameBxMonthAvg(capital, totalMonth, payInterval, annualRate);
     Money paidCapital;
@@ -217,7 +215,7 @@ void WalkSameBx(Money capital, int totalMonth, int payInterval, float annualRate
     for (int k = 1; k <= last; ++k) {
         Money interest;
         if (paidInterest != interestSum)
-            interest = std::min(Times(capital - paidCapital, double(p)), interestSum - paidInterest);
+            interest = std::min(Times(capital - paidCapital, p), interestSum - paidInterest);
         // The last payment (payment number trunc(totalMonth / payInterval),
         // also when the interval does not divide the term) clears the capital.
         AVisit(k, k == payments ? capital - paidCapital : payment - interest, interest);
@@ -228,7 +226,7 @@ void WalkSameBx(Money capital, int totalMonth, int payInterval, float annualRate
 
 } // namespace
 
-void TCalcInterest::CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, float annualRate, int n,
+void TCalcInterest::CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, double annualRate, int n,
                                       Money &monthCapital, Money &monthInterest)
 {
     monthCapital = Money();
@@ -240,7 +238,7 @@ void TCalcInterest::CalcSameBxNAmount(Money capital, int totalMonth, int payInte
 }
 
 QList<TCalcInterest::TBxPayment> TCalcInterest::CalcSameBxSchedule(Money capital, int totalMonth, int payInterval,
-                                                                  float annualRate)
+                                                                  double annualRate)
 {
     QList<TBxPayment> schedule;
     const int payments = Payments(totalMonth, payInterval);
@@ -252,25 +250,25 @@ QList<TCalcInterest::TBxPayment> TCalcInterest::CalcSameBxSchedule(Money capital
 
 // --- equal principal ---------------------------------------------------------------------
 
-Money TCalcInterest::CalcSameBjMonthCapital(Money capital, int totalMonth, int payInterval, float)
+Money TCalcInterest::CalcSameBjMonthCapital(Money capital, int totalMonth, int payInterval, double)
 {
     const int n = Payments(totalMonth, payInterval);
     return n == 0 ? Money() : capital.DivInt(n);
 }
 
-Money TCalcInterest::CalcSameBjNInterest(Money capital, int totalMonth, int payInterval, float annualRate, int n)
+Money TCalcInterest::CalcSameBjNInterest(Money capital, int totalMonth, int payInterval, double annualRate, int n)
 {
     const Money principal = CalcSameBjMonthCapital(capital, totalMonth, payInterval, annualRate);
-    return Times(capital - principal * int64_t(n - 1), double(PeriodRate(payInterval, annualRate)));
+    return Times(capital - principal * int64_t(n - 1), PeriodRate(payInterval, annualRate));
 }
 
-Money TCalcInterest::CalcSameBjNSum(Money capital, int totalMonth, int payInterval, float annualRate, int n)
+Money TCalcInterest::CalcSameBjNSum(Money capital, int totalMonth, int payInterval, double annualRate, int n)
 {
     return CalcSameBjMonthCapital(capital, totalMonth, payInterval, annualRate)
            + CalcSameBjNInterest(capital, totalMonth, payInterval, annualRate, n);
 }
 
-Money TCalcInterest::CalcSameBjInterestSum(Money capital, int totalMonth, int payInterval, float annualRate)
+Money TCalcInterest::CalcSameBjInterestSum(Money capital, int totalMonth, int payInterval, double annualRate)
 {
     const int n = Payments(totalMonth, payInterval);
     if (n == 0)
@@ -279,6 +277,45 @@ Money TCalcInterest::CalcSameBjInterestSum(Money capital, int totalMonth, int pa
     for (int k = 1; k <= n; ++k)
         sum += CalcSameBjNSum(capital, totalMonth, payInterval, annualRate, k);
     return sum - capital;
+}
+
+// --- the instalments a loan books --------------------------------------------------------
+
+TCalcInterest::TBxPayment TCalcInterest::CalcLoanInstalment(int payMode, Money capital, int monthsLeft,
+                                                            int payInterval, double annualRate)
+{
+    TBxPayment next;
+    const int n = Payments(monthsLeft, payInterval);
+    if ((payMode != 1 && payMode != 2) || n < 1 || capital <= Money())
+        return next;
+    next.Interest = RoundToCents(Times(capital, PeriodRate(payInterval, annualRate)));
+    if (n == 1) {
+        next.Capital = capital;
+        return next;
+    }
+    if (payMode == 1) {
+        const Money payment = RoundToCents(CalcSameBxMonthAvg(capital, monthsLeft, payInterval, annualRate));
+        next.Capital = std::clamp(payment - next.Interest, Money(), capital);
+    } else {
+        next.Capital = std::min(RoundToCents(capital.DivInt(n)), capital);
+    }
+    return next;
+}
+
+QList<TCalcInterest::TBxPayment> TCalcInterest::CalcLoanInstalments(int payMode, Money capital, int totalMonth,
+                                                                   int payInterval, double annualRate)
+{
+    QList<TBxPayment> schedule;
+    const int payments = Payments(totalMonth, payInterval);
+    schedule.reserve(std::max(payments, 0));
+    Money left = capital;
+    for (int k = 0; k < payments; ++k) {
+        const TBxPayment next = CalcLoanInstalment(payMode, left, totalMonth - k * payInterval, payInterval,
+                                                   annualRate);
+        schedule.append(next);
+        left -= next.Capital;
+    }
+    return schedule;
 }
 
 // --- securities, funds and bonds --------------------------------------------------------------

@@ -4,9 +4,11 @@
 // subscription and redemption, bond interest and income tax.
 //
 // Amounts are money (four decimals); results are rounded to four decimals
-// unless said. Interest rates are single precision and in percent unless
-// said: the single precision is part of the results (it decides, for one,
-// whether a deposit's interest is rounded to cents), so it is kept on purpose.
+// unless said. Interest rates are in percent unless said. The deposit
+// rates are single precision: that precision is part of the results (it
+// decides, for one, whether a deposit's interest is rounded to cents), so it
+// is kept on purpose. The loan schedules work in double precision: in single
+// precision an instalment over three years drifts by a quarter of a unit.
 #pragma once
 
 #include "VtDateValue.h"
@@ -82,11 +84,11 @@ public:
 
     // Equal instalments of principal and interest, one every payInterval
     // months over totalMonth months.
-    static Money CalcSameBxMonthAvg(Money capital, int totalMonth, int payInterval, float annualRate);
-    static Money CalcSameBxInterestSum(Money capital, int totalMonth, int payInterval, float annualRate);
+    static Money CalcSameBxMonthAvg(Money capital, int totalMonth, int payInterval, double annualRate);
+    static Money CalcSameBxInterestSum(Money capital, int totalMonth, int payInterval, double annualRate);
     // Principal and interest of payment n (from 1); the last payment takes
     // whatever principal is left.
-    static void CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, float annualRate, int n,
+    static void CalcSameBxNAmount(Money capital, int totalMonth, int payInterval, double annualRate, int n,
                                   Money &monthCapital, Money &monthInterest);
     // Every payment of the schedule in order, each what CalcSameBxNAmount
     // gives for its number, in one walk (time linear in the payments).
@@ -95,13 +97,30 @@ public:
         Money Capital;
         Money Interest;
     };
-    static QList<TBxPayment> CalcSameBxSchedule(Money capital, int totalMonth, int payInterval, float annualRate);
+    static QList<TBxPayment> CalcSameBxSchedule(Money capital, int totalMonth, int payInterval, double annualRate);
 
     // Equal principal.
-    static Money CalcSameBjMonthCapital(Money capital, int totalMonth, int payInterval, float annualRate);
-    static Money CalcSameBjInterestSum(Money capital, int totalMonth, int payInterval, float annualRate);
-    static Money CalcSameBjNInterest(Money capital, int totalMonth, int payInterval, float annualRate, int n);
-    static Money CalcSameBjNSum(Money capital, int totalMonth, int payInterval, float annualRate, int n);
+    static Money CalcSameBjMonthCapital(Money capital, int totalMonth, int payInterval, double annualRate);
+    static Money CalcSameBjInterestSum(Money capital, int totalMonth, int payInterval, double annualRate);
+    static Money CalcSameBjNInterest(Money capital, int totalMonth, int payInterval, double annualRate, int n);
+    static Money CalcSameBjNSum(Money capital, int totalMonth, int payInterval, double annualRate, int n);
+
+    // The instalment a loan books, to the cent: the next one of capital owed
+    // over monthsLeft months, by payMode (1 equal instalments, 2 equal
+    // principal; any other mode owes nothing). The interest is one period's
+    // on the capital, rounded to the cent; the principal is the equal
+    // instalment in cents less that interest (mode 1) or the capital's equal
+    // share in cents (mode 2); the last instalment (no more than one
+    // interval left) takes the whole capital, so the balance ends at 0.
+    // Worked out from what is owed, it absorbs a prepayment or a rate
+    // change, and an instalment stays within a cent of the exact one.
+    static TBxPayment CalcLoanInstalment(int payMode, Money capital, int monthsLeft, int payInterval,
+                                         double annualRate);
+    // Every instalment of a loan at one rate, each CalcLoanInstalment of what
+    // the ones before it leave: the figures a loan booked instalment by
+    // instalment carries.
+    static QList<TBxPayment> CalcLoanInstalments(int payMode, Money capital, int totalMonth, int payInterval,
+                                                 double annualRate);
 };
 
 class TCalcSecu

@@ -5,6 +5,8 @@
 #include "VtDateUtils.h"
 #include "VtTransactInternal.h"
 
+#include <algorithm>
+
 using namespace vttran;
 
 // --- lending, borrowing, advances -----------------------------------------------------------
@@ -56,32 +58,65 @@ void TRightDebtRepayTransact::AddBill()
     AddCategoryBill(interestCategory, AcctIDA(), GetCurrIDA(), debit, credit, !AcctList.isEmpty(), true);
 }
 
-TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan)
-{
-    const QString countSql = QStringLiteral(
-        "SELECT Count(AcctID) FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B)");
-    const QVariantList params{loan.ID(), int(ttPeriodGather), int(ttPeriodPay)};
-    const int entered = NullToInt(global.SqlOneValue(countSql, params));
-    const int period = loan.PayPeriod();
-    TLoanInstalment next;
-    next.Date = TVtDateTime::IncMonth(loan.FirstPayDate(), period * entered);
+namespace {
 
+const QString kInstalmentsSql = QStringLiteral(
+    "SELECT TranDate FROM TranBill WHERE AcctID=:AcctID AND (TranType=:A or TranType=:B) ORDER BY TranDate");
+
+// The days of the loan's instalments, in order.
+QList<QDate> InstalmentDays(TGlobalObject &global, const TAcctRightDebtItem &loan)
+{
+    QList<QDate> days;
+    auto q = global.OpenSql(kInstalmentsSql, QVariantList{loan.ID(), int(ttPeriodGather), int(ttPeriodPay)});
+    for (q->First(); !q->Eof(); q->Next())
+        days << NullToDate(q->Value(QStringLiteral("TranDate"))).Date();
+    global.CloseSql(q);
+    return days;
+}
+
+int CountBefore(const QList<QDate> &days, const QDate &day)
+{
+    return int(std::lower_bound(days.begin(), days.end(), day) - days.begin());
+}
+
+TLoanInstalment InstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, const QList<QDate> &days,
+                             const TDateTime &date)
+{
+    TLoanInstalment next;
+    next.Date = date;
     // Only the records dated before its day count: one of the same day or
     // later, whenever it was entered, changes nothing of it.
-    const TDateTime day = next.Date.DateOnly();
-    const int before = NullToInt(
-        global.SqlOneValue(countSql + QStringLiteral(" AND TranDate<:TranDate"), params + QVariantList{ToVariant(day)}));
-    const int months = loan.LoanMonths() - period * before;
+    const TDateTime day = date.DateOnly();
+    const int before = CountBefore(days, day.Date());
+    const int months = loan.LoanMonths() - loan.PayPeriod() * before;
     const Money balance = loan.CalcBalance(day.AddDays(-1));
     const Money capital = balance < Money() ? -balance : balance;
-    const float rate = float(RateAtDate(LoadRepayRateList(global, loan.ID()), day).ToDouble());
-    if (loan.PayMode() == 1) {
-        TCalcInterest::CalcSameBxNAmount(capital, months, period, rate, 1, next.Principal, next.Interest);
-    } else if (loan.PayMode() == 2) {
-        next.Principal = TCalcInterest::CalcSameBjMonthCapital(capital, months, period, rate);
-        next.Interest = TCalcInterest::CalcSameBjNInterest(capital, months, period, rate, 1);
-    }
+    const double rate = RateAtDate(LoadRepayRateList(global, loan.ID()), day).ToDouble();
+    const TCalcInterest::TBxPayment figures =
+        TCalcInterest::CalcLoanInstalment(loan.PayMode(), capital, months, loan.PayPeriod(), rate);
+    next.Principal = figures.Capital;
+    next.Interest = figures.Interest;
     return next;
+}
+
+} // namespace
+
+TLoanInstalment LoanInstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, const TDateTime &date)
+{
+    return InstalmentOn(global, loan, InstalmentDays(global, loan), date);
+}
+
+TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan)
+{
+    const QList<QDate> days = InstalmentDays(global, loan);
+    const int period = loan.PayPeriod();
+    auto due = [&](int k) { return TVtDateTime::IncMonth(loan.FirstPayDate(), period * k); };
+    // Every due date up to the one after the last instalment is looked at,
+    // so the walk ends.
+    int k = 0;
+    while (k < days.size() && CountBefore(days, due(k + 1).Date()) >= k + 1)
+        ++k;
+    return InstalmentOn(global, loan, days, due(k));
 }
 
 std::optional<Money> TRightDebtRepayTransact::MoneyListAmount() const
@@ -103,7 +138,10 @@ void TRightDebtRepayTransact::FillNextInstalment()
     if (!typed.IsZero() || !Fee().IsZero())
         return; // the user's own figures stand
 
-    const TLoanInstalment next = NextLoanInstalment(Global(), *loan);
+    // A plan's occurrence is the instalment of the plan's day; any other
+    // instalment is the loan's next one, on its own date.
+    const TLoanInstalment next =
+        PlanID() > 0 ? LoanInstalmentOn(Global(), *loan, TranDate()) : NextLoanInstalment(Global(), *loan);
     if (FGathering)
         SetCreditA(next.Principal);
     else

@@ -22,20 +22,28 @@ public:
     explicit TRightDebtBorrowTransact(TGlobalObject *global = nullptr);
 };
 
-// The next instalment of a loan repaid on its schedule (PayMode 1 equal
-// instalments, 2 equal principal; any other mode owes nothing). It falls on
-// the first pay date advanced by the instalments entered, and is worked out
-// from that date alone: what was owed by the records dated before it, over
-// the months left after the instalments dated before it, at the rate in
-// force on it (RateAtDate, as the repayment schedule reads it). So a record
-// entered late, or a rate change entered early, gives the instalment the
-// book in date order gives.
+// The instalment of a loan repaid on its schedule (PayMode 1 equal
+// instalments, 2 equal principal; any other mode owes nothing), to the cent
+// (TCalcInterest::CalcLoanInstalment). An instalment is worked out from its
+// date alone: what was owed by the records dated before it, over the months
+// left after the instalments dated before it, at the rate in force on it
+// (RateAtDate, as the repayment schedule reads it). So a record entered
+// late, or a rate change entered early, gives the instalment the book in
+// date order gives, and the last one leaves the loan at exactly 0.
 struct TLoanInstalment
 {
     TDateTime Date;
     Money Principal;
     Money Interest;
 };
+// The instalment due on that date.
+TLoanInstalment LoanInstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, const TDateTime &date);
+// The loan's next instalment: on the first due date (the first pay date
+// advanced by whole pay periods) that no instalment answers, with that
+// date's figures. Due date k is answered when at least k + 1 instalments
+// are dated before due date k + 1, so an instalment paid a few days early
+// or late answers its own date, and after one is deleted its date is
+// offered again.
 TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan);
 
 // A repayment, gathered or paid: the transfer with a system line of the
@@ -55,7 +63,8 @@ protected:
     std::optional<Money> MoneyListAmount() const override;
     // Fills an instalment left empty with the loan's next instalment
     // (NextLoanInstalment): principal, interest (Fee), date and the money
-    // amounts.
+    // amounts. One entered from a plan (PlanID) keeps the plan's date and
+    // takes that date's instalment (LoanInstalmentOn).
     void FillNextInstalment();
     // An instalment: added with neither principal nor interest, it takes
     // them from the schedule (DoBeforeAdd runs FillNextInstalment).

@@ -360,7 +360,12 @@ bool TScheduleItem::EnterOccurrence()
         // dates went back) is passed over, never entered twice.
         if (!HasEntered(FNextDate)) {
             std::unique_ptr<TTransact> tran = CreateTransact(FPlanRecord->TranType(), &global);
+            // The template is kept as a plain record, whose way of moving
+            // money is none of its type's: the occurrence pays (or receives)
+            // as its type does.
+            const TEnterWay way = tran->CashEnterWay();
             tran->Assign(*FPlanRecord);
+            tran->SetCashEnterWay(way);
             tran->SetTranDate(FNextDate);
             tran->SetPlanID(FID);
             if (!tran->Add()) {

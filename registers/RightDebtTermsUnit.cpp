@@ -415,7 +415,7 @@ void TRightDebtTermsPanel::ShowAcctDetail(TAcctRightDebtItem *AAcct)
     LoadPaidTotals();
 
     // The interest of the whole loan by its mode.
-    const float rate = float(FAcct->LoanAnnualRate().ToDouble());
+    const double rate = FAcct->LoanAnnualRate().ToDouble();
     Money interest;
     if (mode == 1)
         interest = TCalcInterest::CalcSameBxInterestSum(FAcct->LoanAmount(), FAcct->LoanMonths(), FAcct->PayPeriod(),
@@ -453,7 +453,7 @@ void TRightDebtTermsPanel::ShowEveryAmount(int ALeftTimes, int APayPeriod, const
     // Nothing left to project: the formula on what is shown.
     const Money capital = VtAmountFromText(ALeftCapital).value_or(Money()) - FAcct->BalloonEnd();
     const int months = ALeftTimes * APayPeriod;
-    const float rate = float(AmountOf(vclacctloanannualrate).ToDouble());
+    const double rate = AmountOf(vclacctloanannualrate).ToDouble();
     Money every;
     if (FAcct->PayMode() == 1)
         every = TCalcInterest::CalcSameBxMonthAvg(capital, months, APayPeriod, rate);

@@ -52,7 +52,11 @@ bool VtEnterPlanOccurrence(TScheduleItemBase &APlan, VtGrid *AGrid, TPlanFinishR
         return true;
     }
     std::unique_ptr<TTransact> occurrence = CreateTransact(plan->TranType(), &global);
+    // The template is kept as a plain record, whose way of moving money is
+    // none of its type's: the occurrence pays (or receives) as its type does.
+    const TEnterWay way = occurrence->CashEnterWay();
     occurrence->Assign(*plan);
+    occurrence->SetCashEnterWay(way);
     occurrence->SetTranDate(next);
     occurrence->SetPlanID(APlan.ID());
     if (!AComment.isEmpty())

@@ -9,11 +9,15 @@
 
 namespace {
 
+// The interest of the instalments left, each to the cent as the ledger
+// books it (TCalcInterest::CalcLoanInstalment), at one rate.
 Money InterestSum(int payMode, Money capital, int months, int period, Money rate)
 {
-    const float r = float(rate.ToDouble());
-    return payMode == 1 ? TCalcInterest::CalcSameBxInterestSum(capital, months, period, r)
-                        : TCalcInterest::CalcSameBjInterestSum(capital, months, period, r);
+    Money sum;
+    for (const TCalcInterest::TBxPayment &instalment :
+         TCalcInterest::CalcLoanInstalments(payMode, capital, months, period, rate.ToDouble()))
+        sum += instalment.Interest;
+    return sum;
 }
 
 } // namespace
@@ -61,7 +65,6 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
 
     // The balloon is set aside; the regular instalments repay the rest.
     c = c - balloon;
-    const Money c0 = c;
     // The first instalment still due is the open date advanced by the
     // instalments booked, but never on or before the month of the last one
     // booked: instalments that began later than the open date (or one paid
@@ -80,16 +83,13 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
     for (int i = 1; i <= n; ++i) {
         const TDateTime d = dueDate(i - 1);
         r = RateAtDate(rates, d);
-        const float rf = float(r.ToDouble());
         const int left = n - i + 1;
-        Money interest;
-        Money principal;
-        if (mode == 1) {
-            TCalcInterest::CalcSameBxNAmount(c, left * p, p, rf, 1, principal, interest);
-        } else if (mode == 2) {
-            principal = TCalcInterest::CalcSameBjMonthCapital(c0, n * p, p, rf);
-            interest = TCalcInterest::CalcSameBjNInterest(c, left * p, p, rf, 1);
-        }
+        // The instalment the ledger books on that date: to the cent, from
+        // what is owed over the instalments left, the last one taking the
+        // rest.
+        const TCalcInterest::TBxPayment figures = TCalcInterest::CalcLoanInstalment(mode, c, left * p, p, r.ToDouble());
+        const Money interest = figures.Interest;
+        const Money principal = figures.Capital;
         Money ri;
         Money rt;
         if ((mode == 1 || mode == 2) && i < n) {

@@ -73,6 +73,7 @@ void TRightDebtCashTransactForm::FilterLoanTypes()
 void TRightDebtCashTransactForm::SetCashCaptions(const QString &ACash, const QString &AGridHead,
                                                  const QString &AMulti)
 {
+    FCashName = ACash;
     lblacctidb->setText(VtFormLabel(ACash));
     lblgridhead->setText(AGridHead);
     if (!AMulti.isEmpty())
@@ -211,8 +212,18 @@ void TRightDebtGatherTransactForm::InitUpdate()
 void TRightDebtGatherTransactForm::Verify(bool &AResult)
 {
     TRightDebtCashTransactForm::Verify(AResult);
-    if (!AResult || !MultiLayout())
+    if (!AResult)
         return;
+    // Principal and interest go to or come from a money account: without
+    // one the loan would move and the interest be booked with no money
+    // behind them.
+    if (!MultiLayout()) {
+        if (vclacctidb->IntValue() < Global().Code().SC_AccountLow()) {
+            HintError(vclacctidb, QStringLiteral("请选择%1！").arg(FCashName));
+            AResult = false;
+        }
+        return;
+    }
     // The accounts move the principal and the interest, no more, no less.
     Money moved;
     for (const QString &text : std::as_const(FTempObject->AmountList))
@@ -253,52 +264,133 @@ TRightDebtPeriodGatherTransactForm::TRightDebtPeriodGatherTransactForm(QWidget *
 {
     FFillNames = false;
     FPrincipalFromGrid = false;
+    // Figures typed (or pasted, or taken from the calculator) by hand stand;
+    // the dialog's own writing is not typing.
+    for (TVtCalcEdit *edit : {vclamounta, vclfee})
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!FShowing)
+                FFiguresTyped = true;
+        });
+    connect(vcltrandate, &QLineEdit::textChanged, this, [this] {
+        // A date still being typed is no date yet.
+        if (FShowing || !vcltrandate->CommitTypedText().isEmpty())
+            return;
+        FDateGiven = true;
+        ReworkInstalment();
+    });
+    auto loanPicked = [this] {
+        if (!FShowing && vclacctida->IntValue() != FFiguresLoan)
+            ReworkInstalment();
+    };
+    connect(vclacctida, &TVtListCombo::Select, this, [loanPicked](int) { loanPicked(); });
+    connect(vclacctida, &QLineEdit::editingFinished, this, loanPicked);
+}
+
+TAcctRightDebtItem *TRightDebtPeriodGatherTransactForm::ShownLoan() const
+{
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(Global())->FindItemID(vclacctida->IntValue()));
+    return loan && LoanType(loan->AcctType()) ? loan : nullptr;
 }
 
 void TRightDebtPeriodGatherTransactForm::InitAdd()
 {
+    FShowing = true;
     TRightDebtGatherTransactForm::InitAdd();
-    PresetInstalment();
+    FShowing = false;
+    FFiguresTyped = false;
+    FFiguresLoan = 0;
+    // A plan's occurrence keeps the plan's date: its figures are that date's.
+    FDateGiven = FSenderType == tsPlan;
+    if (FDateGiven)
+        ReworkInstalment();
+    else
+        PresetInstalment();
 }
 
 void TRightDebtPeriodGatherTransactForm::PresetInstalment()
 {
     // The loan the dialog shows: the caller's, or the one picked before a
     // "保存并继续".
-    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(Global())->FindItemID(vclacctida->IntValue()));
-    if (!loan || !LoanType(loan->AcctType()))
+    if (TAcctRightDebtItem *loan = ShownLoan())
+        ShowInstalment(NextLoanInstalment(Global(), *loan), true);
+}
+
+void TRightDebtPeriodGatherTransactForm::ReworkInstalment()
+{
+    // A stored instalment keeps its figures whatever is changed.
+    TAcctRightDebtItem *loan = ShownLoan();
+    if (FActionState != asAdd || FFiguresTyped || !loan)
         return;
-    const TLoanInstalment next = NextLoanInstalment(Global(), *loan);
-    if ((next.Principal + next.Interest).IsZero())
+    if (!FDateGiven)
+        PresetInstalment();
+    else
+        ShowInstalment(LoanInstalmentOn(Global(), *loan, vcltrandate->Date()), false);
+}
+
+void TRightDebtPeriodGatherTransactForm::ShowInstalment(const TLoanInstalment &AInstalment, bool AWithDate)
+{
+    // A loan without a schedule owes no instalment: the fields stay.
+    if ((AInstalment.Principal + AInstalment.Interest).IsZero())
         return;
-    SetAmountValue(next.Principal);
-    vclfee->SetValue(next.Interest.ToDouble());
-    vcltrandate->SetDate(next.Date);
-    // The money moves what the two edits show, to the cent.
+    const bool opening = FFiguresLoan == 0;
+    FShowing = true;
+    SetAmountValue(AInstalment.Principal);
+    vclfee->SetValue(AInstalment.Interest.ToDouble());
+    if (AWithDate)
+        vcltrandate->SetDate(AInstalment.Date);
+    FFiguresLoan = vclacctida->IntValue();
+    FFiguresDate = vcltrandate->Date();
+    // The money moves what the two edits show, to the cent: one account
+    // takes the whole instalment; several keep what they hold unless, on
+    // opening, their whole units differ from it.
     const Money instalment = AmountValue() + Interest();
-    const QStringList &amounts = FTempObject->AmountList;
-    if (amounts.size() == 1) {
+    QStringList amounts;
+    if (opening) {
+        amounts = FTempObject->AmountList;
+    } else {
+        for (int row = 1; row < gridmain->RowCount(); ++row)
+            if (!gridmain->Cells(kColAmount, row).trimmed().isEmpty())
+                amounts << gridmain->Cells(kColAmount, row);
+    }
+    if (amounts.size() <= 1) {
         gridmain->SetCells(kColAmount, 1, instalment.ToString());
-    } else if (amounts.size() > 1) {
+    } else if (opening) {
         Money sum;
-        for (const QString &text : amounts)
+        for (const QString &text : std::as_const(amounts))
             sum += VtAmountFromText(text).value_or(Money());
         if (sum.Trunc() != instalment.Trunc())
             gridmain->SetCells(kColAmount, 1, instalment.ToString());
     }
-    RefreshSum();
     if (gridmain->Cells(kColAmount, 1).trimmed().isEmpty())
         gridmain->SetCells(kColAmount, 1, instalment.ToString());
+    RefreshSum();
+    FShowing = false;
+}
+
+void TRightDebtPeriodGatherTransactForm::Verify(bool &AResult)
+{
+    // Whatever order the fields were filled in, the figures saved are those
+    // of the date and the loan shown (a date typed last and saved at once
+    // has not been left yet).
+    if (vclacctida->IntValue() != FFiguresLoan || vcltrandate->Date() != FFiguresDate)
+        if (vcltrandate->CommitTypedText().isEmpty())
+            ReworkInstalment();
+    TRightDebtGatherTransactForm::Verify(AResult);
 }
 
 void TRightDebtPeriodGatherTransactForm::ClearForNextEntry()
 {
+    FShowing = true;
     TRightDebtGatherTransactForm::ClearForNextEntry();
     // The next entry is the next instalment, offered as a fresh dialog
     // offers it: nothing of the last one's interest or amounts stays.
     vclfee->SetValue(0);
     for (int row = 1; row < gridmain->RowCount(); ++row)
         gridmain->SetCells(kColAmount, row, QString());
+    FShowing = false;
+    FFiguresTyped = false;
+    FDateGiven = false;
+    FFiguresLoan = 0;
     PresetInstalment();
 }
 

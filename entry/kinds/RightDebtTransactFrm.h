@@ -9,6 +9,7 @@
 #include "AdjustTransactFrm.h"
 #include "InexTransactFrm.h"
 #include "MultiCashTransactFrm.h"
+#include "VtTransactRightDebt.h"
 
 #include <optional>
 
@@ -35,6 +36,8 @@ protected:
 
     // Whether the item-name list fills itself on its first drop-down.
     bool FFillNames = true;
+    // The single money picker's name ("支付账户", "收款账户").
+    QString FCashName;
 };
 
 // Money lent (ttLend): the loan is debited.
@@ -68,7 +71,9 @@ protected:
 // Principal collected with its interest (ttGather); the money accounts
 // receive principal and interest. With several money accounts the principal
 // is what they receive less the interest, and a save whose principal and
-// interest are not what they receive is refused.
+// interest are not what they receive is refused. A collection or repayment
+// always moves money: a save without a money account is refused at the
+// picker.
 class TRightDebtGatherTransactForm : public TRightDebtCashTransactForm
 {
     Q_OBJECT
@@ -109,13 +114,19 @@ public:
 };
 
 // An instalment collected on the loan's schedule (ttPeriodGather): a new one
-// starts on the loan's next instalment, worked out from its own date.
+// starts on the loan's next instalment, worked out from its own date; one
+// entered from a plan on the plan's date with that date's figures. The
+// figures always follow the date and the loan shown (whichever is changed
+// last), until principal or interest is typed by hand: then the user's
+// figures stand.
 class TRightDebtPeriodGatherTransactForm : public TRightDebtGatherTransactForm
 {
     Q_OBJECT
 
 public:
     explicit TRightDebtPeriodGatherTransactForm(QWidget *parent = nullptr);
+
+    void Verify(bool &AResult) override;
 
 protected:
     void InitAdd() override;
@@ -124,6 +135,24 @@ protected:
     // The loan's next instalment (NextLoanInstalment): principal, interest,
     // date and the money amounts.
     void PresetInstalment();
+    // The date or the loan changed: the instalment of the date shown on the
+    // loan shown (LoanInstalmentOn). A loan picked while the date is still
+    // the dialog's own brings its next instalment, date and all.
+    void ReworkInstalment();
+    // Principal, interest and (AWithDate) the date into the edits; the money
+    // amounts follow.
+    void ShowInstalment(const TLoanInstalment &AInstalment, bool AWithDate);
+    TAcctRightDebtItem *ShownLoan() const;
+
+    // The dialog itself is writing its fields.
+    bool FShowing = false;
+    // Principal or interest typed by hand.
+    bool FFiguresTyped = false;
+    // The date typed by hand, or the plan's.
+    bool FDateGiven = false;
+    // The loan and the date the figures shown were worked out for.
+    int FFiguresLoan = 0;
+    TDateTime FFiguresDate;
 };
 
 // An instalment repaid on the loan's schedule (ttPeriodPay).

@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,9 +58,9 @@ Money Amount(TVtCalcEdit *edit)
     return Money::FromDouble(edit->Value());
 }
 
-float Rate(Money rate)
+double Rate(Money rate)
 {
-    return float(rate.ToDouble());
+    return rate.ToDouble();
 }
 
 } // namespace
@@ -280,17 +281,12 @@ void TAcctWizRightDebtForm::CalcEveryAmount()
     CalcPaidPrincipal();
 }
 
-void TAcctWizRightDebtForm::Instalment(int AN, Money &APrincipal, Money &AInterest) const
+QList<TCalcInterest::TBxPayment> TAcctWizRightDebtForm::Instalments(int ACount) const
 {
-    APrincipal = Money();
-    AInterest = Money();
-    if (PayMode() == 1) {
-        TCalcInterest::CalcSameBxNAmount(ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate), AN, APrincipal,
-                                         AInterest);
-    } else if (PayMode() == 2) {
-        APrincipal = TCalcInterest::CalcSameBjMonthCapital(ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate));
-        AInterest = TCalcInterest::CalcSameBjNInterest(ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate), AN);
-    }
+    if (ACount < 1)
+        return {};
+    return TCalcInterest::CalcLoanInstalments(PayMode(), ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate))
+        .mid(0, ACount);
 }
 
 void TAcctWizRightDebtForm::CalcPaidPrincipal()
@@ -300,11 +296,8 @@ void TAcctWizRightDebtForm::CalcPaidPrincipal()
     FCalculating = true;
     const Money amount = Amount(vclloanamount);
     Money paid;
-    for (int i = 1; i <= vclpaytime->value() && PayMode() > 0; ++i) {
-        Money principal, interest;
-        Instalment(i, principal, interest);
-        paid += principal;
-    }
+    for (const TCalcInterest::TBxPayment &instalment : Instalments(vclpaytime->value()))
+        paid += instalment.Capital;
     vclleftamount->SetValue((amount - paid).ToDouble());
     vclpayedamount->SetValue(paid.ToDouble());
     FCalculating = false;
@@ -497,9 +490,10 @@ bool TAcctWizRightDebtForm::PostWrites(TAcctRightDebtItem *AItem, QString &refus
     // The instalments already paid, each on its date.
     const int paidCount = vclpaytime->value();
     Money posted;
-    for (int i = 1; i <= paidCount; ++i) {
-        Money principal, interest;
-        Instalment(i, principal, interest);
+    const QList<TCalcInterest::TBxPayment> instalments = Instalments(paidCount);
+    for (int i = 1; i <= instalments.size(); ++i) {
+        const Money principal = instalments.at(i - 1).Capital;
+        const Money interest = instalments.at(i - 1).Interest;
         std::unique_ptr<TTransact> tran;
         if (Lent()) {
             tran = std::make_unique<TRightDebtPeriodGatherTransact>(&global);
@@ -544,7 +538,11 @@ void TAcctWizRightDebtForm::AddRightDebtPlan(TAcctRightDebtItem *AItem, const TD
     TPlanSetup setup;
     setup.BeginDate = next.AddDays(-1);
     setup.EndWay = 2;
-    setup.EndDate = vclloanenddate->Date().DateOnly();
+    // A plan's end date is the first day it no longer enters, and the last
+    // instalment falls on the loan's end date (or later, when the first
+    // repayment came late): the plan ends the day after both.
+    const TDateTime lastInstalment = InstalmentDate(TotalTimesOf(LoanMonthsOf(), PayPeriodMonthsOf()));
+    setup.EndDate = std::max(vclloanenddate->Date().DateOnly(), lastInstalment.DateOnly()).AddDays(1);
     setup.FreqOption = 0;
     if (vclpayperiodunit->currentText() == QStringLiteral("年")) {
         setup.FreqUnit = pruYear;
@@ -567,15 +565,14 @@ void TAcctWizRightDebtForm::AddRightDebtPlan(TAcctRightDebtItem *AItem, const TD
     TScheduleItemBase *plan = NewFinishPlan(edtname->text().trimmed() + QStringLiteral("计划"), setup);
     if (!plan)
         return;
+    // The record names the loan and the money account and leaves principal
+    // and interest empty: each occurrence is then the schedule's instalment
+    // of its own day, worked out by the ledger from the balance and the rate
+    // on that day (an instalment entered empty takes the schedule's). The
+    // money amount is the instalment as the plan lists show it.
     const Money every = Amount(vcleveryamount);
     TTransact *record = plan->PlanRecord();
-    if (Lent()) {
-        record->SetTranType(ttPeriodGather);
-        record->SetCreditA(every);
-    } else {
-        record->SetTranType(ttPeriodPay);
-        record->SetDebitA(every);
-    }
+    record->SetTranType(Lent() ? ttPeriodGather : ttPeriodPay);
     record->SetTranDate(setup.BeginDate);
     record->SetAcctIDA(AItem->ID());
     record->SetRecordAttr(raMultiMaster);

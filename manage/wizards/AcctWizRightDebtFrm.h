@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AcctWizBaseFrm.h"
+#include "VtCalc.h"
 
 class QComboBox;
 class TAcctRightDebtItem;
@@ -71,8 +72,9 @@ private:
     void CalcPaidPrincipal();
     void PaidAmountChanged();
     void ShowLoanSummary();
-    // Principal and interest of instalment AN (from 1) of the schedule.
-    void Instalment(int AN, Money &APrincipal, Money &AInterest) const;
+    // The first ACount instalments of the schedule (no more than it has), to
+    // the cent: the figures the ledger books instalment by instalment.
+    QList<TCalcInterest::TBxPayment> Instalments(int ACount) const;
     TDateTime InstalmentDate(int AN) const;
     bool PostWrites(TAcctRightDebtItem *AItem, QString &refusal);
     bool PostTransact(TTransact &ATran, int ACashAcct, Money ACash, QString &refusal);

@@ -55,6 +55,12 @@ float Rate(TVtCalcEdit *AEdit)
     return float(Typed(AEdit).ToDouble());
 }
 
+// A loan's rate: the loan schedules work in double precision.
+double LoanRate(TVtCalcEdit *AEdit)
+{
+    return Typed(AEdit).ToDouble();
+}
+
 // The longest terms the calculators take: a loan of 50 years, a bond of 100.
 // Beyond them a schedule would only grow without telling anything.
 constexpr int kMaxLoanMonths = 600;
@@ -824,7 +830,7 @@ void TMoneyCalcForm::btnloanClick()
 {
     const Money capital = Typed(vcloanamount);
     const int months = LoanMonths();
-    const float rate = Rate(vcloanrate);
+    const double rate = LoanRate(vcloanrate);
     if (capital.IsZero() || months <= 0 || rate == 0 || vcloaninterval->currentIndex() < 0)
         return;
     const int interval = vcloaninterval->currentData().toInt();
@@ -869,7 +875,7 @@ void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
 {
     const Money capital = Typed(vcloanamount);
     const int months = LoanMonths();
-    const float rate = Rate(vcloanrate);
+    const double rate = LoanRate(vcloanrate);
     const int interval = vcloaninterval->currentData().toInt();
     if (interval <= 0 || months < 0)
         return;

@@ -9,10 +9,13 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
+#include "VtFixtureBook.h"
 #include "VtListBox.h"
+#include "VtTheme.h"
 #include "VtTransactRightDebt.h"
 
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace entrytest;
 
@@ -369,18 +372,11 @@ private slots:
             paid.AmountList = QStringList{QStringLiteral("0")};
             b.Post(paid);
         }
-        const Money owed = -loan->GetBalance();
-        Money capital;
-        Money interest;
-        if (payMode == 1) {
-            TCalcInterest::CalcSameBxNAmount(owed, 12 - entered, 1, 6, 1, capital, interest);
-        } else if (payMode == 2) {
-            capital = TCalcInterest::CalcSameBjMonthCapital(owed, 12, 1, 6);
-            interest = TCalcInterest::CalcSameBjNInterest(owed, 12, 1, 6, 1);
-        }
-        // The edits show cents.
-        capital = RoundToCents(capital);
-        interest = RoundToCents(interest);
+        // The instalment the ledger books, to the cent.
+        const TCalcInterest::TBxPayment next =
+            TCalcInterest::CalcLoanInstalment(payMode, -loan->GetBalance(), 12 - entered, 1, 6);
+        const Money capital = next.Capital;
+        const Money interest = next.Interest;
         AnsweringMessages messages;
         QStringList seen;
         DialogRunner runner([&](TTransactForm &f) {
@@ -519,6 +515,185 @@ private slots:
         QCOMPARE(continued, fresh);
         QCOMPARE(continuedStored, freshStored);
         QCOMPARE(continuedStored, second);
+    }
+
+    // A collection, a repayment or an instalment always moves money: saved
+    // without a money account it is refused under the picker and nothing
+    // is written.
+    void aRepaymentWithoutMoneyIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("collected") << int(ttGather) << "请选择收款账户！";
+        QTest::newRow("repaid") << int(ttPay) << "请选择支付账户！";
+        QTest::newRow("an instalment collected") << int(ttPeriodGather) << "请选择收款账户！";
+        QTest::newRow("an instalment repaid") << int(ttPeriodPay) << "请选择支付账户！";
+    }
+    void aRepaymentWithoutMoneyIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, balloon);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, 2);
+        const int before = RecordCount(b);
+        AnsweringMessages messages;
+        QString shown;
+        bool atThePicker = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            if (type == ttGather || type == ttPay) {
+                TypeInto(f, "vclamounta", QStringLiteral("1000"));
+                TypeInto(f, "vclfee", QStringLiteral("60"));
+            }
+            Press(f, "vclconfirm");
+            shown = LastBalloonText(f);
+            atThePicker = VtHasErrorMark(Find<QWidget>(f, "vclacctidb"));
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(TTranType(type));
+        entry->SetAcctIDA(loan->ID());
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shown, balloon);
+        QVERIFY(atThePicker);
+        QCOMPARE(RecordCount(b), before);
+    }
+
+    // After an instalment is deleted the dialog offers its date again, with
+    // the figures of that date; saving it books that date once.
+    void aDeletedInstalmentIsOfferedAgain_data()
+    {
+        QTest::addColumn<int>("deleted"); // which of the two booked, from 0
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("following"); // the instalment offered after saving it
+        QTest::newRow("the first") << 0 << "1000|60|2024-04-01|1,060.00" << "1000|50|2024-06-01|1,050.00";
+        QTest::newRow("the second") << 1 << "1000|55|2024-05-01|1,055.00" << "1000|50|2024-06-01|1,050.00";
+    }
+    void aDeletedInstalmentIsOfferedAgain()
+    {
+        QFETCH(int, deleted);
+        QFETCH(QString, shown);
+        QFETCH(QString, following);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, 2);
+        QList<int> booked;
+        for (int i = 0; i < 2; ++i) {
+            TRightDebtPeriodPayTransact paid(b.G());
+            paid.SetAcctIDA(loan->ID());
+            paid.AcctList = QStringList{QString::number(b.bank->ID())};
+            paid.AmountList = QStringList{QStringLiteral("0")};
+            b.Post(paid);
+            booked << paid.TranID();
+        }
+        {
+            TRightDebtPeriodPayTransact gone(b.G());
+            gone.LoadByID(booked.at(deleted));
+            VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("delete"), [&] { QVERIFY(gone.Delete()); });
+        }
+        AnsweringMessages messages;
+        QStringList seen;
+        DialogRunner runner([&](TTransactForm &f) {
+            seen << ShownInstalment(f);
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclcontinueadd");
+            seen << ShownInstalment(f);
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(ttPeriodPay);
+        entry->SetAcctIDA(loan->ID());
+        ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(seen, (QStringList{shown, following}));
+        // Each due date is booked once.
+        QCOMPARE(ledgertest::Rows(b.book,
+                                  QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord WHERE AcctIDA=:A "
+                                                 "AND TranType=:T ORDER BY TranDate"),
+                                  QVariantList{loan->ID(), int(ttPeriodPay)}),
+                 (QStringList{"2024-04-01", "2024-05-01"}));
+    }
+
+    // The figures follow the date and the loan shown, whichever is changed
+    // last, until principal or interest is typed by hand (equal principal,
+    // 3000 repaid early on 2024-04-15: 2024-04-01 owes 1000 + 60,
+    // 2024-05-01 750 + 45 on the 9000 left).
+    void theInstalmentIsThatOfTheDateShown_data()
+    {
+        QTest::addColumn<QString>("steps"); // date, loan, principal (800), in order
+        QTest::addColumn<bool>("opensOnLoan");
+        QTest::addColumn<QString>("stored"); // StoredInstalment
+        QTest::newRow("as preset") << "" << true << "1000|60|2024-04-01|1060";
+        QTest::newRow("date typed after the preset") << "date" << true << "750|45|2024-05-01|795";
+        QTest::newRow("date, then the principal by hand") << "date principal" << true << "800|45|2024-05-01|845";
+        QTest::newRow("the principal by hand, then the date") << "principal date" << true << "800|60|2024-05-01|860";
+        QTest::newRow("loan picked, no date typed") << "loan" << false << "1000|60|2024-04-01|1060";
+        QTest::newRow("date typed, then the loan") << "date loan" << false << "750|45|2024-05-01|795";
+        QTest::newRow("loan, then the date") << "loan date" << false << "750|45|2024-05-01|795";
+    }
+    void theInstalmentIsThatOfTheDateShown()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, opensOnLoan);
+        QFETCH(QString, stored);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, 2);
+        LoanHistory(b, loan, QStringLiteral("prepay"));
+        AnsweringMessages messages;
+        QString shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (step == QLatin1String("date"))
+                    TypeInto(f, "vcltrandate", QStringLiteral("20240501"));
+                else if (step == QLatin1String("loan"))
+                    PickFromList(f, "vclacctida", QStringLiteral("车贷"));
+                else
+                    TypeInto(f, "vclamounta", QStringLiteral("800"));
+            }
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            shown = ShownInstalment(f);
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttPeriodPay);
+        if (opensOnLoan)
+            entry->SetAcctIDA(loan->ID());
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        // What was shown is what is stored.
+        const QStringList f = StoredInstalment(b, entry->TranID()).split(QLatin1Char('|'));
+        QCOMPARE(shown.section(QLatin1Char('|'), 0, 2), QStringList(f.mid(0, 3)).join(QLatin1Char('|')));
+        QCOMPARE(StoredInstalment(b, entry->TranID()), stored);
+    }
+
+    // The fixture's mortgage (13 000 owed at 5.4 %, 13 instalments booked)
+    // after 5 000 repaid early on 2015-01-12: an instalment dated
+    // 2015-02-10 by hand owes a month's interest on the 8 000 left.
+    void aMortgageInstalmentOnATypedDate()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("mortgage.vtb")));
+        TGlobalObject &g = *fixture.Global();
+        const int mortgage = fixture.AcctID(QStringLiteral("房贷"));
+        const int bank = fixture.AcctID(QStringLiteral("工资卡"));
+        {
+            TRightDebtPayTransact prepay(&g);
+            prepay.SetTranDate(Day(2015, 1, 12));
+            prepay.SetAcctIDA(mortgage);
+            prepay.SetDebitA(Amount("5000"));
+            prepay.AcctList = QStringList{QString::number(bank)};
+            prepay.AmountList = QStringList{QStringLiteral("5000")};
+            VtInTrans(g, QStringLiteral("test"), QStringLiteral("prepay"), [&] { QVERIFY(prepay.Add()); });
+        }
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            TypeInto(f, "vcltrandate", QStringLiteral("20150210"));
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttPeriodPay);
+        entry->SetAcctIDA(mortgage);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        std::unique_ptr<TTransact> saved = CreateTransact(ttPeriodPay);
+        saved->LoadByID(entry->TranID());
+        QCOMPARE(saved->TranDate().ToDateText(), QStringLiteral("2015-02-10"));
+        QCOMPARE(saved->DebitA().ToString(), QStringLiteral("20.33"));
+        QCOMPARE(saved->Fee().ToString(), QStringLiteral("36"));
+        vttest::CheckBookAtTeardown(&g, "the fixture book");
     }
 
     void aBadDebtHasItsOwnOptions_data()

@@ -565,7 +565,30 @@ private slots:
         QCOMPARE(m.Disagreements(), QStringList());
     }
 
-    // Equal instalments: the calculator's first payment over what is left.
+    // An instalment entered empty from a plan (PlanID) keeps the plan's
+    // day and takes that day's figures, not the next due date's; its money
+    // account pays them.
+    void anInstalmentFromAPlanIsThatOfItsDay()
+    {
+        AssetBook m;
+        std::unique_ptr<TTransact> borrow =
+            Make(m, {{int(ttBorrow), "mortgage", "bank", "", "", "0 12000 12000 0 0", 0, 0}, "", ""});
+        QVERIFY(borrow->Add());
+        std::unique_ptr<TTransact> t = Make(m, {{int(ttPeriodPay), "mortgage", "", "", "", "0 0 0 0 0", 0, 0}, "cash:0", ""});
+        t->SetTranDate(Day(2024, 5, 1));
+        t->SetPlanID(7);
+        QVERIFY(t->Add());
+        // A month's interest on the 12000 still owed on 2024-05-01 (the
+        // next due date, 2024-04-01, would give the same figures on
+        // another day).
+        QCOMPARE(Text(t->TranDate()), QStringLiteral("2024-05-01"));
+        QCOMPARE(t->DebitA(), M(QStringLiteral("1000")));
+        QCOMPARE(t->Fee(), M(QStringLiteral("60")));
+        QCOMPARE(m.LineBalance(m.cash->ID()), M(QStringLiteral("-1060")));
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // Equal instalments: the first instalment, to the cent, of what is left.
     void nextInstalmentOfEqualPayments()
     {
         AssetBook m;
@@ -575,16 +598,15 @@ private slots:
         QVERIFY(borrow->Add());
         std::unique_ptr<TTransact> first = Make(m, {{int(ttPeriodPay), "mortgage", "", "", "", "0 0 0 0 0", 0, 0}, "cash:0", ""});
         QVERIFY(first->Add());
-        Money principal;
-        Money interest;
-        TCalcInterest::CalcSameBxNAmount(M(QStringLiteral("12000")), 12, 1, 6.0f, 1, principal, interest);
-        QCOMPARE(first->DebitA(), principal);
-        QCOMPARE(first->Fee(), interest);
+        // To the cent: the equal instalment of 1032.80 less a month's 60.00.
+        QCOMPARE(first->DebitA(), M(QStringLiteral("972.8")));
+        QCOMPARE(first->Fee(), M(QStringLiteral("60")));
         std::unique_ptr<TTransact> second = Make(m, {{int(ttPeriodPay), "mortgage", "", "", "", "0 0 0 0 0", 0, 0}, "cash:0", ""});
         QVERIFY(second->Add());
-        TCalcInterest::CalcSameBxNAmount(M(QStringLiteral("12000")) - principal, 11, 1, 6.0f, 1, principal, interest);
-        QCOMPARE(second->DebitA(), principal);
-        QCOMPARE(second->Fee(), interest);
+        const TCalcInterest::TBxPayment next =
+            TCalcInterest::CalcLoanInstalment(1, M(QStringLiteral("12000")) - first->DebitA(), 11, 1, 6.0);
+        QCOMPARE(second->DebitA(), next.Capital);
+        QCOMPARE(second->Fee(), next.Interest);
         QCOMPARE(Text(second->TranDate()), QStringLiteral("2024-05-01"));
     }
 

@@ -1,6 +1,8 @@
 #include "VtCalc.h"
 #include "VtTest.h"
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(TDepoType)
 
 namespace {
@@ -16,7 +18,7 @@ Money M(const char *text)
 }
 
 // "capital|interest" of payment n of an equal-instalment schedule.
-QString BxPayment(Money capital, int months, int interval, float rate, int n)
+QString BxPayment(Money capital, int months, int interval, double rate, int n)
 {
     Money monthCapital;
     Money monthInterest;
@@ -146,16 +148,20 @@ private slots:
 
     void equalInstalments()
     {
-        // Single precision gives 10327.9899, a couple of cents from the
-        // 10327.97 of double precision.
-        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 6.0f), M("10327.9899"));
-        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 6.0f), M("3935.8788"));
-        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 0.0f), M("10000"));
-        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 0.0f), Money());
-        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 0, 6.0f), Money());
-        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 0, 6.0f), Money());
+        // Double precision: 10327.9716 against the exact 10327.97156; single
+        // precision gave 10327.9899.
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 6.0), M("10327.9716"));
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 6.0), M("3935.6592"));
+        // 123 456.78 at 4.9 % over 37 months: exactly 3601.866691 a month
+        // and 9812.2876 of interest (single precision gave 3601.92).
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("123456.78"), 37, 1, 4.9), M("3601.8667"));
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("123456.78"), 37, 1, 4.9), M("9812.2879"));
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 1, 0.0), M("10000"));
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 1, 0.0), Money());
+        QCOMPARE(TCalcInterest::CalcSameBxMonthAvg(M("120000"), 12, 0, 6.0), Money());
+        QCOMPARE(TCalcInterest::CalcSameBxInterestSum(M("120000"), 12, 0, 6.0), Money());
         // The first payment: interest on the whole capital for a month.
-        QCOMPARE(BxPayment(M("120000"), 12, 1, 6.0f, 1), QStringLiteral("9727.9899|600"));
+        QCOMPARE(BxPayment(M("120000"), 12, 1, 6.0, 1), QStringLiteral("9727.9716|600"));
     }
 
     void equalInstalmentsRepay_data()
@@ -163,18 +169,18 @@ private slots:
         QTest::addColumn<QString>("capital");
         QTest::addColumn<int>("months");
         QTest::addColumn<int>("interval");
-        QTest::addColumn<float>("rate");
-        QTest::newRow("12 monthly at 6 %") << "120000" << 12 << 1 << 6.0f;
-        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0f;
-        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0f;
-        QTest::newRow("quarterly at 4.9 %") << "300000" << 36 << 3 << 4.9f;
+        QTest::addColumn<double>("rate");
+        QTest::newRow("12 monthly at 6 %") << "120000" << 12 << 1 << 6.0;
+        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0;
+        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0;
+        QTest::newRow("quarterly at 4.9 %") << "300000" << 36 << 3 << 4.9;
     }
     void equalInstalmentsRepay()
     {
         QFETCH(QString, capital);
         QFETCH(int, months);
         QFETCH(int, interval);
-        QFETCH(float, rate);
+        QFETCH(double, rate);
         const Money c = *Money::Parse(capital);
         const int n = months / interval;
         const Money payment = TCalcInterest::CalcSameBxMonthAvg(c, months, interval, rate);
@@ -200,20 +206,20 @@ private slots:
         QTest::addColumn<QString>("capital");
         QTest::addColumn<int>("months");
         QTest::addColumn<int>("interval");
-        QTest::addColumn<float>("rate");
+        QTest::addColumn<double>("rate");
         QTest::addColumn<int>("payments");
-        QTest::newRow("50 years monthly") << "1000000" << 600 << 1 << 4.9f << 600;
-        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0f << 6;
-        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0f << 3;
-        QTest::newRow("shorter than the interval") << "1000" << 2 << 3 << 6.0f << 0;
-        QTest::newRow("no interval") << "1000" << 12 << 0 << 6.0f << 0;
+        QTest::newRow("50 years monthly") << "1000000" << 600 << 1 << 4.9 << 600;
+        QTest::newRow("13 months every 2") << "60000" << 13 << 2 << 6.0 << 6;
+        QTest::newRow("without interest") << "1000" << 3 << 1 << 0.0 << 3;
+        QTest::newRow("shorter than the interval") << "1000" << 2 << 3 << 6.0 << 0;
+        QTest::newRow("no interval") << "1000" << 12 << 0 << 6.0 << 0;
     }
     void equalInstalmentsSchedule()
     {
         QFETCH(QString, capital);
         QFETCH(int, months);
         QFETCH(int, interval);
-        QFETCH(float, rate);
+        QFETCH(double, rate);
         QFETCH(int, payments);
         const Money c = *Money::Parse(capital);
         const QList<TCalcInterest::TBxPayment> schedule = TCalcInterest::CalcSameBxSchedule(c, months, interval, rate);
@@ -226,13 +232,86 @@ private slots:
     void equalPrincipal()
     {
         const Money c = M("12000");
-        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 1, 6.0f), M("1000"));
-        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0f, 1), M("60"));
-        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0f, 2), M("55"));
-        QCOMPARE(TCalcInterest::CalcSameBjNSum(c, 12, 1, 6.0f, 2), M("1055"));
-        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 1, 6.0f), M("390"));
-        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 0, 6.0f), Money());
-        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 0, 6.0f), Money());
+        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 1, 6.0), M("1000"));
+        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0, 1), M("60"));
+        QCOMPARE(TCalcInterest::CalcSameBjNInterest(c, 12, 1, 6.0, 2), M("55"));
+        QCOMPARE(TCalcInterest::CalcSameBjNSum(c, 12, 1, 6.0, 2), M("1055"));
+        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 1, 6.0), M("390"));
+        QCOMPARE(TCalcInterest::CalcSameBjMonthCapital(c, 12, 0, 6.0), Money());
+        QCOMPARE(TCalcInterest::CalcSameBjInterestSum(c, 12, 0, 6.0), Money());
+    }
+
+    // The instalments a loan books: every figure in cents, the principal
+    // adding up to the capital exactly (the last instalment takes the
+    // rest), each instalment but the last within a cent of the exact
+    // equal instalment (mode 1) or equal principal (mode 2), and the
+    // interest within a few cents of the exact schedule's.
+    void loanInstalmentsInCents_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("first");         // principal|interest
+        QTest::addColumn<QString>("interest");      // the instalments' interest
+        QTest::addColumn<QString>("exactEqual");    // the exact instalment or principal
+        QTest::addColumn<QString>("exactInterest"); // the exact schedule's interest
+        QTest::newRow("equal instalments, 4.9 % over 37 months")
+            << 1 << "123456.78" << 37 << 1 << 4.9 << "3097.75|504.12" << "9812.3" << "3601.866691" << "9812.2876";
+        QTest::newRow("equal principal, 4.9 % over 37 months")
+            << 2 << "123456.78" << 37 << 1 << 4.9 << "3336.67|504.12" << "9578.19" << "3336.669730" << "9578.1885";
+        QTest::newRow("equal instalments, 12 at 6 %")
+            << 1 << "12000" << 12 << 1 << 6.0 << "972.8|60" << "393.59" << "1032.797156" << "393.5659";
+        QTest::newRow("equal instalments, quarterly")
+            << 1 << "300000" << 36 << 3 << 4.9 << "23360.04|3675" << "24420.51" << "27035.0436" << "24420.5232";
+        QTest::newRow("equal principal, quarterly")
+            << 2 << "300000" << 36 << 3 << 4.9 << "25000|3675" << "23887.5" << "25000" << "23887.5";
+        QTest::newRow("without interest") << 1 << "1000" << 3 << 1 << 0.0 << "333.33|0" << "0" << "333.333333" << "0";
+    }
+    void loanInstalmentsInCents()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, capital);
+        QFETCH(int, months);
+        QFETCH(int, interval);
+        QFETCH(double, rate);
+        QFETCH(QString, first);
+        QFETCH(QString, interest);
+        QFETCH(QString, exactEqual);
+        QFETCH(QString, exactInterest);
+        const Money c = *Money::Parse(capital);
+        const QList<TCalcInterest::TBxPayment> schedule =
+            TCalcInterest::CalcLoanInstalments(mode, c, months, interval, rate);
+        QCOMPARE(schedule.size(), months / interval);
+        QCOMPARE(schedule.first().Capital.ToString() + QLatin1Char('|') + schedule.first().Interest.ToString(), first);
+        const double exact = exactEqual.toDouble();
+        Money principal;
+        Money paidInterest;
+        Money left = c;
+        for (int k = 0; k < schedule.size(); ++k) {
+            const TCalcInterest::TBxPayment &p = schedule.at(k);
+            QCOMPARE(p.Capital.Raw() % 100, 0);
+            QCOMPARE(p.Interest.Raw() % 100, 0);
+            // Each is the next instalment of what the ones before it leave.
+            const TCalcInterest::TBxPayment next =
+                TCalcInterest::CalcLoanInstalment(mode, left, months - k * interval, interval, rate);
+            QCOMPARE(next.Capital, p.Capital);
+            QCOMPARE(next.Interest, p.Interest);
+            if (k + 1 < schedule.size()) {
+                const double equal = (mode == 1 ? p.Capital + p.Interest : p.Capital).ToDouble();
+                QVERIFY2(std::abs(equal - exact) < 0.01, qPrintable(QString::number(k + 1)));
+            }
+            principal += p.Capital;
+            paidInterest += p.Interest;
+            left -= p.Capital;
+        }
+        QCOMPARE(principal, c);
+        QCOMPARE(paidInterest.ToString(), interest);
+        QVERIFY(std::abs(paidInterest.ToDouble() - exactInterest.toDouble()) < 0.05);
+        // Nothing owed, nothing to pay; no interval, no instalment.
+        QCOMPARE(TCalcInterest::CalcLoanInstalment(mode, Money(), months, interval, rate).Capital, Money());
+        QCOMPARE(TCalcInterest::CalcLoanInstalment(mode, c, months, 0, rate).Interest, Money());
     }
 
     void stockFee()

@@ -544,13 +544,13 @@ private slots:
         // An instalment forgotten and entered after a later prepayment:
         QTest::newRow("loan, equal principal: an instalment entered after a later prepayment")
             << LoanCase(2, false, "borrow inst prepay inst", "borrow prepay inst inst",
-                        "1000+60 727.2727+40 owed 7272.7273");
+                        "1000+60 727.27+40 owed 7272.73");
         QTest::newRow("loan, equal instalments: an instalment entered after a later prepayment")
             << LoanCase(1, false, "borrow inst prepay inst", "borrow prepay inst inst",
-                        "972.799+60 711.6847+40.136 owed 7315.5163");
+                        "972.8+60 711.68+40.14 owed 7315.52");
         QTest::newRow("receivable, equal principal: a collection entered after a later one")
             << LoanCase(2, true, "borrow inst prepay inst", "borrow prepay inst inst",
-                        "1000+60 727.2727+40 owed 7272.7273");
+                        "1000+60 727.27+40 owed 7272.73");
         // A rate change entered in the rate list before the instalments it
         // follows:
         QTest::newRow("loan, equal principal: a rate change entered early")
@@ -558,14 +558,14 @@ private slots:
                         "1000+60 1000+55 1000+100 owed 9000");
         QTest::newRow("loan, equal instalments: a rate change entered early")
             << LoanCase(1, false, "borrow inst inst rate12 inst", "borrow rate12 inst inst inst",
-                        "972.799+60 977.6621+55.136 960.5569+100.4954 owed 9088.982");
+                        "972.8+60 977.66+55.14 960.55+100.5 owed 9088.99");
         // A prepayment entered before the instalments dated before it:
         QTest::newRow("loan, equal principal: a later prepayment entered first")
             << LoanCase(2, false, "borrow inst inst prepay615", "borrow prepay615 inst inst",
                         "1000+60 1000+55 owed 7000");
         QTest::newRow("loan, equal instalments: a later prepayment entered first")
             << LoanCase(1, false, "borrow inst inst prepay615", "borrow prepay615 inst inst",
-                        "972.799+60 977.6621+55.136 owed 7049.5389");
+                        "972.8+60 977.66+55.14 owed 7049.54");
     }
 
     void sameRecordsTwoOrders()

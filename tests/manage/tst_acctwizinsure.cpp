@@ -8,6 +8,7 @@
 #include "VtBusinessDlg.h"
 #include "VtCalc.h"
 #include "VtDateEdit.h"
+#include "VtDateUtils.h"
 #include "VtError.h"
 #include "VtInstitutionCombo.h"
 #include "VtManageTestKit.h"
@@ -604,7 +605,7 @@ private slots:
         // The schedule's own figures, shown to the cent.
         const Money capital = Money(120000) - *Money::Parse(balloon);
         const int totalMonth = 120 - (Money::Parse(balloon)->IsZero() ? 0 : 1);
-        const float r = float(Money::Parse(rate)->ToDouble());
+        const double r = Money::Parse(rate)->ToDouble();
         if (method == 2)
             QCOMPARE(every.ToFixed(2), TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, period, r).ToFixed(2));
         else
@@ -625,14 +626,12 @@ private slots:
             expected << QStringLiteral("%1 %2 0 120000 0 c0").arg(int(ttBorrow)).arg(open.ToDateText());
         Money sum;
         TDateTime last;
+        // Each instalment to the cent, as the ledger books them one by one.
+        const QList<TCalcInterest::TBxPayment> instalments =
+            TCalcInterest::CalcLoanInstalments(method, capital, totalMonth, period, r);
         for (int i = 1; i <= paid; ++i) {
-            Money p, in;
-            if (method == 2) {
-                p = TCalcInterest::CalcSameBjMonthCapital(capital, totalMonth, period, r);
-                in = TCalcInterest::CalcSameBjNInterest(capital, totalMonth, period, r, i);
-            } else {
-                TCalcInterest::CalcSameBxNAmount(capital, totalMonth, period, r, i, p, in);
-            }
+            const Money p = instalments.at(i - 1).Capital;
+            const Money in = instalments.at(i - 1).Interest;
             last = VtMonthlyDate(open.AddMonths(1), (i - 1) * period);
             expected << QStringLiteral("%1 %2 %3 0 %4 c0").arg(int(ttPeriodPay)).arg(last.ToDateText(), p.ToString(), in.ToString());
             sum += p;
@@ -657,9 +656,12 @@ private slots:
         const TDateTime next = VtMonthlyDate(open.AddMonths(1), paid * period);
         QCOMPARE(p.FirstDate, next);
         QCOMPARE(p.BeginDate, next.AddDays(-1));
+        // It still enters the last instalment, due on the loan's end date.
+        QCOMPARE(p.EndDate, open.AddMonths(120).AddDays(1));
         QCOMPARE(p.ExecWay, 0);
         QCOMPARE(p.TranType, int(lent ? ttPeriodGather : ttPeriodPay));
-        QCOMPARE(lent ? p.CreditA : p.DebitA, every);
+        // Principal and interest are left to each occurrence's own day.
+        QCOMPARE(p.DebitA + p.CreditA, Money());
         QCOMPARE(p.RecordAttr, int(raMultiMaster));
         if (unit == QStringLiteral("年")) {
             QCOMPARE(p.FreqUnit, int(pruYear));
@@ -670,6 +672,126 @@ private slots:
             QCOMPARE(p.FreqUnit, int(pruMonth));
             QCOMPARE(p.Frequency, period);
         }
+    }
+
+    // A loan made with a plan that enters itself, carried by the plan to
+    // its end (123 456.78 at 4.9 % over 37 months, monthly from
+    // 2020-02-01; "prepay" 20 000 repaid early on 2021-01-15): every
+    // instalment is the schedule's on its own day, in cents, from the
+    // balance on that day, the money account moves principal and interest,
+    // and the loan ends at exactly 0.
+    void aPlanBooksTheSchedule_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("prepay");
+        QTest::addColumn<QString>("interest"); // the instalments' interest
+        QTest::newRow("equal instalments") << 1 << false << "9812.3";
+        QTest::newRow("equal principal") << 2 << false << "9578.19";
+        QTest::newRow("equal instalments, a prepayment") << 1 << true << "8733.32";
+        QTest::newRow("equal principal, a prepayment") << 2 << true << "8516.53";
+    }
+    void aPlanBooksTheSchedule()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, prepay);
+        QFETCH(QString, interest);
+        struct TUnpin
+        {
+            ~TUnpin() { TDateTime::PinNow(std::nullopt); }
+        } unpin;
+        const TDateTime open = TDateTime::Encode(2020, 1, 1);
+        TDateTime::PinNow(open);
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("房贷"));
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("123456.78"));
+            w->vclloantimeunit->setCurrentText(QStringLiteral("月"));
+            TypeSpin(w->vclloantimenum, 37);
+            w->vclloanopendate->SetDate(open);
+            Type(w->vclloanannualrate, QStringLiteral("4.9"));
+            QVERIFY(PickRecord(w->vclloancashacct, pay->ID()));
+            Next(w);
+            w->vclpaymode->setCurrentIndex(method);
+            TypeSpin(w->vclpayperiodnum, 1);
+            w->vclpayperiodunit->setCurrentText(QStringLiteral("月"));
+            TypeSpin(w->vclpaytime, 0);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstplan"));
+            w->vclsetupplan->click();
+            QVERIFY(PickAccount(w->vclautoacct, pay->ID()));
+            w->vclautoenter->click();
+            Next(w);
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QCOMPARE(added.size(), 1);
+        const int loan = added.first().toInt();
+        if (prepay) {
+            TRightDebtPayTransact early(g);
+            early.SetTranDate(TDateTime::Encode(2021, 1, 15));
+            early.SetAcctIDA(loan);
+            early.SetDebitA(Money(20000));
+            early.AcctList = QStringList{QString::number(pay->ID())};
+            early.AmountList = QStringList{QStringLiteral("20000")};
+            VtInTrans(*g, QStringLiteral("test"), QStringLiteral("prepay"), [&] { QVERIFY(early.Add()); });
+        }
+        // The book opened after the loan's end: the plan enters every
+        // instalment, each on its own date.
+        TDateTime::PinNow(TDateTime::Encode(2023, 6, 1));
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AutoExecuteAll"), [&] { g->PlanList()->AutoExecuteAll(); });
+
+        struct TBooked
+        {
+            TDateTime Date;
+            Money Principal, Interest, Paid;
+        };
+        QList<TBooked> booked;
+        TVtQueryPtr q = g->OpenSql(
+            QStringLiteral("SELECT R.TranDate,R.DebitA,R.Fee,(SELECT SUM(L.Credit-L.Debit) FROM TranBill L "
+                           "WHERE L.BillID=R.BillID AND L.AcctID=:Pay) AS Paid FROM TranRecord R "
+                           "WHERE R.AcctIDA=:A AND R.TranType=:T ORDER BY R.TranDate"),
+            QVariantList{pay->ID(), loan, int(ttPeriodPay)});
+        for (q->First(); !q->Eof(); q->Next())
+            booked << TBooked{NullToDate(q->Value(QStringLiteral("TranDate"))),
+                              NullToCurr(q->Value(QStringLiteral("DebitA"))), NullToCurr(q->Value(QStringLiteral("Fee"))),
+                              NullToCurr(q->Value(QStringLiteral("Paid")))};
+        g->CloseSql(q);
+        QCOMPARE(booked.size(), 37);
+
+        // The schedule: the instalments of the whole loan, and after the
+        // prepayment those of what it left over the 25 months left.
+        QList<TCalcInterest::TBxPayment> schedule =
+            TCalcInterest::CalcLoanInstalments(method, Money::Parse(QStringLiteral("123456.78")).value(), 37, 1, 4.9);
+        if (prepay) {
+            Money left = Money::Parse(QStringLiteral("123456.78")).value() - Money(20000);
+            for (int i = 0; i < 12; ++i)
+                left -= schedule.at(i).Capital;
+            schedule = schedule.mid(0, 12) + TCalcInterest::CalcLoanInstalments(method, left, 25, 1, 4.9);
+        }
+        Money paidInterest;
+        for (int i = 0; i < booked.size(); ++i) {
+            const TBooked &b = booked.at(i);
+            const QString at = QString::number(i + 1);
+            QCOMPARE(b.Date, VtMonthlyDate(TDateTime::Encode(2020, 2, 1), i));
+            QCOMPARE(b.Principal.Raw() % 100, 0);
+            QCOMPARE(b.Interest.Raw() % 100, 0);
+            QVERIFY2(b.Principal == schedule.at(i).Capital, qPrintable(at));
+            QVERIFY2(b.Interest == schedule.at(i).Interest, qPrintable(at));
+            // The plan's money account pays principal and interest.
+            QVERIFY2(b.Paid == b.Principal + b.Interest, qPrintable(at + QStringLiteral(": ") + b.Paid.ToString()));
+            paidInterest += b.Interest;
+        }
+        QCOMPARE(paidInterest.ToString(), interest);
+        auto *item = dynamic_cast<TAcctRightDebtItem *>(AcctList(*g)->FindItemID(loan));
+        QVERIFY(item);
+        QCOMPARE(item->CalcBalance(TDateTime::Encode(2023, 6, 1)), Money());
     }
 
     // The money account's share of the principal is the plain amount.
