@@ -271,19 +271,25 @@ TRightDebtPeriodGatherTransactForm::TRightDebtPeriodGatherTransactForm(QWidget *
             if (!FShowing)
                 FFiguresTyped = true;
         });
-    connect(vcltrandate, &QLineEdit::textChanged, this, [this] {
-        // A date still being typed is no date yet.
-        if (FShowing || !vcltrandate->CommitTypedText().isEmpty())
-            return;
+}
+
+void TRightDebtPeriodGatherTransactForm::WorkOutFigures()
+{
+    // A date still being typed is no date yet.
+    if (!vcltrandate->CommitTypedText().isEmpty())
+        return;
+    const bool dateChanged = vcltrandate->Date() != FFiguresDate;
+    if (!dateChanged && vclacctida->IntValue() == FFiguresLoan)
+        return;
+    if (dateChanged)
         FDateGiven = true;
-        ReworkInstalment();
-    });
-    auto loanPicked = [this] {
-        if (!FShowing && vclacctida->IntValue() != FFiguresLoan)
-            ReworkInstalment();
-    };
-    connect(vclacctida, &TVtListCombo::Select, this, [loanPicked](int) { loanPicked(); });
-    connect(vclacctida, &QLineEdit::editingFinished, this, loanPicked);
+    ReworkInstalment();
+}
+
+void TRightDebtPeriodGatherTransactForm::RememberFigureInputs()
+{
+    FFiguresLoan = vclacctida->IntValue();
+    FFiguresDate = vcltrandate->Date();
 }
 
 TAcctRightDebtItem *TRightDebtPeriodGatherTransactForm::ShownLoan() const
@@ -365,17 +371,6 @@ void TRightDebtPeriodGatherTransactForm::ShowInstalment(const TLoanInstalment &A
         gridmain->SetCells(kColAmount, 1, instalment.ToString());
     RefreshSum();
     FShowing = false;
-}
-
-void TRightDebtPeriodGatherTransactForm::Verify(bool &AResult)
-{
-    // Whatever order the fields were filled in, the figures saved are those
-    // of the date and the loan shown (a date typed last and saved at once
-    // has not been left yet).
-    if (vclacctida->IntValue() != FFiguresLoan || vcltrandate->Date() != FFiguresDate)
-        if (vcltrandate->CommitTypedText().isEmpty())
-            ReworkInstalment();
-    TRightDebtGatherTransactForm::Verify(AResult);
 }
 
 void TRightDebtPeriodGatherTransactForm::ClearForNextEntry()

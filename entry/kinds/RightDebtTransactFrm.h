@@ -126,10 +126,12 @@ class TRightDebtPeriodGatherTransactForm : public TRightDebtGatherTransactForm
 public:
     explicit TRightDebtPeriodGatherTransactForm(QWidget *parent = nullptr);
 
-    void Verify(bool &AResult) override;
-
 protected:
     void InitAdd() override;
+    // The date or the loan changed since the figures were worked out:
+    // ReworkInstalment.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
     // After "保存并继续": the instalment after the one saved.
     void ClearForNextEntry() override;
     // The loan's next instalment (NextLoanInstalment): principal, interest,
