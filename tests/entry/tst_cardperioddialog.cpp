@@ -7,8 +7,10 @@
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
+#include "VtDecimalCommaLocale.h"
 
 #include <QComboBox>
+#include <optional>
 
 using namespace entrytest;
 
@@ -73,12 +75,16 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("later");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("per period") << "12" << 2 << "0.6" << "0" << "0.60" << "100.60" << "100.60" << "每期手续费：";
+        QTest::addColumn<bool>("decimalComma");
+        QTest::newRow("per period") << "12" << 2 << "0.6" << "0" << "0.60" << "100.60" << "100.60" << "每期手续费：" << false;
         QTest::newRow("per period, one free") << "12" << 2 << "0.6" << "1" << "0.60" << "100.00" << "100.60"
-                                              << "每期手续费：";
-        QTest::newRow("once") << "12" << 1 << "3" << "" << "36.00" << "136.00" << "100.00" << "手续费：";
+                                              << "每期手续费：" << false;
+        QTest::newRow("once") << "12" << 1 << "3" << "" << "36.00" << "136.00" << "100.00" << "手续费：" << false;
         // No periods: nothing to spread, the figures stay as they were.
-        QTest::newRow("no periods") << "0" << 2 << "0.6" << "0" << "0.00" << "0.00" << "0.00" << "每期手续费：";
+        QTest::newRow("no periods") << "0" << 2 << "0.6" << "0" << "0.00" << "0.00" << "0.00" << "每期手续费：" << false;
+        // A rate with decimals on a decimal-comma system reads as typed.
+        QTest::newRow("once, decimal-comma locale")
+            << "12" << 1 << "1.25" << "" << "15.00" << "115.00" << "100.00" << "手续费：" << true;
     }
     void theFeeWayGivesTheRepayments()
     {
@@ -90,6 +96,12 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, later);
         QFETCH(QString, caption);
+        QFETCH(bool, decimalComma);
+        std::optional<vttest::TDecimalCommaLocale> german;
+        if (decimalComma) {
+            german.emplace();
+            VT_REQUIRE_DECIMAL_COMMA(*german);
+        }
         KindBook b;
         AnsweringMessages messages;
         QStringList seen;

@@ -6,6 +6,7 @@
 #include "VtBook.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
+#include "VtDecimalCommaLocale.h"
 #include "VtEntryServices.h"
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
@@ -339,6 +340,48 @@ private slots:
         QCOMPARE(b.Lines(stored.TranID()), (QStringList{"cash|0|CNY|0|15|1|0|0", "meals|cash|CNY|15|0|1|1|1"}));
         // No contact is added on a modify.
         QCOMPARE(b.G()->ContactList()->Count(), 0);
+    }
+
+    // On a decimal-comma system an amount with cents is typed, saved and
+    // confirmed again unchanged, as under zh_CN.
+    void aRecordWithCentsRoundTripsUnderADecimalCommaLocale_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cents") << "12.34" << "12.34";
+        QTest::newRow("grouped") << "1,000.50" << "1000.5";
+        QTest::newRow("five cents") << "0.05" << "0.05";
+    }
+    void aRecordWithCentsRoundTripsUnderADecimalCommaLocale()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        vttest::TDecimalCommaLocale german;
+        VT_REQUIRE_DECIMAL_COMMA(german);
+        EntryBook b;
+        AnsweringMessages messages;
+        DialogRunner adding([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", typed);
+            Press(f, "vclconfirm");
+        });
+        auto entry = NewEntry();
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(entry->TranID() > 0);
+        const QString record = QStringLiteral("ttExpense|cash|0|%1|meals|0").arg(stored);
+        QCOMPARE(StoredRecord(b, entry->TranID()), record);
+        TExpenseTransact again(b.G());
+        again.LoadByID(entry->TranID());
+        QString shown;
+        DialogRunner confirming([&](TTransactForm &f) {
+            shown = f.vclamounta->PaintedText();
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, again, nullptr, 0, 0));
+        QCOMPARE(shown, VtFormatMoney(Amount(stored)));
+        QCOMPARE(StoredRecord(b, entry->TranID()), record);
+        QCOMPARE(messages.messages, QStringList());
     }
 
     void aRecordBeforeTheProtectionDateCannotBeConfirmed()

@@ -5,10 +5,12 @@
 
 #include "SplitTransactFrm.h"
 #include "VtCalcEdit.h"
+#include "VtDecimalCommaLocale.h"
 #include "VtSummary.h"
 #include "VtTransactRightDebt.h"
 
 #include <QLabel>
+#include <optional>
 
 using namespace entrytest;
 
@@ -61,29 +63,35 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // the amount cells as the grid shows them
         QTest::addColumn<QString>("total");     // the dialog's total, as shown
         QTest::addColumn<QString>("nets");      // the record's lines
+        QTest::addColumn<bool>("decimalComma"); // typed on a decimal-comma system
         const QStringList valuableShown{"1,000.00", "500.00"};
         const QString valuableNets = "bank=-500 buy=1500 cash=-1000 住房=1500";
         QTest::newRow("valuable bought from two accounts, 1,000")
             << int(ttValuableBuy) << QStringList{"现金", "1,000", "工资卡", "500"} << valuableShown << "1,500.00"
-            << valuableNets;
+            << valuableNets << false;
         QTest::newRow("valuable bought from two accounts, 1000")
             << int(ttValuableBuy) << QStringList{"现金", "1000", "工资卡", "500"} << valuableShown << "1,500.00"
-            << valuableNets;
+            << valuableNets << false;
         const QStringList splitShown{"1,000.00", "40.00"};
         const QString splitNets = "cash=-1040 日常用品=1000 水果零食=40";
         QTest::newRow("split, 1,000") << int(ttSplit) << QStringList{"日常用品", "1,000", "水果零食", "40"}
-                                      << splitShown << "支出合计：1,040.00" << splitNets;
+                                      << splitShown << "支出合计：1,040.00" << splitNets << false;
         QTest::newRow("split, 1000") << int(ttSplit) << QStringList{"日常用品", "1000", "水果零食", "40"}
-                                     << splitShown << "支出合计：1,040.00" << splitNets;
+                                     << splitShown << "支出合计：1,040.00" << splitNets << false;
         // Principal 1,300 and interest 10 collected into two accounts.
         const QStringList gatherShown{"1,200.00", "110.00"};
         const QString gatherNets = "bank=110 cash=1200 collected=-1300 interest=-10 loan=-1300";
         QTest::newRow("collection with interest, 1,200")
             << int(ttGather) << QStringList{"现金", "1,200", "工资卡", "110"} << gatherShown << "1,310.00"
-            << gatherNets;
+            << gatherNets << false;
         QTest::newRow("collection with interest, 1200")
             << int(ttGather) << QStringList{"现金", "1200", "工资卡", "110"} << gatherShown << "1,310.00"
-            << gatherNets;
+            << gatherNets << false;
+        // Cents typed on a German system read as under zh_CN.
+        QTest::newRow("split with cents, decimal-comma locale")
+            << int(ttSplit) << QStringList{"日常用品", "1,000.25", "水果零食", "40.5"}
+            << QStringList{"1,000.25", "40.50"} << "支出合计：1,040.75" << "cash=-1040.75 日常用品=1000.25 水果零食=40.5"
+            << true;
     }
     void theGridShowsWhatIsPosted()
     {
@@ -92,6 +100,12 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QString, total);
         QFETCH(QString, nets);
+        QFETCH(bool, decimalComma);
+        std::optional<vttest::TDecimalCommaLocale> german;
+        if (decimalComma) {
+            german.emplace();
+            VT_REQUIRE_DECIMAL_COMMA(*german);
+        }
         KindBook b;
         NameCategories(b);
         // A loan of 1,300 to collect.

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "VtCalcEdit.h"
+#include "VtDecimalCommaLocale.h"
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtHintballoon.h"
@@ -516,6 +517,57 @@ private slots:
         QTest::keyClicks(f.calc, QStringLiteral("00"));
         QVERIFY(f.calc->CommitTypedText().isEmpty());
         QCOMPARE(f.calc->Value(), 12500.0);
+    }
+
+    // On a decimal-comma system the edit reads what it reads under zh_CN
+    // and what it shows reads back as itself.
+    void TypedUnderADecimalCommaLocale_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("painted");
+        QTest::newRow("amount") << 2 << "12.5" << 12.5 << "" << "12.50";
+        QTest::newRow("cents") << 2 << "0.05" << 0.05 << "" << "0.05";
+        QTest::newRow("grouped") << 2 << "1,000.50" << 1000.5 << "" << "1,000.50";
+        QTest::newRow("rate") << 4 << "1.234" << 1.234 << "" << "1.2340";
+        QTest::newRow("decimal comma refused") << 2 << "12,5" << 0.0 << "“12,5”不是有效的数值" << "12,5";
+    }
+    void TypedUnderADecimalCommaLocale()
+    {
+        QFETCH(int, places);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, refusal);
+        QFETCH(QString, painted);
+        vttest::TDecimalCommaLocale german;
+        VT_REQUIRE_DECIMAL_COMMA(german);
+        TEditDialog f;
+        QVERIFY(f.Ready());
+        f.calc->SetDecimalPlaces(places);
+        f.calc->selectAll();
+        QTest::keyClicks(f.calc, typed);
+        QCOMPARE(f.calc->text(), typed);
+        QCOMPARE(f.calc->CommitTypedText(), refusal);
+        if (refusal.isEmpty())
+            QCOMPARE(f.calc->Value(), value);
+        f.other->setFocus();
+        QTRY_VERIFY(!f.calc->hasFocus());
+        TVtHintBalloonControl::CloseHintBalloons();
+        QCOMPARE(f.calc->PaintedText(), painted);
+        if (!refusal.isEmpty())
+            return;
+        // The value shown comes back unchanged through the edit.
+        f.calc->setFocus();
+        QTRY_VERIFY(f.calc->hasFocus());
+        QVERIFY(f.calc->CommitTypedText().isEmpty());
+        QCOMPARE(f.calc->Value(), value);
+        TVtCalcEdit shown;
+        shown.SetDecimalPlaces(places);
+        shown.SetValue(value);
+        shown.SetValueText(shown.text());
+        QCOMPARE(shown.Value(), value);
     }
 
     void PasteAndDropKeepTheText()

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "CnCalendar.h"
+#include "VtDecimalCommaLocale.h"
 #include "VtRxUtil.h"
 
 namespace {
@@ -46,6 +47,41 @@ private slots:
         QVERIFY(rs.FourDigitYear());
         QCOMPARE(DateOrderOf(rs.ShortDateFormat), TDateOrder::doYMD);
         QCOMPARE(TVtRegionalSettings::FromLocale(QLocale::c()).CurrencyString, QStringLiteral("¥"));
+    }
+
+    // Under a decimal-comma system the edits' settings and the number
+    // routines keep the house form: "." for decimals, "," for thousands.
+    void NumbersIgnoreTheSystemLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("value");
+        QTest::newRow("point decimals") << "12.5" << true << 12.5;
+        QTest::newRow("cents") << "0.05" << true << 0.05;
+        QTest::newRow("plus sign") << "+1.25" << true << 1.25;
+        QTest::newRow("exponent") << "-3.5E2" << true << -350.0;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("decimal comma refused") << "12,5" << false << 0.0;
+        QTest::newRow("two signs refused") << "+-5" << false << 0.0;
+        QTest::newRow("lone sign refused") << "+" << false << 0.0;
+    }
+    void NumbersIgnoreTheSystemLocale()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(double, value);
+        vttest::TDecimalCommaLocale german;
+        VT_REQUIRE_DECIMAL_COMMA(german);
+        const TVtRegionalSettings &rs = VtRegional();
+        QCOMPARE(rs.DecimalSeparator, QLatin1Char('.'));
+        QCOMPARE(rs.ThousandSeparator, QLatin1Char(','));
+        QCOMPARE(rs.CurrencyString, QStringLiteral("¥"));
+        double got = 0;
+        QCOMPARE(VtStrToFloat(text, got), read);
+        if (read)
+            QCOMPARE(got, value);
+        QCOMPARE(VtFormatFloat(QStringLiteral(",0.00"), 1000.5), QStringLiteral("1,000.50"));
+        QCOMPARE(VtFloatToStrG(12.34), QStringLiteral("12.34"));
     }
 
     void Shift_data()

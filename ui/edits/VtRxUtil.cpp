@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -19,6 +19,8 @@ const int DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 } // namespace
 
+// The date order and month names come from the locale; the number and
+// currency fields are always the house form, whatever the locale.
 TVtRegionalSettings TVtRegionalSettings::FromLocale(const QLocale &given)
 {
     QLocale locale = given;
@@ -36,21 +38,15 @@ TVtRegionalSettings TVtRegionalSettings::FromLocale(const QLocale &given)
     }
     for (int m = 1; m <= 12; ++m)
         rs.LongMonthNames << locale.monthName(m, QLocale::LongFormat);
-    rs.DecimalSeparator = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
-    rs.ThousandSeparator = locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
-    rs.CurrencyString = locale.currencySymbol(QLocale::CurrencySymbol);
+    // Numbers and money keep the house form ("1,000.50", the point for the
+    // decimals, "¥" before the amount) whatever the machine's locale: the
+    // lists, reports and files write them that way, and an edit that read a
+    // decimal comma would turn "12.5" into 125 on a German system.
+    rs.DecimalSeparator = QLatin1Char('.');
+    rs.ThousandSeparator = QLatin1Char(',');
+    rs.CurrencyString = QStringLiteral("¥");
     rs.CurrencyDecimals = 2;
-    // Where the symbol stands, read from the locale's own text of 1.
-    const QString one = locale.toCurrencyString(1.0);
-    const int at = rs.CurrencyString.isEmpty() ? -1 : int(one.indexOf(rs.CurrencyString));
-    if (at > 0 && at >= one.size() / 2) {
-        const bool spaced = at > 0 && one.at(at - 1).isSpace();
-        rs.CurrencyFormat = spaced ? 3 : 1;
-    } else {
-        const int after = at + int(rs.CurrencyString.size());
-        const bool spaced = at >= 0 && after < one.size() && one.at(after).isSpace();
-        rs.CurrencyFormat = spaced ? 2 : 0;
-    }
+    rs.CurrencyFormat = 0;
     return rs;
 }
 
@@ -483,10 +479,20 @@ bool VtStrToFloat(const QString &s, double &value)
         if (!(c.unicode() < 128 && (c.isDigit() || QStringLiteral("+-.eE").contains(c))))
             return false;
     }
-    const QByteArray bytes = t.toLatin1();
-    char *end = nullptr;
-    const double v = std::strtod(bytes.constData(), &end);
-    if (end != bytes.constData() + bytes.size() || !std::isfinite(v))
+    // from_chars reads the point whatever the C library's numeric locale
+    // (strtod would take "12.5" as 12 under a decimal-comma locale); it
+    // takes no plus sign, so one leading "+" is dropped here.
+    QByteArray bytes = t.toLatin1();
+    if (bytes.startsWith('+')) {
+        bytes.remove(0, 1);
+        if (bytes.startsWith('+') || bytes.startsWith('-'))
+            return false;
+    }
+    double v = 0;
+    const char *first = bytes.constData();
+    const char *last = first + bytes.size();
+    const auto [end, error] = std::from_chars(first, last, v);
+    if (error != std::errc() || end != last || !std::isfinite(v))
         return false;
     value = v;
     return true;
