@@ -379,7 +379,7 @@ private slots:
             Press(f, "vclconfirm");
         });
         QVERIFY(ShowTransactDlg(tstNone, asUpdate, again, nullptr, 0, 0));
-        QCOMPARE(shown, VtFormatMoney(Amount(stored)));
+        QCOMPARE(shown, VtFormatMoney(*Money::Parse(stored)));
         QCOMPARE(StoredRecord(b, entry->TranID()), record);
         QCOMPARE(messages.messages, QStringList());
     }
