@@ -726,6 +726,13 @@ bool TTransact::Add()
 bool TTransact::Modify()
 {
     FActionState = asUpdate;
+    // A record deleted since it was loaded has nothing left to rewrite:
+    // writing its lines again would post money under no record, which no
+    // register lists and no delete can take out.
+    if (!VtTranStored(FTranID, FGlobal)) {
+        FRulesErrorMsg = QStringLiteral("交易记录不存在");
+        return false;
+    }
     if (!VtFitTranProtect(*this, asUpdate) || !FitRules())
         return false;
     // What the rewrite of a multi-account transaction changes in the object.

@@ -686,10 +686,14 @@ void TAcctInexPage::InexDetailExecute()
         TGlobalObject &global = VtRequireGlobal();
         if (!global.InexCategoryList()->FindItemID(categoryId))
             return;
-        ShowInexTranDetail(global.InexCategoryList()->GetNameByID(categoryId), categoryId, dfw1year, sdwInex);
+        if (!ShowInexTranDetail(global.InexCategoryList()->GetNameByID(categoryId), categoryId, dfw1year, sdwInex))
+            return;
     } catch (const EVtError &) {
         // The detail is a look-up: a failure to show it changes nothing.
+        return;
     }
+    // The detail's own 新增, 修改 and 删除 changed the book under the page.
+    ReloadAfterChange();
 }
 
 void TAcctInexPage::BuyInventoryExecute()

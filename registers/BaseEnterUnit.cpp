@@ -1066,8 +1066,25 @@ void TBaseEnterPage::AddTranDlg(TTranType ATranType, const TTransact *ATemplate)
         AfterDialogSaved(tran->RecordAttr() == raSingle);
 }
 
+void TBaseEnterPage::ReloadAfterChange()
+{
+    ShowVaryInfo();
+    ShowRowInfo();
+    ReloadGrid();
+}
+
+bool TBaseEnterPage::ReloadIfTranGone(int ATranID)
+{
+    if (!VtSayTranGone(ATranID))
+        return false;
+    ReloadAfterChange();
+    return true;
+}
+
 void TBaseEnterPage::UpdateTranDlg(TTranType ATranType, int ARow, int ATranID)
 {
+    if (ReloadIfTranGone(ATranID))
+        return;
     std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
     tran->LoadByID(ATranID);
     if (VtShowTransactDlg(FTranSenderType, asUpdate, *tran, GridMaster, BusinessTag(), ARow))
@@ -1076,7 +1093,7 @@ void TBaseEnterPage::UpdateTranDlg(TTranType ATranType, int ARow, int ATranID)
 
 void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
 {
-    if (ARow < 0)
+    if (ARow < 0 || ReloadIfTranGone(ATranID))
         return;
     std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
     tran->LoadByID(ATranID);
@@ -1110,6 +1127,8 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
 
 void TBaseEnterPage::ModRecordTranType(TTranType ANewType, int ARow, int ATranID)
 {
+    if (ReloadIfTranGone(ATranID))
+        return;
     if (!ChangeTranType(ANewType, ARow, ATranID))
         return;
     ShowVaryInfo();
@@ -1265,4 +1284,9 @@ TAcctBasicItem *TBaseEnterPage::FindOwnAcct() const
 {
     TGlobalObject *global = VtGlobalObject();
     return global ? AcctList(*global)->FindItemID(BusinessTag()) : nullptr;
+}
+
+bool TBaseEnterPage::SubjectGone() const
+{
+    return BusinessTag() > 0 && VtGlobalObject() && !FindOwnAcct();
 }

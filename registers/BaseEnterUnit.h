@@ -87,6 +87,12 @@ public:
     virtual void UpdateTranDlg(TTranType ATranType, int ARow, int ATranID);
     virtual void DeleteTranDlg(TTranType ATranType, int ARow, int ATranID);
     virtual void ModRecordTranType(TTranType ANewType, int ARow, int ATranID);
+    // The book changed under the page (a dialog of its own wrote records):
+    // the info panel and the grid are read again.
+    void ReloadAfterChange();
+    // A row whose record was deleted elsewhere since the page loaded: says
+    // so and reloads the page (true); false while the record is stored.
+    bool ReloadIfTranGone(int ATranID);
 
     void ShowInfoPanel(bool AShow, bool AFromUser);
     // AItem is a date-menu item; its data is its TDateRange tag.
@@ -103,6 +109,9 @@ public:
     // Enabling of the grid menu's commands.
     void pmugridmasterPopup();
     void atnewacctExecute();
+
+    // The page's account was deleted since the page was made.
+    bool SubjectGone() const override;
 
     TAcctBasicItem *AcctObject() const { return FAcctObject; }
     // The account of the business tag in the open book; null without a book

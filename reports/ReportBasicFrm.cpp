@@ -13,6 +13,7 @@
 #include "VtTheme.h"
 #include "VtTransact.h"
 #include "VtTransactDlg.h"
+#include "VtUiServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -504,8 +505,14 @@ void TReportBasicForm::EditTransaction(int ARow, int, int IDCol, int TypeCol)
     const int type = TextToInt(typeText);
     if (type < 0 || type >= VtEnumCount<TTranType>())
         return;
+    const int tranId = TextToInt(idText);
+    if (VtSayTranGone(tranId)) {
+        // Deleted since the report was computed: the row goes with it.
+        RefreshReport();
+        return;
+    }
     std::unique_ptr<TTransact> t = CreateTransact(TTranType(type), VtGlobalObject());
-    t->LoadByID(TextToInt(idText));
+    t->LoadByID(tranId);
     ShowTransactDlg(tstReport, asUpdate, *t, GridReport, 0, 0);
 }
 

@@ -1494,8 +1494,10 @@ void THomePage::FixedLinkClick(int ALinkID)
                 split->CategoryList() << QString::number(id);
     }
     VtGrid scratch;
+    // The entry moves the balances, the month's chart and the welcome line
+    // as much as the panel's own month total.
     if (VtShowTransactDlg(tstNone, asAdd, *tran, &scratch, 0, 0))
-        LoadFixedLinks();
+        RefreshPage();
 }
 
 void THomePage::LoadWelcomeText()

@@ -466,11 +466,13 @@ void TInveBookPage::ShowSelectedDetail()
     const int objeId = SelectedObjeID();
     if (!acctId || !objeId)
         return;
-    ShowTranDetail(QStringLiteral("SELECT A.*,B.AcctName,C.ChineseName,D.FullName,E.Payee,E.Comment FROM TranBill "
-                                  "A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E  WHERE A.AcctID=B.AcctID AND "
-                                  "A.CurrID=C.ObjeID AND A.TranType=d.TypeID AND A.DetailID=E.DetailID AND "
-                                  "A.AcctID=:AcctID AND A.ObjeID=:ObjeID"),
-                   QVariantList{acctId, objeId});
+    // Records added, changed or deleted in the detail move the holdings.
+    if (ShowTranDetail(QStringLiteral("SELECT A.*,B.AcctName,C.ChineseName,D.FullName,E.Payee,E.Comment FROM TranBill "
+                                      "A,AcctBasic B,ObjeCurrency C,TypeTran D,TranDetail E  WHERE A.AcctID=B.AcctID AND "
+                                      "A.CurrID=C.ObjeID AND A.TranType=d.TypeID AND A.DetailID=E.DetailID AND "
+                                      "A.AcctID=:AcctID AND A.ObjeID=:ObjeID"),
+                       QVariantList{acctId, objeId}))
+        LoadData();
 }
 
 void TInveBookPage::NewInveAcct()

@@ -263,9 +263,14 @@ void TAcctGridListPage::atdeleteaccountExecute()
     const int row = SelectedRow();
     if (!id || !ShowAcctDeleteForm(id, this))
         return;
-    // The row goes at once; the totals follow at the next activation.
-    GridMaster->RemoveRows(row, 1);
-    SetSelectedRow(std::min(row, GridMaster->RowCount() - 1));
+    // Its records went with it, and with them their other sides: the money
+    // a card was topped up from is back on the cash account. The list, the
+    // groups' balances and the totals are read again.
+    LoadData();
+    const int next = std::min(row, GridMaster->RowCount() - 1);
+    if (next >= 1)
+        GridMaster->SelectRow(next);
+    SetSelectedRow(next);
 }
 
 void TAcctGridListPage::DeleteRecord()

@@ -414,5 +414,9 @@ void TInexCategoryPage::ShowDetail(TDateRange ARange)
     const int id = SelectedID();
     if (id < CategoryLow())
         return;
-    ShowInexTranDetail(GridMaster->Cells(colName, SelectedRow()).trimmed(), id, ARange, sdwInex);
+    // Records the detail added, changed or deleted move the use marks.
+    if (ShowInexTranDetail(GridMaster->Cells(colName, SelectedRow()).trimmed(), id, ARange, sdwInex)) {
+        LoadData();
+        SelectRow(id);
+    }
 }

@@ -357,5 +357,11 @@ void TContactPage::atanalyseExecute()
 {
     if (SelectedID() <= 0)
         return;
-    ShowInexTranDetail(GridMaster->Cells(1, SelectedRow()), 0, dfwAll, sdwPayee);
+    const int id = SelectedID();
+    if (!ShowInexTranDetail(GridMaster->Cells(1, SelectedRow()), 0, dfwAll, sdwPayee))
+        return;
+    // The detail wrote records under the page: what it shows is read again.
+    LoadData();
+    SelectRow(id);
+    ShowSelectedState();
 }

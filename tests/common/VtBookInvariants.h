@@ -1,6 +1,7 @@
 // What every book must hold whatever was posted, edited or deleted: the lots
 // agree with what sells took from them, every spread names a line of its own
-// transaction, and every kept balance is what the ledger lines add up to.
+// transaction, every ledger line has its record, and every kept balance is
+// what the ledger lines add up to.
 // Tests call it after the steps they take; it returns one text per fault.
 #pragma once
 
@@ -68,6 +69,13 @@ inline QStringList BookInvariantFaults(TGlobalObject &global)
         faults << QStringLiteral("TranCost of #%1 names line %2 that is not one of its lines (%3 rows)")
                       .arg(row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1, 1),
                            row.section(QLatin1Char('|'), 2, 2));
+    // Every ledger line belongs to a stored record: a line without one moves
+    // a balance that no register lists and no delete can take back.
+    for (const QString &row : InvariantRows(
+             global, QStringLiteral("SELECT B.TranID,COUNT(*) FROM TranBill B WHERE NOT EXISTS"
+                                    " (SELECT 1 FROM TranRecord R WHERE R.TranID=B.TranID) GROUP BY B.TranID")))
+        faults << QStringLiteral("%1 ledger lines of #%2, which is no stored record")
+                      .arg(row.section(QLatin1Char('|'), 1, 1), row.section(QLatin1Char('|'), 0, 0));
     // Every kept balance is what the lines give.
     if (TAccount *accounts = AcctList(global)) {
         for (int i = 0; i < accounts->Count(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "VtAccount.h"
 #include "VtBook.h"
+#include "VtBookInvariants.h"
 #include "VtClipTran.h"
 #include "VtLedger.h"
 #include "VtTest.h"
@@ -179,18 +180,41 @@ private slots:
         QVERIFY(deleted);
     }
 
-    // A delete of a record no longer stored deletes nothing and says so.
-    void deletingAMissingRecordReportsFalse()
+    // A record no longer stored (deleted through another object, or never
+    // found by its load) is neither deleted nor written again: nothing
+    // changes, and the rules say why. A rewrite would post lines under no
+    // record that nothing could take out.
+    void changingAMissingRecordIsRefused_data()
     {
-        TFixtureBook b(dir.filePath(QStringLiteral("missing.vtb")));
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("loadedBeforeDelete");
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("modify") << "modify" << true;
+        QTest::newRow("modify an object the load found nothing for") << "modify" << false;
+    }
+    void changingAMissingRecordIsRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, loadedBeforeDelete);
+        TFixtureBook b(dir.filePath(QStringLiteral("missing-%1.vtb").arg(QString::fromUtf8(QTest::currentDataTag()))));
         const int id = CashExpenseOn(b, Day(2014, 6, 10));
         auto first = Load(b, id);
-        auto second = Load(b, id);
+        auto second = loadedBeforeDelete ? Load(b, id) : nullptr;
         QVERIFY(first->Delete());
+        if (!second) {
+            second = CreateTransact(ttExpense, b.Global());
+            second->LoadByID(id);
+        }
         const QString after = LedgerDigest(*b.Global());
-        QVERIFY(!second->Delete());
+        if (action == QLatin1String("delete")) {
+            QVERIFY(!second->Delete());
+        } else {
+            second->SetCreditA(second->CreditA() + Money::FromDouble(50));
+            QVERIFY(!second->Modify());
+        }
         QCOMPARE(second->RulesErrorMsg(), QStringLiteral("交易记录不存在"));
         QCOMPARE(LedgerDigest(*b.Global()), after);
+        QCOMPARE(vttest::BookInvariantFaults(*b.Global()), QStringList());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "VtGrid.h"
 #include "VtManageTestKit.h"
 #include "VtRelation.h"
+#include "VtTBXControls.h"
 #include "VtTest.h"
 #include "VtTransact.h"
 #include "VtUiServices.h"
@@ -394,25 +395,38 @@ private slots:
         QCOMPARE(l.page.GridMaster->Cells(kBalance, row), QStringLiteral("3,880.00"));
     }
 
-    void deletingRemovesTheRowOnly()
+    // Deleting an account takes its records with it, and with them their
+    // other sides: 购物卡 was topped up from 现金, whose money comes back.
+    // The list, its count and the side panel's totals are read again and
+    // read as a list opened afresh.
+    void deletingReloadsTheListAndItsTotals()
     {
         TListOnBook l;
-        const int row = l.Select(QStringLiteral("工资卡"));
-        const int rows = l.page.GridMaster->RowCount();
-        const int mark = RowOf(l.page, QStringLiteral("现金"));
-        l.page.GridMaster->SetCells(kName, mark, QStringLiteral("标记"));
+        const QString cashBefore = l.page.GridMaster->Cells(kBalance, RowOf(l.page, QStringLiteral("现金")));
+        l.Select(QStringLiteral("购物卡"));
         TDialogScript script([](QDialog &d) {
             auto &dialog = static_cast<TAcctDeleteForm &>(d);
-            QCOMPARE(dialog.lblname->text(), QStringLiteral("工资卡"));
+            QCOMPARE(dialog.lblname->text(), QStringLiteral("购物卡"));
             dialog.cbxconfirm->click();
             dialog.btnok->click();
         }, true);
         l.page.btndelacct->click();
-        QCOMPARE(l.page.GridMaster->RowCount(), rows - 1);
-        QVERIFY(!Listed(l.page).contains(QStringLiteral("工资卡")));
-        QCOMPARE(l.page.GridMaster->Cells(kName, mark), QStringLiteral("标记")); // no reload
-        QVERIFY(!AcctList(l.G())->HasItemID(l.book.AcctID(QStringLiteral("工资卡"))));
-        Q_UNUSED(row);
+        QVERIFY(!Listed(l.page).contains(QStringLiteral("购物卡")));
+        QVERIFY(!AcctList(l.G())->HasItemID(l.book.AcctID(QStringLiteral("购物卡"))));
+        TAcctGridListPage fresh;
+        fresh.SetPageAdmin(&l.host);
+        fresh.resize(1000, 700);
+        fresh.ActivatePage();
+        QVERIFY(l.page.GridMaster->Cells(kBalance, RowOf(l.page, QStringLiteral("现金"))) != cashBefore);
+        for (int r = 0; r < fresh.GridMaster->RowCount(); ++r)
+            for (int c = 0; c < fresh.GridMaster->ColCount(); ++c)
+                QCOMPARE(l.page.GridMaster->Cells(c, r), fresh.GridMaster->Cells(c, r));
+        QCOMPARE(l.page.GridMaster->RowCount(), fresh.GridMaster->RowCount());
+        QCOMPARE(l.page.lblacctcount->text(), fresh.lblacctcount->text());
+        const QList<TVtNavLabel *> totals = fresh.findChildren<TVtNavLabel *>();
+        QVERIFY(!totals.isEmpty());
+        for (TVtNavLabel *label : totals)
+            QCOMPARE(l.page.findChild<TVtNavLabel *>(label->objectName())->text(), label->text());
     }
 
     void editOpensTheRegisterOverview()

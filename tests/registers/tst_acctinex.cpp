@@ -15,6 +15,7 @@
 #include "VtEntryServices.h"
 #include "ModalFrm.h"
 #include "VtPdfText.h"
+#include "VtLedgerDigest.h"
 #include "VtPlanningBase.h"
 #include "VtFileMode.h"
 #include "VtRegisterServices.h"
@@ -488,6 +489,79 @@ private slots:
         SetVtShowInexTranDetail(nullptr);
         QVERIFY(!name.isEmpty());
         QCOMPARE(range, int(dfw1year));
+    }
+
+    // The row's detail dialog ("收支情况") deletes or changes the record
+    // under the page: the page reads the book again and shows what a page
+    // opened afresh shows (rows, running balance, totals).
+    void pageReadsTheBookAfterItsDetail_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("record deleted") << "delete";
+        QTest::newRow("amount changed") << "350";
+    }
+    void pageReadsTheBookAfterItsDetail()
+    {
+        QFETCH(QString, change);
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        const int row = RowOfDate(*page, QStringLiteral("2014-03-10"));
+        const int tranId = page->GridMaster->Cells(TAcctInexPage::colTranID, row).toInt();
+        page->SetSelectedRow(row);
+        SetVtShowInexTranDetail([&](const QString &, int, TDateRange, TShowDetailWay) {
+            std::unique_ptr<TTransact> t = CreateTransact(TTransact::GetTranType(tranId));
+            t->LoadByID(tranId);
+            VtInTrans(book.G(), QStringLiteral("test"), QStringLiteral("detail"), [&] {
+                if (change == QLatin1String("delete")) {
+                    QVERIFY(t->Delete());
+                } else {
+                    t->SetCreditA(M(qPrintable(change)));
+                    QVERIFY(t->Modify());
+                }
+            });
+            return true;
+        });
+        page->actinexdetail->trigger();
+        SetVtShowInexTranDetail(nullptr);
+        auto fresh = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        for (int col : {int(TAcctInexPage::colTranID), int(TAcctInexPage::colCredit), int(TAcctInexPage::colBalance)})
+            QCOMPARE(Column(*page, col), Column(*fresh, col));
+        QCOMPARE(page->lblbalance->text(), fresh->lblbalance->text());
+    }
+
+    // A row whose record was deleted elsewhere since the page loaded opens
+    // no dialog (an empty one would save a record from nothing) and deletes
+    // nothing: the page says so and reloads, and the book is as it was.
+    void rowOfADeletedRecord_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("修改") << "atupdaterecord";
+        QTest::newRow("删除") << "atdeleterecord";
+    }
+    void rowOfADeletedRecord()
+    {
+        QFETCH(QString, command);
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        const int row = RowOfDate(*page, QStringLiteral("2014-03-10"));
+        const int tranId = page->GridMaster->Cells(TAcctInexPage::colTranID, row).toInt();
+        std::unique_ptr<TTransact> t = CreateTransact(TTransact::GetTranType(tranId));
+        t->LoadByID(tranId);
+        VtInTrans(book.G(), QStringLiteral("test"), QStringLiteral("elsewhere"), [&] { QVERIFY(t->Delete()); });
+        const QString stored = vttest::LedgerDigest(book.G());
+        TRecordingLauncher launcher(page.get());
+        launcher.Save = [](TTransact &ATran) { ATran.SetCreditA(M("300")); };
+        TAnswering answers(mrYes);
+        page->SetSelectedRow(row);
+        page->findChild<QAction *>(command)->trigger();
+        QCOMPARE(launcher.Calls.size(), 0);
+        QCOMPARE(answers.Messages, QStringList{QStringLiteral("该记录已被删除")});
+        QCOMPARE(vttest::LedgerDigest(book.G()), stored);
+        QVERIFY(!Column(*page, TAcctInexPage::colTranID).contains(QString::number(tranId)));
+        auto fresh = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        QCOMPARE(Column(*page, TAcctInexPage::colBalance), Column(*fresh, TAcctInexPage::colBalance));
     }
 
     // A split's hint lists its category lines; names are escaped.

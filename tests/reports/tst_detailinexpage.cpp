@@ -8,6 +8,8 @@
 #include "VtDateUtils.h"
 #include "VtEntryServices.h"
 #include "VtGrid.h"
+#include "VtLedgerDigest.h"
+#include "VtTestKit.h"
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
 
@@ -255,6 +257,36 @@ private slots:
         g->setFocus();
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(opened, QList<int>{expected.first()});
+    }
+
+    // A line whose record was deleted since the report was computed opens
+    // no dialog (an empty one would save a new record from nothing): the
+    // page says so and recomputes, and the book is as it was.
+    void aLineOfADeletedRecordOpensNothing()
+    {
+        ReportBook b;
+        DetailPage d;
+        const VtGrid *g = d.page.GridReport;
+        const int idCol = g->ColumnByName(QStringLiteral("tranid"));
+        const int row = GridRowOf(g, idCol, QString::number(b.C));
+        QVERIFY(row > 0);
+        std::unique_ptr<TTransact> t = CreateTransact(ttExpense, b.book.Global());
+        t->LoadByID(b.C);
+        QVERIFY(t->Delete());
+        const QString stored = vttest::LedgerDigest(*b.book.Global());
+        const QStringList fresh = [] {
+            DetailPage other;
+            return other.Rows();
+        }();
+        vttest::TRecordingMessages messages;
+        DialogScripts scripts;
+        scripts.On<TTransactForm>([](TTransactForm &) {});
+        d.page.GridReportDblClickCell(row, 1);
+        QCOMPARE(scripts.Runs<TTransactForm>(), 0);
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("该记录已被删除")});
+        QCOMPARE(d.Rows(), fresh);
+        QCOMPARE(GridRowOf(g, idCol, QString::number(b.C)), -1);
+        QCOMPARE(vttest::LedgerDigest(*b.book.Global()), stored);
     }
 
     // Tab runs from the range through the dates to "刷新报表" and the grid.

@@ -246,7 +246,9 @@ private slots:
     {
         ReportBook b;
         // a refund on an expense category lowers that expense, as the
-        // budgets count it
+        // budgets count it (its line under a bare record of its own)
+        b.book->ExecSql(QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType)"
+                                       " VALUES (9999,9999,'2024-03-20 00:00:00',1)"));
         b.book->ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,AcctID,RelateAcct,CurrID,Credit,AcctType)"
                                        " VALUES (9999,'2024-03-20 00:00:00',:M,:A,:C,3,1)"),
                         QVariantList{kMeals, b.cash->ID(), kCNY});

@@ -15,6 +15,7 @@
 #include "VtCommands.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
+#include "VtShownMoney.h"
 #include "VtShownWhole.h"
 #include "VtTheme.h"
 #include "VtHomeServices.h"
@@ -94,11 +95,17 @@ void AddShortcut(int AID, const QString &AName, const QList<int> &ACategories, c
                   QVariantList{AID, c});
 }
 
+// A category's line of that day, under a bare record of its own: no line
+// of a book stands without its record.
 void AddLine(int ACategory, const TDateTime &ADate, Money ADebit)
 {
-    VtGlobalObject()->ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,"
-                                             "ObjeID,Quantity) VALUES (0,:D,1,:A,:C,:Dr,0,0,0)"),
-                              QVariantList{ToVariant(ADate), ACategory, kCNY, ToVariant(ADebit)});
+    TGlobalObject &g = *VtGlobalObject();
+    const int tranId = NullToInt(g.SqlOneValue(QStringLiteral("SELECT IFNULL(MAX(TranID),0)+1 FROM TranRecord")));
+    g.ExecSql(QStringLiteral("INSERT INTO TranRecord (ID,TranID,TranDate,TranType) VALUES (:I,:T,:D,1)"),
+              QVariantList{tranId, tranId, ToVariant(ADate)});
+    g.ExecSql(QStringLiteral("INSERT INTO TranBill (TranID,TranDate,TranType,AcctID,CurrID,Debit,Credit,"
+                             "ObjeID,Quantity) VALUES (:T,:D,1,:A,:C,:Dr,0,0,0)"),
+              QVariantList{tranId, ToVariant(ADate), ACategory, kCNY, ToVariant(ADebit)});
 }
 
 QStringList Column(VtGrid *AGrid, int ACol)
@@ -438,6 +445,39 @@ private slots:
         QCOMPARE(chosen, expected);
         // Saved: the shortcut's month total follows.
         QCOMPARE(page.fAmounts[0]->text(), QStringLiteral("10.00"));
+    }
+
+    // An entry made through a fixed shortcut moves more than the shortcut's
+    // month total: the balances, the net worth and the welcome line's count
+    // read as on a page opened afresh.
+    void fixedLinkEntryRefreshesTheWholePage()
+    {
+        TFixture f;
+        AddShortcut(7, QStringLiteral("日常"), {Category(1, 0)});
+        THomePage page;
+        page.resize(1280, 800);
+        page.ActivatePage();
+        const QString cashBefore = page.lblbcash->text();
+        TLauncherScope launcher([&](TTranSenderType, TActionState, TTransact &t, VtGrid *, int, int) {
+            t.SetAcctIDA(f.fixture.AcctID(QStringLiteral("现金")));
+            t.SetTranDate(TDateTime::Today());
+            t.SetCreditA(M("300"));
+            bool added = false;
+            VtInTrans(f.G(), QStringLiteral("test"), QStringLiteral("entry"), [&] { added = t.Add(); });
+            return added;
+        });
+        page.fNames[0]->setFocus();
+        QTest::keyClick(page.fNames[0], Qt::Key_Space);
+        THomePage fresh;
+        fresh.resize(1280, 800);
+        fresh.ActivatePage();
+        QCOMPARE(vttest::ShownMoney(page.lblbcash->text()), vttest::ShownMoney(cashBefore) - M("300"));
+        for (const auto &[shown, afresh] : {std::pair{page.lblbcash, fresh.lblbcash},
+                                             std::pair{page.lblbtotalasset, fresh.lblbtotalasset},
+                                             std::pair{page.lblbnetworth, fresh.lblbnetworth},
+                                             std::pair{page.lblbillcount, fresh.lblbillcount}})
+            QCOMPARE(shown->text(), afresh->text());
+        QCOMPARE(page.fAmounts[0]->text(), fresh.fAmounts[0]->text());
     }
 
     void goalsByTheirWayOfCounting()

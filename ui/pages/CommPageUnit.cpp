@@ -175,6 +175,11 @@ void TCommPage::RecordChanged(int)
 {
 }
 
+bool TCommPage::SubjectGone() const
+{
+    return false;
+}
+
 void TCommPage::ShowPage(TPageTag APageTag, int ABusinessTag, const QString &AParamTag, const QString &ALongParam)
 {
     if (!FPageAdmin) {

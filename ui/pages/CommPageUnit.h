@@ -63,6 +63,11 @@ public:
     virtual void RecordAdded(int tranId);
     virtual void RecordChanged(int tranId);
 
+    // Whether what the page shows no longer exists (the account of a
+    // register deleted since the page was made): the page host's back and
+    // forward pass over such a page. False in the base.
+    virtual bool SubjectGone() const;
+
     // Opens another page in the host that created this one.
     void ShowPage(TPageTag APageTag, int ABusinessTag = 0, const QString &AParamTag = QString(),
                   const QString &ALongParam = QString());

@@ -1,5 +1,6 @@
 #include "VtFormDisplay.h"
 
+#include "CommPageUnit.h"
 #include "VtCommandGate.h"
 
 #include "VtDialogs.h"
@@ -428,10 +429,15 @@ QWidget *TVtFormDisplay::FindNextForm(QWidget *CurForm, bool GoForward) const
         return nullptr;
     const int step = GoForward ? 1 : -1;
     for (int i = index + step; i >= 0 && i < FList.size(); i += step) {
-        if (FList.at(i))
+        if (FList.at(i) && !FormGone(FList.at(i)))
             return FList.at(i);
     }
     return nullptr;
+}
+
+bool TVtFormDisplay::FormGone(QWidget *) const
+{
+    return false;
 }
 
 void TVtFormDisplay::SelectNextForm(bool GoForward)
@@ -665,4 +671,10 @@ void TVtPageDisplay::DeletePage(int Index)
 {
     DeleteForm(Index, true);
     FUseFormList.RemoveForm(Index);
+}
+
+bool TVtPageDisplay::FormGone(QWidget *AForm) const
+{
+    const auto *page = qobject_cast<const TCommPage *>(AForm);
+    return page && page->SubjectGone();
 }

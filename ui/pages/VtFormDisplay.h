@@ -107,8 +107,9 @@ public:
     void MoveForm(QWidget *aValue, int NewIndex);
     void RemoveForm(QWidget *aValue, bool FreeForm);
     void DeleteForm(int index, bool FreeForm);
-    // The nearest living form after (GoForward) or before CurForm; null when
-    // CurForm is null, not hosted or at that end.
+    // The nearest living form after (GoForward) or before CurForm that is
+    // not gone (FormGone); null when CurForm is null, not hosted or at that
+    // end.
     QWidget *FindNextForm(QWidget *CurForm, bool GoForward) const;
     // Back (false) and forward (true); nothing when there is no such form.
     void SelectNextForm(bool GoForward);
@@ -163,6 +164,9 @@ protected:
     // Frees a form; the active one (a caller may be running inside it) only
     // once control is back in the event loop.
     void FreeHostedForm(QWidget *form);
+    // A hosted form whose subject no longer exists, which back and forward
+    // pass over; none in the base.
+    virtual bool FormGone(QWidget *AForm) const;
 
 private:
     // The panel's room beside the scroll bars that show.
@@ -210,6 +214,9 @@ public:
 protected:
     // Frees hosted page Index and its history row.
     void DeletePage(int Index);
+    // A page whose subject is gone (TCommPage::SubjectGone: the account of
+    // a register deleted since) is never shown again.
+    bool FormGone(QWidget *AForm) const override;
 
 private:
     TVtFormList FALLFormList;

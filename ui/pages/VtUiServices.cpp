@@ -2,7 +2,9 @@
 
 #include "CommPageUnit.h"
 #include "VtFormDisplay.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtTranProtect.h"
 #include "VtTransactSaveWork.h"
 
 #include <QLoggingCategory>
@@ -174,6 +176,14 @@ bool VtShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, T
         return false;
     }
     return g_transactDlgNewType(ANewType, ASenderType, AAction, ATransact, AGrid, ASenderID, ARow);
+}
+
+bool VtSayTranGone(int ATranID)
+{
+    if (VtTranStored(ATranID))
+        return false;
+    ShowMessageDlg(QStringLiteral("该记录已被删除"), mtInformation, mbOK);
+    return true;
 }
 
 TVtAddPlanDlg SetVtAddPlanDlg(TVtAddPlanDlg dialog)

@@ -80,6 +80,11 @@ bool VtShowTransactDlg(TTranSenderType ASenderType, TActionState AAction, TTrans
                        int ASenderID, int ARow);
 bool VtShowTransactDlgNewType(TTranType ANewType, TTranSenderType ASenderType, TActionState AAction,
                               TTransact &ATransact, VtGrid *AGrid, int ASenderID, int ARow);
+// Before a stored record is opened from a row a page shows: true, after
+// telling the user "该记录已被删除", when the record is no longer stored
+// (deleted elsewhere since the page was loaded); the caller then reloads
+// instead of opening an empty dialog.
+bool VtSayTranGone(int ATranID);
 
 // ---------------------------------------------------------------------------
 // The plan editor (registered by the planning layer's dialogs)
