@@ -674,9 +674,12 @@ void TInveSellBuyTransact::ReMatch(int acctId, int objeId, const vtlots::TTurn &
             if (saving && x.TranID == TranID()) {
                 const Money wasCost = -OldTranRecord.Amount;
                 SetAmount(x.Amount);
-                if (FMovedOnly && IsGainSell(x.Type) && (CategoryID() >= global.Code().SC_InExLow() || !IParam().IsZero())) {
-                    // Moved alone, the sell keeps its figures and its gain
-                    // follows the cost its new place gives it.
+                if (FMovedOnly && IsGainSell(x.Type) && IParam() == OldTranRecord.IParam
+                    && (CategoryID() >= global.Code().SC_InExLow() || !IParam().IsZero())) {
+                    // Moved alone with the gain it had, the sell keeps its
+                    // figures and its gain follows the cost its new place
+                    // gives it; a gain given anew (a dialog works it out for
+                    // the new place) is the gain of that place already.
                     MoveOwnGain(cost - wasCost);
                 } else if (IsGainSell(x.Type) && CategoryID() < global.Code().SC_InExLow() && IParam().IsZero()) {
                     // The money the sell books less what it cost.

@@ -214,8 +214,9 @@ private:
     // where the record stands among the holding's records (its date).
     enum class TChange { None, Figures, Order };
     TChange HoldingChange() const;
-    // The gain of this sell, saved with its figures as they were but matched
-    // again where its date put it, moves by the change of its cost.
+    // The gain of this sell, saved with its figures and its gain as they
+    // were but matched again where its date put it, moves by the change of
+    // its cost.
     void MoveOwnGain(Money costChange);
     // The lots picked for this stored sell differ from what it held when the
     // picker first gave them back.

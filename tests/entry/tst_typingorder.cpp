@@ -5,6 +5,7 @@
 // rows stored in both books are the same, with the figure expected.
 #include "VtKindTestKit.h"
 
+#include "VtCalcEdit.h"
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransactInvest.h"
@@ -324,6 +325,37 @@ private slots:
         const TTyped second = TypeRecord(TTranType(type), account, otherOrder, figureSql);
         QVERIFY(second.saved);
         QCOMPARE(second.rows, first.rows);
+    }
+
+    // A stored sell moved to another day books the gain of that day: typed
+    // on 03-15 it takes the lot of 03-12 (a loss of 250), moved to 03-05 the
+    // first lot (a gain of 250).
+    void aStoredSellMovedToAnotherDayBooksThatDaysGain()
+    {
+        OrderBook b;
+        AnsweringMessages messages;
+        std::unique_ptr<TTransact> sell = CreateTransact(ttFundSell);
+        sell->SetAcctIDA(b.Named(QStringLiteral("基金户"))->ID());
+        {
+            DialogRunner runner([&](TTransactForm &f) {
+                Play(f, {"vclobjeida>000011", "vclprice=25", "vclquantity=50", "vclfee=0"});
+                Press(f, "vclconfirm");
+            });
+            QVERIFY(ShowTransactDlg(tstNone, asAdd, *sell, nullptr, 0, 0));
+        }
+        const QString gain = QStringLiteral("SELECT IParam FROM TranRecord WHERE TranID=:T");
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(gain, QVariantList{sell->TranID()})).ToString(), QStringLiteral("-250"));
+        std::unique_ptr<TTransact> stored = CreateTransact(ttFundSell);
+        stored->LoadByID(sell->TranID());
+        QString shown;
+        DialogRunner runner([&](TTransactForm &f) {
+            Play(f, {"vcltrandate=2024-03-05"});
+            shown = QString::number(Find<TVtCalcEdit>(f, "vclproloss")->Value(), 'f', 2);
+            Press(f, "vclconfirm");
+        });
+        QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
+        QCOMPARE(shown, QStringLiteral("250.00"));
+        QCOMPARE(NullToCurr(b.book->SqlOneValue(gain, QVariantList{stored->TranID()})).ToString(), QStringLiteral("250"));
     }
 };
 
