@@ -267,9 +267,11 @@ private:
     void CheckBalanceLimits(TRequest &request);
     void CheckPriceLimits(TRequest &request);
     void CheckGoal(TRequest &request);
-    void CheckMonthLimit(TRequest &request);
+    // The category and its ancestors, the category first.
+    QList<int> CategoryChain(int categoryId);
+    void CheckMonthLimit(TRequest &request, int categoryId);
     void CheckBudget(TRequest &request);
-    void CheckCategoryBudget(TRequest &request);
+    void CheckCategoryBudget(TRequest &request, const QList<int> &categories);
     void RemoveThresholds(int objectId, const TAlertType *alertType);
     // Takes a threshold out of the loaded set at once, so nothing later in
     // the open transaction checks it; a rollback puts it back.

@@ -19,6 +19,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcAlert, "vantrel.alert")
 
 namespace {
@@ -72,6 +74,10 @@ struct TAlertMaster::TRequest
     // the current threshold; none for the checks without thresholds
     const TAlertItem *threshold = nullptr;
     Money maxValue;
+    // what a category alert is about: the category (the posted line's own or
+    // an ancestor's) and its month ("YYYY-MM"), which a deferral reads
+    int objectId = 0;
+    QString month;
 };
 
 bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString &text)
@@ -95,11 +101,11 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
     row->SetActualValue(msg.Amount);
     row->SetDetail(text);
     row->SetUserKnown(false);
-    row->SetObjectID(msg.ObjecID);
+    row->SetObjectID(request.objectId ? request.objectId : msg.ObjecID);
     const TAlertItem *t = request.threshold;
     row->SetMinValue(t ? t->MinValue() : Money());
     row->SetMaxValue(t ? t->MaxValue() : request.maxValue);
-    row->SetFlag(t ? t->Flag() : QString());
+    row->SetFlag(!request.month.isEmpty() ? request.month : t ? t->Flag() : QString());
     row->SetValueType(t ? t->ValueType() : 0);
     row->SetComment(t ? t->Comment() : QString());
     row->SetKeepToDate(today.AddDays(request.keepList));
@@ -156,9 +162,13 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
     }
 
     const TDateTime today = TDateTime::Today();
+    // A line on a sub-category is a line of its parent too: the parent's
+    // thresholds and budget rows are tested as well.
+    const QList<int> objects = kind == alInex ? CategoryChain(alertMsg.ObjecID) : QList<int>{alertMsg.ObjecID};
     const auto inForce = [&](const TAlertItem *t) {
-        return t->ObjectID() == alertMsg.ObjecID && t->AlertType() == kind && today >= t->BeginDate().DateOnly();
+        return objects.contains(t->ObjectID()) && t->AlertType() == kind && today >= t->BeginDate().DateOnly();
     };
+    bool budgetChecked = false;
     // A category's thresholds hold its month total in the base currency,
     // whatever the currency of the line that moved it.
     bool anyInForce = false;
@@ -198,9 +208,12 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
             break;
         case alInex:
             if (request.ownSwitch)
-                CheckMonthLimit(request);
+                CheckMonthLimit(request, t->ObjectID());
             request.threshold = nullptr;
-            CheckBudget(request);
+            // one budget test per line, whichever thresholds matched
+            if (!budgetChecked)
+                CheckBudget(request);
+            budgetChecked = true;
             break;
         case alBudget:
             CheckBudget(request);
@@ -211,8 +224,19 @@ bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
     }
     request.threshold = nullptr;
     if (kind == alInex && request.ownSwitch)
-        CheckCategoryBudget(request);
+        CheckCategoryBudget(request, objects);
     return request.raised;
+}
+
+QList<int> TAlertMaster::CategoryChain(int categoryId)
+{
+    QList<int> chain{categoryId};
+    TInexCategory *categories = Global().InexCategoryList();
+    for (auto *c = categories ? dynamic_cast<TInexCategoryItem *>(categories->FindItemID(categoryId)) : nullptr;
+         c && c->ParentID() != 0 && !chain.contains(c->ParentID());
+         c = dynamic_cast<TInexCategoryItem *>(categories->FindItemID(c->ParentID())))
+        chain << c->ParentID();
+    return chain;
 }
 
 // An account's thresholds hold the balance the account list shows, in the
@@ -314,20 +338,25 @@ void TAlertMaster::CheckGoal(TRequest &request)
                   + QStringLiteral("，未能达到提醒金额") + AlertNumberText(t->MaxValue()));
 }
 
-void TAlertMaster::CheckMonthLimit(TRequest &request)
+void TAlertMaster::CheckMonthLimit(TRequest &request, int categoryId)
 {
     const TAlertMsg &msg = request.msg;
     const TAlertItem *t = request.threshold;
     if (t->MaxValue().IsZero())
         return;
-    auto *category = dynamic_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(msg.ObjecID));
+    auto *category = dynamic_cast<TInexCategoryItem *>(Global().InexCategoryList()->FindItemID(categoryId));
     if (!category)
         return;
     const Money total = category->MonthSum(msg.TranDate);
-    if (total > t->MaxValue())
+    if (total > t->MaxValue()) {
+        request.objectId = categoryId;
+        request.month = msg.TranDate.ToDateText().left(7);
         Raise(request, alInex,
               category->Name() + QString::number(msg.TranDate.Month()) + QStringLiteral("月份合计为")
                   + AlertNumberText(total) + kHigh + AlertNumberText(t->MaxValue()));
+        request.objectId = 0;
+        request.month.clear();
+    }
 }
 
 void TAlertMaster::CheckBudget(TRequest &request)
@@ -375,7 +404,7 @@ void TAlertMaster::CheckBudget(TRequest &request)
                   + QStringLiteral("%"));
 }
 
-void TAlertMaster::CheckCategoryBudget(TRequest &request)
+void TAlertMaster::CheckCategoryBudget(TRequest &request, const QList<int> &categories)
 {
     const TAlertMsg &msg = request.msg;
     const int year = msg.TranDate.Year();
@@ -385,31 +414,58 @@ void TAlertMaster::CheckCategoryBudget(TRequest &request)
     TBudgetListBase *budgets = BudgetList(global);
     if (!budgets || !budgets->BudgetOfYear(year))
         return;
+    // The rows of the category and of its ancestors, each for an expense
+    // category without a threshold of its own and not deferred past today.
+    QString marks;
+    QVariantList params{year};
+    for (int i = 0; i < categories.size(); ++i) {
+        marks += (i ? QStringLiteral(",:C") : QStringLiteral(":C")) + QString::number(i);
+        params << categories.at(i);
+    }
     TVtQueryPtr q = global.OpenSql(
-        QStringLiteral("SELECT C.CategoryName,Month") + QString::number(m)
-            + QStringLiteral(" FROM BudgetList A,BudgetItem B,InexCategory C WHERE A.BudgetYear=:BudgetYear"
-                             " AND B.CategoryID=:CategoryID AND C.CategoryType=1 AND A.BudgetID=B.BudgetID "
-                             " AND B.CategoryID=C.CategoryID AND Not Exists (SELECT ID FROM AlertSetItem "
-                             " WHERE AlertSetItem.AlertType=8 AND AlertSetItem.ObjectID=:ObjectID)"),
-        QVariantList{year, msg.ObjecID, msg.ObjecID});
-    std::vector<std::pair<QString, Money>> lines;
+        QStringLiteral("SELECT C.CategoryID,C.CategoryName,Month") + QString::number(m)
+            + QStringLiteral(",B.AlertBeginDate FROM BudgetList A,BudgetItem B,InexCategory C WHERE A.BudgetYear=:BudgetYear"
+                             " AND B.CategoryID IN (") + marks
+            + QStringLiteral(") AND C.CategoryType=1 AND A.BudgetID=B.BudgetID AND B.CategoryID=C.CategoryID AND Not Exists"
+                             " (SELECT ID FROM AlertSetItem WHERE AlertSetItem.AlertType=8 AND"
+                             " AlertSetItem.ObjectID=B.CategoryID)"),
+        params);
+    struct TLine
+    {
+        int id;
+        QString name;
+        Money budget;
+        TDateTime quietUntil;
+    };
+    std::vector<TLine> lines;
     for (q->First(); !q->Eof(); q->Next())
-        lines.emplace_back(NullToStr(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value()).Abs());
+        lines.push_back({NullToInt(q->Fields(0).Value()), NullToStr(q->Fields(1).Value()),
+                         NullToCurr(q->Fields(2).Value()).Abs(), NullToDate(q->Fields(3).Value())});
     global.CloseSql(q);
-    if (lines.empty())
-        return;
-    auto *category = dynamic_cast<TInexCategoryItem *>(global.InexCategoryList()->FindItemID(msg.ObjecID));
-    if (!category)
-        return;
-    const Money total = category->MonthSum(msg.TranDate);
-    for (const auto &[name, budget] : lines) {
-        if (budget.IsZero() || !(total > budget))
+    // the line's own category first, then its parent
+    std::stable_sort(lines.begin(), lines.end(), [&](const TLine &a, const TLine &b) {
+        return categories.indexOf(a.id) < categories.indexOf(b.id);
+    });
+    const TDateTime today = TDateTime::Today();
+    for (const TLine &line : lines) {
+        // 本月不提醒 moved the row's alert date to next month's first day.
+        if (line.budget.IsZero() || today < line.quietUntil.DateOnly())
             continue;
-        request.maxValue = budget;
+        auto *category = dynamic_cast<TInexCategoryItem *>(global.InexCategoryList()->FindItemID(line.id));
+        if (!category)
+            continue;
+        const Money total = category->MonthSum(msg.TranDate);
+        if (!(total > line.budget))
+            continue;
+        request.maxValue = line.budget;
+        request.objectId = line.id;
+        request.month = msg.TranDate.ToDateText().left(7);
         Raise(request, alInex,
-              name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total) + QStringLiteral("，已超过")
-                  + AlertNumberText(budget) + QStringLiteral("预算！"));
+              line.name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total) + QStringLiteral("，已超过")
+                  + AlertNumberText(line.budget) + QStringLiteral("预算！"));
         request.maxValue = Money();
+        request.objectId = 0;
+        request.month.clear();
     }
 }
 
@@ -534,10 +590,12 @@ bool TAlertMaster::DeferAlert(int poolId)
     TGlobalObject &global = Global();
     int kind = 0;
     int objectId = 0;
+    QString flag;
     TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT * FROM AlertPool WHERE ID=:ID"), QVariantList{poolId});
     if (!q->IsEmpty()) {
         kind = NullToInt(q->Value(QStringLiteral("AlertType")));
         objectId = NullToInt(q->Value(QStringLiteral("ObjectID")));
+        flag = NullToStr(q->Value(QStringLiteral("Flag")));
     }
     global.CloseSql(q);
     const TDateTime next = TVtDateTime::StartOfTheMonth(TDateTime::Today()).AddMonths(1);
@@ -550,8 +608,11 @@ bool TAlertMaster::DeferAlert(int poolId)
                 t->SetBeginDate(next);
         }
         if (kind == int(alInex)) {
+            // The budget of the month the alert is about (its Flag), which
+            // for a record entered late is not this year's.
             TBudgetListBase *budgets = BudgetList(global);
-            if (TBudgetItemBase *budget = budgets ? budgets->ThisYearBudget() : nullptr)
+            const int year = flag.size() >= 7 ? flag.left(4).toInt() : 0;
+            if (TBudgetItemBase *budget = !budgets ? nullptr : year > 0 ? budgets->BudgetOfYear(year) : budgets->ThisYearBudget())
                 global.ExecSql(QStringLiteral("UPDATE BudgetItem SET AlertBeginDate=:ADate WHERE BudgetID=:ABID AND "
                                               "CategoryID=:AID"),
                                QVariantList{ToVariant(next), budget->ID(), objectId});

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -191,15 +192,26 @@ void TGoalListDlgForm::FillAccounts()
     if (!accounts)
         return;
     TCurrency *currencies = global->CurrencyList();
+    // A closed account is offered no more, but one the goal counts stays in
+    // its grid (ticked with the goal's rows, marked closed): an edit keeps
+    // the goal's accounts and its figures.
+    QSet<int> counted;
+    if (FTempObject && FTempObject->ID() > 0) {
+        TVtQueryPtr q = global->OpenSql(QStringLiteral("SELECT AcctID FROM GoalItem WHERE GoalID=:ID"),
+                                        QVariantList{FTempObject->ID()});
+        for (q->First(); !q->Eof(); q->Next())
+            counted.insert(NullToInt(q->Value(QStringLiteral("AcctID"))));
+        global->CloseSql(q);
+    }
     for (int i = 0; i < accounts->Count(); ++i) {
         auto *acct = static_cast<TAcctBasicItem *>(accounts->Items(i));
-        if (acct->WriteOff())
+        if (acct->WriteOff() && !counted.contains(acct->ID()))
             continue;
         const int row = GridAcct->RowCount();
         GridAcct->SetRowCount(row + 1);
         GridAcct->SetCells(acID, row, QString::number(acct->ID()));
         GridAcct->AddCheckBox(acCheck, row, false);
-        GridAcct->SetCells(acName, row, acct->Name());
+        GridAcct->SetCells(acName, row, acct->WriteOff() ? acct->Name() + QStringLiteral("（已注销）") : acct->Name());
         GridAcct->SetCells(acCurr, row, currencies ? currencies->GetNameByID(acct->CurrID()) : QString());
         GridAcct->SetCells(acWay, row, VtGoalWayText(0));
     }

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,9 +179,12 @@ void TGoalListPage::PieSlices(TGoalItem &AGoal, QStringList &ALabels, QList<Mone
     if (!accounts)
         return;
     const bool relative = AGoal.AmountType() == 1;
+    // The day the progress is valued: today, or the end date once it has
+    // passed, so the slices add up to the progress shown beside them.
+    const TDateTime day = std::min(TDateTime::Today(), AGoal.EndDate().DateOnly());
     if (AGoal.AllAcct()) {
         TAcctBalanceType now{};
-        accounts->CalcBalance(now);
+        accounts->CalcBalance(day, now);
         if (relative) {
             TAcctBalanceType then{};
             accounts->CalcBalance(AGoal.BeginDate(), then);
@@ -220,8 +224,8 @@ void TGoalListPage::PieSlices(TGoalItem &AGoal, QStringList &ALabels, QList<Mone
             continue;
         const Money v = NullToCurr(q->Value(QStringLiteral("AcctValue")));
         const int way = NullToInt(q->Value(QStringLiteral("CalcWay")));
-        const Money own = acct->Balance();
-        const Money b1 = acct->ConvertBalance(goalCurr);
+        const Money own = acct->CalcBalance(day);
+        const Money b1 = currencies->ConvertCurrency(acct->CurrID(), goalCurr, own);
         const Money b0 = relative ? currencies->ConvertCurrency(acct->CurrID(), goalCurr, acct->CalcBalance(AGoal.BeginDate()))
                                   : Money();
         const Money vConverted = currencies->ConvertCurrency(acct->CurrID(), goalCurr, v);

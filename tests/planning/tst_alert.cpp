@@ -2,10 +2,13 @@
 // rows with which texts, and when the main window hears of them.
 #include "VtPlanningTestKit.h"
 #include "VtTest.h"
+#include "VtDateUtils.h"
 
 using namespace plantest;
 
 namespace {
+
+constexpr int kFood = 240001001; // 食品酒水, the parent of 早午晚餐
 
 // A book on 2024-03-15 09:30 with a cash account and a credit card, the
 // planning layer registered, and the alert events recorded.
@@ -545,6 +548,98 @@ private slots:
         b.G()->RollBackTrans(ticket);
         QCOMPARE(b.A()->AlertPool()->Count(), 0);
         QCOMPARE(PoolRows(*b.book).size(), 0);
+    }
+
+    // A line on 早午晚餐 is a line of 食品酒水 too: its parent's budget row
+    // and month limit are tested as well, each alert once and about the
+    // category it names (so a deferral quiets that one).
+    void aChildLineAgainstItsParent_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("raised"); // kind|text|object
+        const QString meals = QString::number(kMeals), food = QString::number(kFood);
+        QTest::newRow("the parent's budget row")
+            << "budget food 300" << QStringList{"8|食品酒水3月份合计为400，已超过300预算！|" + food};
+        QTest::newRow("the parent's month limit")
+            << "limit food 300" << QStringList{"8|食品酒水3月份合计为400，已超过最大提醒限额300|" + food};
+        QTest::newRow("child and parent rows, each once")
+            << "budget meals 200,budget food 300"
+            << QStringList{"8|早午晚餐3月份合计为400，已超过200预算！|" + meals,
+                           "8|食品酒水3月份合计为400，已超过300预算！|" + food};
+        QTest::newRow("the budget threshold once for two matching limits")
+            << "limit meals 10000,limit food 10000,ratio 10"
+            << QStringList{"9|本月预算收支余额-400，已超过预算2024年预算-300的提醒比例10%|" + meals};
+        QTest::newRow("the parent within its budget") << "budget food 500" << QStringList{};
+    }
+    void aChildLineAgainstItsParent()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, raised);
+        AlertBook b;
+        TGlobalObject *g = b.G();
+        (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetName,BudgetYear) VALUES (88,'2024年预算',2024)"));
+        for (const QString &item : setup.split(QLatin1Char(','))) {
+            const QStringList w = item.split(QLatin1Char(' '));
+            const int category = w.value(1) == QStringLiteral("food") ? kFood : kMeals;
+            if (w.at(0) == QStringLiteral("budget"))
+                (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Month3) VALUES (88,:C,:M)"),
+                                   QVariantList{category, -w.at(2).toInt()});
+            else if (w.at(0) == QStringLiteral("limit"))
+                b.Threshold(category, alInex, kCNY, "0", qPrintable(w.at(2)));
+            else if (w.at(0) == QStringLiteral("ratio"))
+                b.Threshold(88, alBudget, kCNY, "0", qPrintable(w.at(1)), QString(), 1);
+        }
+        if (setup.contains(QStringLiteral("ratio")))
+            (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,Month3) VALUES (88,:C,-300)"),
+                               QVariantList{kFood});
+        PostExpense(g, b.cash->ID(), "400", Day(2024, 3, 10));
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT AlertType,Detail,ObjectID FROM AlertPool ORDER BY ID")), raised);
+    }
+
+    // 本月不提醒 on a category budget alert keeps the month quiet: the
+    // deferral goes to the row of the budget of the alert's own year (a
+    // record entered late into last year: last year's budget), and the
+    // check reads it; next month the budget warns again.
+    void aDeferredCategoryBudgetAlert_data()
+    {
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("line"); // the first line's day; the next is a day later
+        QTest::addColumn<QString>("deferred"); // BudgetID|AlertBeginDate of the rows
+        QTest::newRow("this month") << "2024-03-15" << "2024-03-10" << "88|2024-04-01 00:00:00,89|1949-10-01 00:00:00";
+        QTest::newRow("late into last year")
+            << "2025-01-05" << "2024-12-20" << "88|2025-02-01 00:00:00,89|1949-10-01 00:00:00";
+    }
+    void aDeferredCategoryBudgetAlert()
+    {
+        QFETCH(QString, today);
+        QFETCH(QString, line);
+        QFETCH(QString, deferred);
+        AlertBook b;
+        const TDateTime now = *TDateTime::FromSqlText(today + QStringLiteral(" 09:30"));
+        TDateTime::PinNow(now);
+        const TDateTime day = *TDateTime::FromSqlText(line);
+        const int budgetYear = day.Year();
+        (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetList (BudgetID,BudgetYear) VALUES (88,:Y),(89,:Z)"),
+                           QVariantList{budgetYear, budgetYear + 1});
+        for (int budget : {88, 89})
+            (*b.book)->ExecSql(QStringLiteral("INSERT INTO BudgetItem (BudgetID,CategoryID,AlertBeginDate,Month")
+                                   + QString::number(day.Month()) + QStringLiteral(") VALUES (:B,:C,:D,-500)"),
+                               QVariantList{budget, kMeals, ToVariant(EmptyDate())});
+        PostExpense(b.G(), b.cash->ID(), "600", day);
+        QCOMPARE(b.A()->AlertPool()->Count(), 1);
+        QVERIFY(b.A()->AlertCanBeDefer(b.A()->AlertPool()->GetItem(0)->ID()));
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("defer"),
+                  [&] { QVERIFY(b.A()->DeferAlert(b.A()->AlertPool()->GetItem(0)->ID())); });
+        QCOMPARE(Rows(*b.book, QStringLiteral("SELECT BudgetID,AlertBeginDate FROM BudgetItem ORDER BY BudgetID")).join(QLatin1Char(',')),
+                 deferred);
+        // the same month again: quiet
+        PostExpense(b.G(), b.cash->ID(), "50", day.AddDays(1));
+        QCOMPARE(b.A()->AlertPool()->Count(), 1);
+        // from the first day of next month the row warns again
+        const TDateTime next = TVtDateTime::StartOfTheMonth(now).AddMonths(1);
+        TDateTime::PinNow(Day(next.Year(), next.Month(), 1, 9, 0));
+        PostExpense(b.G(), b.cash->ID(), "10", day.AddDays(2));
+        QCOMPARE(b.A()->AlertPool()->Count(), 2);
     }
 
     // Goals and budgets: missing figures and unreadable dates raise nothing.

@@ -47,6 +47,22 @@ void Income(EntryBook &b, TAcctBasicItem *acct, const char *amount, const TDateT
     VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Income"), [&] { QVERIFY(t->Add()); });
 }
 
+void Expense(EntryBook &b, TAcctBasicItem *acct, const char *amount, const TDateTime &date)
+{
+    std::unique_ptr<TTransact> t = CreateTransact(ttExpense);
+    SetInex(*t, acct->ID(), kFood, "0", amount, date);
+    VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("Expense"), [&] { QVERIFY(t->Add()); });
+}
+
+// Today pinned for a test (after the book pinned its own), the book's day
+// again afterwards.
+struct Today
+{
+    explicit Today(const TDateTime &day) : FBookDay(TDateTime::Now()) { TDateTime::PinNow(day); }
+    ~Today() { TDateTime::PinNow(FBookDay); }
+    TDateTime FBookDay;
+};
+
 TDateTime IsoDay(const QString &AText)
 {
     const QDate d = QDate::fromString(AText, Qt::ISODate);
@@ -498,6 +514,105 @@ private slots:
         QCOMPARE(TGoalListPage::ProgressOf(Amount(qPrintable(done)), Amount(qPrintable(target))), position);
     }
 
+    // The pie values each account on the day the progress does: today, or
+    // the end date (2025-03-31) once it has passed, so spending after the end
+    // (300 from 工资卡 on 05-05) moves no slice and the slices add up to the
+    // progress shown.
+    void thePieAddsUpToTheProgress_data()
+    {
+        QTest::addColumn<bool>("allAcct");
+        QTest::addColumn<int>("amountType");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("slices");
+        QTest::newRow("ended, absolute") << false << 0 << "2025-05-10" << "现金 1500|工资卡 800";
+        QTest::newRow("ended, relative") << false << 1 << "2025-05-10" << "现金 500|工资卡 800";
+        QTest::newRow("running") << false << 0 << "2025-03-20" << "现金 1500|工资卡 800";
+        QTest::newRow("ended, all accounts") << true << 0 << "2025-05-10" << "手持现金 1500|活期存款 800";
+    }
+    void thePieAddsUpToTheProgress()
+    {
+        QFETCH(bool, allAcct);
+        QFETCH(int, amountType);
+        QFETCH(QString, today);
+        QFETCH(QString, slices);
+        EntryBook b;
+        Today pinned(IsoDay(today));
+        Income(b, b.cash, "1000", Day(2024, 6, 1));
+        Income(b, b.cash, "500", Day(2025, 2, 1));
+        Income(b, b.bank, "800", Day(2025, 2, 1));
+        TGoalItem *goal = StoreGoal(b, QStringLiteral("目标"), "10000", 0, allAcct, amountType);
+        goal->SetEndDate(Day(2025, 3, 31));
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("end"), [&] {
+            goal->Update();
+            for (TAcctBasicItem *acct : {b.cash, b.bank})
+                b.G()->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,0,0)"),
+                               QVariantList{goal->ID(), acct->ID()});
+        });
+        if (IsoDay(today) > Day(2025, 5, 5))
+            Expense(b, b.bank, "300", Day(2025, 5, 5));
+        QStringList labels;
+        QList<Money> values;
+        TGoalListPage::PieSlices(*goal, labels, values);
+        QStringList drawn;
+        Money sum;
+        for (int i = 0; i < labels.size(); ++i)
+            if (values[i] > Money()) {
+                drawn << labels[i] + QLatin1Char(' ') + values[i].ToString();
+                sum += values[i];
+            }
+        QCOMPARE(drawn.join(QLatin1Char('|')), slices);
+        if (!allAcct)
+            QCOMPARE(sum, goal->GetBalance());
+    }
+
+    // A relative goal on 现金 and 工资卡; 现金 emptied into 工资卡 and closed:
+    // an edit of the goal's name keeps it, ticked and marked closed, and
+    // changes no figure (without it the goal would grow by the 1000 moved).
+    void anEditKeepsAClosedAccount()
+    {
+        EntryBook b;
+        Today pinned(Day(2025, 6, 1));
+        Income(b, b.cash, "1000", Day(2024, 6, 1));
+        Income(b, b.bank, "3000", Day(2024, 6, 1));
+        TGoalItem *goal = StoreGoal(b, QStringLiteral("备用金"), "20000", 0, false, 1);
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("accounts"), [&] {
+            for (TAcctBasicItem *acct : {b.cash, b.bank})
+                b.G()->ExecSql(QStringLiteral("INSERT INTO GoalItem (GoalID,AcctID,AcctValue,CalcWay) VALUES (:G,:A,0,0)"),
+                               QVariantList{goal->ID(), acct->ID()});
+        });
+        // the cash goes to the card: the goal has grown by nothing
+        Expense(b, b.cash, "1000", Day(2025, 5, 1));
+        Income(b, b.bank, "1000", Day(2025, 5, 1));
+        b.cash->SetWriteOffField(true);
+        const QStringList accounts = GoalAccounts(b, goal->ID());
+        QCOMPARE(accounts.size(), 2);
+        const Money progress = goal->GetBalance();
+        QCOMPARE(progress, Money());
+
+        Scripts scripts;
+        scripts.On<TGoalListDlgForm>([&](TGoalListDlgForm &f) {
+            const int cash = AcctRow(f, b.cash->ID());
+            QVERIFY(cash > 0);
+            QCOMPARE(f.GridAcct->Cells(TGoalListDlgForm::acName, cash), QStringLiteral("现金（已注销）"));
+            bool checked = false;
+            QVERIFY(f.GridAcct->GetCheckBoxState(TGoalListDlgForm::acCheck, cash, checked) && checked);
+            TypeInto(f, "edtname", QStringLiteral("应急金"));
+            Next(f);
+            Next(f);
+            Next(f);
+            Next(f);
+        });
+        QCOMPARE(ShowGoalListDlg(asUpdate, *goal), int(mrOk));
+        QCOMPARE(goal->Name(), QStringLiteral("应急金"));
+        QCOMPARE(GoalAccounts(b, goal->ID()), accounts);
+        QCOMPARE(goal->GetBalance(), progress);
+        // a new goal is offered no closed account
+        NewGoalByWizard(b, [&](TGoalListDlgForm &f) {
+            QCOMPARE(AcctRow(f, b.cash->ID()), 0);
+            Press(f, "btnCancel");
+        });
+    }
+
     // An all-accounts goal by kind, growth since the begin for a relative
     // one; a chosen-accounts goal by account and way.
     void thePieSlices_data()
@@ -516,6 +631,9 @@ private slots:
         QFETCH(int, amountType);
         QFETCH(QString, slices);
         EntryBook b;
+        // read after the lines, as the pie values the accounts on the day
+        // the progress does
+        Today pinned(Day(2025, 7, 1));
         Income(b, b.cash, "1000", Day(2024, 6, 1));
         Income(b, b.cash, "500", Day(2025, 6, 1));
         Income(b, b.bank, "800", Day(2025, 6, 1));
