@@ -8,9 +8,11 @@
 #include "VtSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
@@ -354,6 +356,13 @@ QString TVtBook::NewBook(const QString &fileName)
 
 bool TVtBook::OpenBook(const QString &fileName)
 {
+    // A book that cannot be written would open and then refuse every entry.
+    const QString readOnly = ReadOnlyBookText(fileName);
+    if (!readOnly.isEmpty())
+        throw EVtError(readOnly);
+    // Another copy of the program that writes the same book would overwrite
+    // the stored balances this copy keeps in memory, and the other way round.
+    LockBook(fileName);
     // A password given for the previous book says nothing about this one.
     FPassVerified = false;
     FActiveBookFile = fileName;
@@ -376,6 +385,7 @@ bool TVtBook::OpenBook(const QString &fileName)
         } else {
             qCDebug(lcBook).noquote() << "no preferences object for the damage notice:" << reason;
         }
+        UnlockBook();
         return false;
     }
     // A book made by an earlier version gets what the template has since.
@@ -455,7 +465,100 @@ bool TVtBook::CloseBook(bool /*backUp*/)
     // Frees every list of the book with it.
     FGlobalObject.reset();
     FOpened = false;
+    UnlockBook();
     return true;
+}
+
+QString TVtBook::ReadOnlyBookText(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (!file.isFile())
+        return QString();
+    const QFileDevice::Permissions writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                               | QFileDevice::WriteOther;
+    // The write bits count even where the system would let the user write
+    // (an administrator): a book marked read-only is meant to stay as it is.
+    if (!(file.permissions() & writeBits) || !file.isWritable())
+        return QStringLiteral("账簿文件“%1”是只读的，在其中记账无法保存，所以没有打开。请去掉文件的只读属性后再打开。")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable())
+        return QStringLiteral("账簿所在的文件夹“%1”不能写入，账簿在那里无法保存修改，所以没有打开。"
+                              "请把账簿移到可以写入的文件夹后再打开。")
+            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    return QString();
+}
+
+QString TVtBook::BookLockFile(const QString &fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
+}
+
+namespace {
+
+QString InUseText(const QString &fileName)
+{
+    return QStringLiteral("账簿“%1”已在另一个正在运行的程序中打开。同一账簿不能同时在两处打开，"
+                          "请先在那里关闭它。")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
+// A lock that only ends with its holder: a lock file whose process is gone
+// is taken over, one of a running copy never is, however old.
+std::unique_ptr<QLockFile> NewBookLock(const QString &fileName)
+{
+    auto lock = std::make_unique<QLockFile>(TVtBook::BookLockFile(fileName));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+QString TVtBook::BookInUseText(const QString &fileName) const
+{
+    const QString lockFile = BookLockFile(fileName);
+    if (FBookLock && FBookLock->isLocked() && BookLockFile(FLockedBook) == lockFile)
+        return QString();
+    std::unique_ptr<QLockFile> probe = NewBookLock(fileName);
+    if (probe->tryLock(0)) {
+        probe->unlock();
+        return QString();
+    }
+    return probe->error() == QLockFile::LockFailedError ? InUseText(fileName) : QString();
+}
+
+void TVtBook::LockBook(const QString &fileName)
+{
+    if (FBookLock && FBookLock->isLocked() && BookLockFile(FLockedBook) == BookLockFile(fileName))
+        return;
+    // The lock of a book still open here goes only once the next is had.
+    std::unique_ptr<QLockFile> lock = NewBookLock(fileName);
+    if (lock->tryLock(0)) {
+        UnlockBook();
+        FBookLock = std::move(lock);
+        FLockedBook = fileName;
+        return;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        lock->getLockInfo(&pid, &host, &app);
+        qCInfo(lcBook).noquote() << "book held by another copy:" << fileName << "process" << pid << host << app;
+        throw EVtError(InUseText(fileName));
+    }
+    // A folder without write access takes no lock file; the book there
+    // cannot be written by anyone either.
+    UnlockBook();
+    qCInfo(lcBook).noquote() << "no lock file beside the book:" << BookLockFile(fileName) << "error"
+                             << int(lock->error());
+}
+
+void TVtBook::UnlockBook()
+{
+    if (FBookLock)
+        FBookLock->unlock();
+    FBookLock.reset();
+    FLockedBook.clear();
 }
 
 void TVtBook::DoAlertMessage(TPersistent * /*sender*/, TAlertType alertType, int poolId)

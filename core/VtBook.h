@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class TGlobalObject;
 class TVtIniFile;
 
@@ -98,7 +99,24 @@ public:
     // preferences' damage flag and reason and gives false (nothing is written
     // to it). "LastedFile" names the file only once it opened. Errors while reading its parameters, entering the due
     // schedules and running the alert scans pass to the caller.
+    // The book is locked while it is open (a lock file beside it, see
+    // BookLockFile): a book another copy of the program holds raises
+    // BookInUseText instead of opening, and a book that cannot be written
+    // raises ReadOnlyBookText.
     bool OpenBook(const QString &fileName);
+    // Why a book cannot be kept where it lies: the file is read-only (no
+    // write permission, or none of its write bits set), or its folder
+    // cannot be written (SQLite writes its journal there). '' otherwise,
+    // also for a file that does not exist.
+    static QString ReadOnlyBookText(const QString &fileName);
+    // The lock file of a book: its path followed by ".lock". The lock is
+    // held while the book is open and released on closing; the system
+    // releases it when the program dies, and the next opening takes it over.
+    static QString BookLockFile(const QString &fileName);
+    // Why a book cannot be opened here because another running copy of the
+    // program holds it; '' when no other copy does (also for the book this
+    // object holds itself).
+    QString BookInUseText(const QString &fileName) const;
     // Whether a file opens as a book, on a connection of its own (the open
     // book is not touched, nothing is written): '' when it does, else the
     // reason ("文件不存在" for a missing file, else the database's message).
@@ -186,6 +204,14 @@ private:
     QString FRestoreError;
     // The global object this book created; freed when the book closes.
     std::unique_ptr<TGlobalObject> FGlobalObject;
+    // Held while a book is open; released when it closes.
+    std::unique_ptr<QLockFile> FBookLock;
+    QString FLockedBook;
+    // Takes the lock of FileName (releasing one held for another book);
+    // raises BookInUseText when another copy holds it. A folder where no
+    // lock file can be made leaves the book unlocked.
+    void LockBook(const QString &fileName);
+    void UnlockBook();
 };
 
 // The book object of the main window, for the screens that read its settings

@@ -1,12 +1,14 @@
 #include "VtDB.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
+#include "VtWriteFailure.h"
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <bit>
@@ -429,6 +431,71 @@ struct TCheckingFile
     TCheckingFile() { ++t_checkingFile; }
     ~TCheckingFile() { --t_checkingFile; }
 };
+} // namespace
+
+namespace {
+
+QString ShownBookName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+} // namespace
+
+QString VtBookMovedText(const QString &fileName)
+{
+    return QStringLiteral("账簿文件“%1”已被移动或删除，修改没有保存。请关闭账簿，再从它现在的位置打开。")
+        .arg(ShownBookName(fileName));
+}
+
+QString VtBookReadOnlyText(const QString &fileName)
+{
+    return QStringLiteral("账簿文件“%1”是只读的，修改没有保存。").arg(ShownBookName(fileName));
+}
+
+namespace {
+
+// The failure of the last statement on Db: a write the book refused
+// (read-only, disk full, the file gone or unreadable) as an EVtWriteFailed
+// that says so in plain words, with SQLite's message in the log; any other
+// failure with Message, SQLite's own words.
+[[noreturn]] void RaiseStepError(sqlite3 *db, const QString &fileName, const QString &message)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    const bool gone = !fileName.isEmpty() && !QFileInfo::exists(fileName);
+    QString plain;
+    switch (extended & 0xff) {
+    case SQLITE_READONLY:
+        plain = extended == SQLITE_READONLY_DBMOVED || gone ? VtBookMovedText(fileName) : VtBookReadOnlyText(fileName);
+        break;
+    case SQLITE_FULL:
+        plain = QStringLiteral("磁盘空间已满，修改没有保存到账簿“%1”。请腾出磁盘空间后再试。").arg(ShownBookName(fileName));
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        plain = gone ? VtBookMovedText(fileName)
+                     : QStringLiteral("读写账簿文件“%1”时发生磁盘错误，修改没有保存。").arg(ShownBookName(fileName));
+        break;
+    default:
+        throw EVtError(message);
+    }
+    qCWarning(lcWriteFailure).noquote() << fileName << "error" << extended << message;
+    throw EVtWriteFailed(plain);
+}
+
+// Raises EVtWriteFailed when the book file was moved or deleted while open:
+// what would be written then lands in no file the user has.
+void RefuseWhenMoved(sqlite3 *db, const QString &fileName)
+{
+    if (!db || fileName.isEmpty())
+        return;
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        qCWarning(lcWriteFailure).noquote() << fileName << "moved or deleted while open";
+        throw EVtWriteFailed(VtBookMovedText(fileName));
+    }
+}
+
 } // namespace
 
 void TVtDataBase::NoteDamage(const QString &message) const
@@ -915,6 +982,8 @@ void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
 {
     try {
         RefuseWhenDamaged();
+        if (!InTrans())
+            RefuseWhenMoved(m_db, m_fileName);
         const TParsedSql &parsed = ParsedAfterHeld(sql);
         const QString positional = parsed.Positional;
         const QVariantList values = ParameterList(parameters, parsed.Names, QString());
@@ -933,7 +1002,7 @@ void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
                 while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 }
                 if (rc != SQLITE_DONE)
-                    throw EVtError(ErrorText());
+                    RaiseStepError(m_db, m_fileName, ErrorText());
             } catch (...) {
                 Release(stmt, true);
                 throw;
@@ -963,13 +1032,16 @@ void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
                 while ((rc = sqlite3_step(one)) == SQLITE_ROW) {
                 }
                 if (rc != SQLITE_DONE)
-                    throw EVtError(ErrorText());
+                    RaiseStepError(m_db, m_fileName, ErrorText());
             } catch (...) {
                 sqlite3_finalize(one);
                 throw;
             }
             sqlite3_finalize(one);
         }
+    } catch (const EVtWriteFailed &) {
+        qCWarning(lcWriteFailure).noquote() << "statement:" << sql;
+        throw;
     } catch (const std::exception &e) {
         throw EVtError(StatementText(sql) + VtExceptionMessage(e));
     }
@@ -993,7 +1065,7 @@ void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
     if (maxRows >= 0 && query.m_rowCount >= maxRows)
         rc = SQLITE_DONE;
     if (rc != SQLITE_DONE)
-        throw EVtError(ErrorText());
+        RaiseStepError(m_db, m_fileName, ErrorText());
     query.m_active = true;
     query.First();
 }
@@ -1015,6 +1087,11 @@ void TVtDataBase::RunQuery(const QString &sql, const QVariant &parameters, TVtQu
         into.Close();
         into.m_sql = sql;
         Fetch(stmt, into, maxRows);
+    } catch (const EVtWriteFailed &) {
+        Release(stmt, cached);
+        into.Close();
+        qCWarning(lcWriteFailure).noquote() << "statement:" << sql;
+        throw;
     } catch (const std::exception &e) {
         Release(stmt, cached);
         into.Close();
@@ -1046,12 +1123,9 @@ void TVtDataBase::BeginTrans()
     if (!m_db)
         throw EVtError(QStringLiteral("数据库未打开"));
     RefuseWhenDamaged();
-    char *err = nullptr;
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : "BEGIN");
-        sqlite3_free(err);
-        throw EVtError(message);
-    }
+    RefuseWhenMoved(m_db, m_fileName);
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        RaiseStepError(m_db, m_fileName, ErrorText());
 }
 
 void TVtDataBase::CommitTrans()
@@ -1060,12 +1134,8 @@ void TVtDataBase::CommitTrans()
         return;
     while (!m_held.empty())
         RunHeld(~quint64(0));
-    char *err = nullptr;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : "COMMIT");
-        sqlite3_free(err);
-        throw EVtError(message);
-    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        RaiseStepError(m_db, m_fileName, ErrorText());
     RunTransEnd(true);
 }
 

@@ -1,8 +1,11 @@
 #include "VtUtils.h"
 #include "VtOutsideText.h"
+#include "VtWriteFailure.h"
 
 #include <charconv>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcWriteFailure, "vantrel.write")
 
 namespace {
 
@@ -784,6 +787,10 @@ void RaiseError(const std::exception &e, const QString &unitName, const QString 
                 const QString &extra)
 {
     const QChar cr(13);
+    if (const auto *failed = dynamic_cast<const EVtWriteFailed *>(&e)) {
+        qCWarning(lcWriteFailure).noquote() << "passed through" << unitName << procName << extra;
+        throw EVtWriteFailed(failed->Message());
+    }
     throw EVtError(VtExceptionMessage(e) + cr + QStringLiteral("单元名称：") + unitName + cr
                    + QStringLiteral("过程名称：") + procName + cr + extra);
 }

@@ -9,6 +9,7 @@
 #include "VtProgram.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QGridLayout>
@@ -180,8 +181,13 @@ bool TBackUpBaseForm::LocalBackup()
         return false;
     }
     if (!FBook.QuitBackUpBook(FBook.ActiveBookFile(), target, false)) {
-        // A backup that was not made is never reported as made.
-        HintError(vclbackupfile, QStringLiteral("备份失败：无法写入备份文件，请检查备份目录。"));
+        // A backup that was not made is never reported as made, nor blamed
+        // on the backup folder when the book itself is gone.
+        if (!QFileInfo::exists(FBook.ActiveBookFile()))
+            HintError(vclbackupfile, QStringLiteral("备份失败：账簿文件“") + QDir::toNativeSeparators(FBook.ActiveBookFile())
+                                         + QStringLiteral("”已被移动或删除。"));
+        else
+            HintError(vclbackupfile, QStringLiteral("备份失败：无法写入备份文件，请检查备份目录。"));
         return false;
     }
     accept();

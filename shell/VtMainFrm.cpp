@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -69,6 +70,9 @@ Q_LOGGING_CATEGORY(lcMain, "vantrel.main")
 namespace {
 // The automatic backup that failed at the last quit (the settings key).
 const char *const kFailedQuitBackUpKey = "FailedQuitBackUp";
+// The book the failed backup was of, when its file had gone (moved or
+// deleted while the program ran): the next start names that as the cause.
+const char *const kGoneQuitBackUpBookKey = "FailedQuitBackUpBookGone";
 } // namespace
 
 namespace {
@@ -1272,6 +1276,15 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
         ShowMessageDlg(VtBookFailureText(ABookFile, reason), mtError, mbOK);
         return false;
     }
+    // Nor does a book that cannot be written or that another copy of the
+    // program has open.
+    QString refusal = TVtBook::ReadOnlyBookText(ABookFile);
+    if (refusal.isEmpty())
+        refusal = FBook->BookInUseText(ABookFile);
+    if (!refusal.isEmpty()) {
+        ShowMessageDlg(refusal, mtError, mbOK);
+        return false;
+    }
     // The diaries of the book on show keep their text in it before it goes;
     // one that cannot keeps the book open.
     if (FBook->Opened()) {
@@ -1912,6 +1925,8 @@ bool TVtMainForm::QuitSequence()
                 qCWarning(lcMain).noquote() << "the automatic backup was not made:" << backFile;
                 // Nobody is left to read a message now: the next start says it.
                 VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), backFile);
+                VtSetSettingValue(QString::fromLatin1(kGoneQuitBackUpBookKey),
+                                  QFileInfo::exists(book) ? QString() : book);
             }
             VtWaitPumpingMessages(FQuitHintMSecs);
             hint->close();
@@ -1932,6 +1947,14 @@ void TVtMainForm::TellFailedQuitBackUp()
     if (backFile.isEmpty())
         return;
     VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), QString());
+    const QString goneBook = VtSettingValue(QString::fromLatin1(kGoneQuitBackUpBookKey), QString()).toString();
+    VtSetSettingValue(QString::fromLatin1(kGoneQuitBackUpBookKey), QString());
+    if (!goneBook.isEmpty()) {
+        ShowMessageDlg(QStringLiteral("上次退出时的自动备份没有完成：账簿文件“") + QDir::toNativeSeparators(goneBook)
+                           + QStringLiteral("”在程序运行时被移动或删除了。请从账簿现在的位置打开它，并立即手动备份一次。"),
+                       mtWarning, mbOK);
+        return;
+    }
     ShowMessageDlg(QStringLiteral("上次退出时的自动备份没有完成，备份文件“") + backFile
                        + QStringLiteral("”没有写成。请检查备份文件夹是否存在、可以写入，并立即手动备份一次。"),
                    mtWarning, mbOK);

@@ -269,6 +269,19 @@ class TestBook : public QObject
             return result;
         });
     }
+    // The files of a folder, less the lock of the book open here (it is
+    // there while the book is open and goes when it closes).
+    QStringList FilesIn(const QString &folder) const
+    {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        if (m_book && m_book->Opened()) {
+            const QString lock = TVtBook::BookLockFile(m_book->ActiveBookFile());
+            if (QFileInfo(lock).absolutePath() == QFileInfo(folder + QStringLiteral("/")).absolutePath()) {
+                [&] { QVERIFY2(files.removeAll(QFileInfo(lock).fileName()) == 1, qPrintable(lock)); }();
+            }
+        }
+        return files;
+    }
     static void EmptyFolder(const QString &path)
     {
         QDir(path).removeRecursively();
@@ -526,6 +539,104 @@ private slots:
         // The next book gets a global object of its own.
         QVERIFY(m_book->OpenBook(path));
         QVERIFY(VtGlobalObject());
+    }
+
+    // A second copy of the program finds the book locked and does not open
+    // it; the lock goes with the copy that held it, even when it is killed.
+    void aBookOpenInAnotherCopyIsRefusedUntilThatCopyEnds()
+    {
+        const QString path = Work() + QStringLiteral("我的 账本.vtb");
+        CopyTemplate(path);
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            TVtBook other;
+            bool opened = false;
+            try {
+                opened = other.OpenBook(path);
+            } catch (...) {
+            }
+            if (!opened)
+                _exit(2);
+            const char one = 1;
+            if (::write(ready[1], &one, 1) != 1)
+                _exit(3);
+            for (;;)
+                pause();
+        }
+        ::close(ready[1]);
+        char got = 0;
+        const bool childOpened = ::read(ready[0], &got, 1) == 1;
+        ::close(ready[0]);
+        if (!childOpened) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            QFAIL("the other copy did not open the book");
+        }
+
+        const QString expected = QStringLiteral("账簿“%1”已在另一个正在运行的程序中打开。同一账簿不能同时在两处打开，"
+                                                "请先在那里关闭它。")
+                                     .arg(path);
+        QCOMPARE(m_book->BookInUseText(path), expected);
+        QString refusal;
+        try {
+            m_book->OpenBook(path);
+        } catch (const EVtError &e) {
+            refusal = VtExceptionMessage(e);
+        }
+        QCOMPARE(refusal, expected);
+        QVERIFY(!m_book->Opened());
+        QVERIFY(!VtGlobalObject() || !VtGlobalObject()->UniDB()->Connected());
+
+        kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(m_book->BookInUseText(path), QString());
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(QFileInfo::exists(TVtBook::BookLockFile(path)));
+        // Another copy now finds this one's lock; closing releases it.
+        TVtBook second;
+        QCOMPARE(second.BookInUseText(path), expected);
+        QVERIFY_THROWS_EXCEPTION(EVtError, second.OpenBook(path));
+        QCOMPARE(m_book->BookInUseText(path), QString());
+        m_book->CloseBook(false);
+        QVERIFY(!QFileInfo::exists(TVtBook::BookLockFile(path)));
+        QCOMPARE(second.BookInUseText(path), QString());
+    }
+
+    // A read-only book is refused at opening with the reason, untouched,
+    // rather than opened to refuse every entry with the database's words.
+    void aReadOnlyBookIsRefusedWithItsReason()
+    {
+        const QString path = Work() + QStringLiteral("只读 账本.vtb");
+        CopyTemplate(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = ReadAll(path);
+        RegisterProbeLists();
+        const QString expected = QStringLiteral("账簿文件“%1”是只读的，在其中记账无法保存，所以没有打开。"
+                                                "请去掉文件的只读属性后再打开。")
+                                     .arg(path);
+        QCOMPARE(TVtBook::ReadOnlyBookText(path), expected);
+        QString refusal;
+        try {
+            m_book->OpenBook(path);
+        } catch (const EVtError &e) {
+            refusal = VtExceptionMessage(e);
+        }
+        QCOMPARE(refusal, expected);
+        QVERIFY(!m_book->Opened());
+        QVERIFY(CallLog().isEmpty());
+        QVERIFY(!m_program->DBdamaged());
+        QVERIFY(!QFileInfo::exists(TVtBook::BookLockFile(path)));
+        QCOMPARE(ReadAll(path), before);
+        // Writable again, it opens.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(TVtBook::ReadOnlyBookText(path), QString());
+        QVERIFY(m_book->OpenBook(path));
     }
 
     // kind: what lies at the path.
@@ -1019,7 +1130,7 @@ private slots:
         QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("2024-05-20 13:45:10")});
         QCOMPARE(settings.value(QStringLiteral("2024-05-20 13:45:10")).toString(), backup);
         // No temporary file is left beside the book.
-        QCOMPARE(QDir(DataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cycle.vtb")});
+        QCOMPARE(FilesIn(DataPath()), QStringList{QStringLiteral("cycle.vtb")});
     }
 
     // The archive a restore is given, with the open book holding "新值" and
@@ -1070,7 +1181,7 @@ private slots:
             m_book->CloseBook(false);
             QCOMPARE(ReadAll(book), before);
         }
-        QStringList left = QDir(Work()).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = FilesIn(Work());
         left.sort();
         QStringList expected{QStringLiteral("book.vtb")};
         if (kind != QLatin1String("none"))
@@ -1103,7 +1214,7 @@ private slots:
         QCOMPARE(m_book->ActiveBookFile(), result ? restored : QString());
         if (result)
             QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
-        QCOMPARE(QDir(Work() + QStringLiteral("folder")).entryList(QDir::Files | QDir::Hidden).size(), result ? 2 : 1);
+        QCOMPARE(FilesIn(Work() + QStringLiteral("folder")).size(), result ? 2 : 1);
     }
 
     // existing: backups already in the history; the newest ten stay.

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -754,6 +755,46 @@ private slots:
         QCOMPARE(window->Book()->ActiveBookFile(), book);
         QVERIFY(BookMenusVisible(*window));
         QCOMPARE(window->MruList().Items(), QStringList{book});
+    }
+
+    // A book another copy of the program holds, or one that cannot be
+    // written, is refused with its reason, and the book on show stays open.
+    void openingABookThatCannotBeKeptChangesNothing_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("held by another copy") << "held";
+        QTest::newRow("read-only file") << "readonly";
+    }
+    void openingABookThatCannotBeKeptChangesNothing()
+    {
+        QFETCH(QString, cause);
+        const QString book = MakeBook(QStringLiteral("账本.vtb"));
+        const QString other = MakeBook(QStringLiteral("另一本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        TRecordingMessages messages;
+        auto window = Window();
+        // The other copy's lock, as its book object holds it.
+        QLockFile held(TVtBook::BookLockFile(other));
+        held.setStaleLockTime(0);
+        QString expected;
+        if (cause == QLatin1String("held")) {
+            QVERIFY(held.tryLock(0));
+            expected = QStringLiteral("账簿“%1”已在另一个正在运行的程序中打开。同一账簿不能同时在两处打开，"
+                                      "请先在那里关闭它。")
+                           .arg(other);
+        } else {
+            QVERIFY(QFile::setPermissions(other, QFile::ReadOwner));
+            expected = TVtBook::ReadOnlyBookText(other);
+            QVERIFY(expected.contains(QStringLiteral("是只读的")));
+        }
+        QVERIFY(!window->OpenBook(other));
+        QCOMPARE(messages.messages, QStringList{expected});
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->Book()->ActiveBookFile(), book);
+        QCOMPARE(window->MruList().Items(), QStringList{book});
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), book);
+        // The window's own book is no other copy's.
+        QCOMPARE(window->Book()->BookInUseText(book), QString());
     }
 
     // A refused password from the menus closes the book as at start-up;
