@@ -64,7 +64,12 @@ bool TClipTran::CanPaste(int toAcctId)
     if (!FHasTran || toAcctId < Global().Code().SC_AccountLow())
         return false;
     const std::unique_ptr<TTransact> source = LoadSource();
-    return source && AcceptsTarget(*source, toAcctId);
+    if (!source || !AcceptsTarget(*source, toAcctId))
+        return false;
+    // A transfer pasted onto its own other side would move money from an
+    // account to itself, which its rules refuse.
+    return !(source->TranType() == ttTransfer && toAcctId == source->AcctIDB()
+             && source->CurrIDA() == source->CurrIDB());
 }
 
 int TClipTran::Paste(int toAcctId, const TDateTime &date)
@@ -106,13 +111,21 @@ int TClipTran::Paste(int toAcctId, const TDateTime &date)
     if (cut && sell)
         sell->ReplaceRecord(t->TranID());
     bool fits = t->FitRules();
-    if (fits && !cut && sell) {
-        const QString fault = sell->SoldLotsFault(0);
+    if (fits && sell) {
+        // A sell, redemption or decreasing adjustment takes no more than the
+        // holding has on its new date, as its dialog asks of a typed one;
+        // a move leaves its source's lines out.
+        QString fault = sell->OverHeldFault(cut ? t->TranID() : 0);
+        if (fault.isEmpty() && !cut)
+            fault = sell->SoldLotsFault(0);
         if (!fault.isEmpty()) {
             t->SetRulesErrorMsg(fault);
             fits = false;
         }
     }
+    // Its cost and gain are what its own date gives, not its source's.
+    if (fits && sell)
+        sell->WorkOutGain(cut ? t->TranID() : 0);
     t->SetTranDate(sourceDate);
     t->SetAcctIDA(sourceAcct);
     if (!fits) {

@@ -457,6 +457,61 @@ THoldingAtTurn TInveSellBuyTransact::HoldingAtTurn(TGlobalObject &global, int ac
     return m.At(turn);
 }
 
+bool TInveSellBuyTransact::TakesFromHolding() const
+{
+    return IsLotSell(TranType()) || (IsLotAdjust(TranType()) && CParam() != 0);
+}
+
+Money TInveSellBuyTransact::HeldQuantityAt(TGlobalObject &global, int acctId, int objeId, const TDateTime &date,
+                                           int exceptTranId)
+{
+    return NullToCurr(global.SqlOneValue(
+        QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
+                       " AND TranDate<:NextDay AND TranID<>:TranID"),
+        QVariantList{acctId, objeId, ToVariant(date.DateOnly().AddDays(1)), exceptTranId}));
+}
+
+QString TInveSellBuyTransact::OverHeldFault(int heldBy) const
+{
+    if (!TakesFromHolding() || ObjeIDA() <= 0)
+        return QString();
+    const Money taken = Quantity().Abs();
+    const Money held = HeldQuantityAt(Global(), AcctIDA(), ObjeIDA(), TranDate(), heldBy);
+    if (taken <= held)
+        return QString();
+    return (IsLotSell(TranType()) ? QStringLiteral("卖出") : QStringLiteral("调整")) + QStringLiteral("数量（")
+           + taken.ToString() + QStringLiteral("）超过当日持有数量（") + held.ToString() + QStringLiteral("）");
+}
+
+void TInveSellBuyTransact::WorkOutGain(int heldBy)
+{
+    TGlobalObject &global = Global();
+    TVtCode &code = global.Code();
+    // A sell that books no gain of its own has it worked out by the save.
+    if (!IsGainSell(TranType()) || (CategoryID() < code.SC_InExLow() && IParam().IsZero()))
+        return;
+    const THoldingAtTurn held = HoldingAtTurn(global, AcctIDA(), ObjeIDA(), TranDate(), heldBy, true);
+    const Money need = Quantity().Abs();
+    Money cost;
+    if (CParam() == 4)
+        cost = held.AverageCost(need);
+    else if (CParam() == 5 && !FSoldLots.isEmpty())
+        cost = held.CostOf(FSoldLots);
+    else
+        held.Take(CParam(), need, &cost);
+    const Money gain = Price() * need - Fee() - cost;
+    SetIParam(gain);
+    if (CategoryID() < code.SC_InExLow())
+        return; // the gain goes into the holding's cost
+    TInexCategory *categories = global.InexCategoryList();
+    const bool expense = categories && categories->GetCategoryType(CategoryID()) == 1;
+    int categoryType = 0;
+    if (gain >= Money() && expense)
+        SetCategoryID(code.InexSysID(110, categoryType));
+    else if (gain < Money() && !expense)
+        SetCategoryID(code.InexSysID(142, categoryType));
+}
+
 void TInveSellBuyTransact::ReplaceRecord(int tranId)
 {
     FReplaces = tranId;

@@ -161,6 +161,23 @@ public:
     // the save will match them.
     static THoldingAtTurn HoldingAtTurn(TGlobalObject &global, int acctId, int objeId, const TDateTime &date, int heldBy,
                                         bool newRecord);
+    // Whether the record takes from its holding: a sell, a redemption or a
+    // decreasing adjustment.
+    bool TakesFromHolding() const;
+    // The quantity of an object held in an account at the end of a day, by
+    // the lines of that day and before; exceptTranId's lines (a record being
+    // edited or moved) are left out.
+    static Money HeldQuantityAt(TGlobalObject &global, int acctId, int objeId, const TDateTime &date, int exceptTranId);
+    // Why a record that takes from its holding cannot on its date: it takes
+    // more than the holding has then ("卖出数量（200）超过当日持有数量（0）");
+    // empty when it can. heldBy: the stored record whose lines are left out.
+    QString OverHeldFault(int heldBy) const;
+    // A sell that books its gain gets the cost and gain its own date gives
+    // (the lots the holding has at its turn, taken as the save takes them),
+    // its gain category turned to the system's gain or loss one when the
+    // gain changed sign; heldBy as for HoldingAtTurn. What a copy carried
+    // over is another date's.
+    void WorkOutGain(int heldBy);
     // The stored record this new one takes the place of (a move), deleted
     // once the new one is added: what it took goes back to the lots as the
     // new one is added, and matching leaves it alone meanwhile (its gain

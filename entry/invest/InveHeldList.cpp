@@ -106,10 +106,7 @@ bool SecurityInAccountCurrency(TGlobalObject &AGlobal, int AAcctID, const QStrin
 
 Money VtHeldQuantityAt(TGlobalObject &AGlobal, int AAcctID, int AObjeID, const TDateTime &ADate, int AExceptTranID)
 {
-    return NullToCurr(AGlobal.SqlOneValue(
-        QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:AcctID AND ObjeID=:ObjeID"
-                       " AND TranDate<:NextDay AND TranID<>:TranID"),
-        QVariantList{AAcctID, AObjeID, ToVariant(ADate.DateOnly().AddDays(1)), AExceptTranID}));
+    return TInveSellBuyTransact::HeldQuantityAt(AGlobal, AAcctID, AObjeID, ADate, AExceptTranID);
 }
 
 namespace {

@@ -129,6 +129,29 @@ private slots:
         QCOMPARE(m.Footprint(), footprint);
     }
 
+    // A transfer is offered no paste onto its own other side, which would
+    // move money from an account to itself; a paste there is still refused
+    // with the rule's reason. Its own side and a third account take it.
+    void transferOntoItsOtherSide()
+    {
+        MoneyBook m;
+        TTransferTransact t(m.G());
+        t.SetTranDate(Day(2024, 3, 10));
+        t.SetAcctIDA(m.cash->ID());
+        t.SetAcctIDB(m.bank->ID());
+        t.SetCreditA(Amount("100"));
+        t.SetDebitB(Amount("100"));
+        QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+        TClipTran *clip = ClipTran(*m.G());
+        clip->Copy(t.TranID());
+        QVERIFY(clip->CanPaste(m.cash->ID()));
+        QVERIFY(!clip->CanPaste(m.bank->ID()));
+        const QString footprint = m.Footprint();
+        QCOMPARE(clip->Paste(m.bank->ID(), Day(2024, 3, 12)), -1);
+        QCOMPARE(clip->ErrorMsg(), QStringLiteral("同账户同币种不能转账"));
+        QCOMPARE(m.Footprint(), footprint);
+    }
+
     void copyOfNothingKeepsTheClipboard()
     {
         MoneyBook m;
@@ -196,7 +219,7 @@ private slots:
         int ticket = 0;
         if (callerTransaction)
             m.G()->BeginTrans(ticket);
-        QVERIFY(clip->CanPaste(m.bank->ID()));
+        QVERIFY(!clip->CanPaste(m.bank->ID())); // not offered, and refused all the same
         QCOMPARE(clip->Paste(m.bank->ID(), Day(2024, 3, 12)), -1);
         if (callerTransaction)
             m.G()->CommitTrans(ticket);

@@ -496,6 +496,73 @@ private slots:
         QCOMPARE(p.Figures(bare).section(QLatin1Char('|'), 0, 2), QStringLiteral("401|294|2013:20:0"));
         QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
     }
+    // A pasted sell takes from the holding on its new date and account as a
+    // typed one would: refused, saying so, where not that much is held
+    // there; otherwise costed from the lots there, its gain (and whether it
+    // is a gain or a loss) worked out afresh rather than copied.
+    void pastedSellIsCheckedAndCosted_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("intoOther");
+        QTest::addColumn<TDateTime>("date");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("figures"); // cost|gain|takes|kind of the gain category
+        const QString none = QStringLiteral("卖出数量（50）超过当日持有数量（0）");
+        QTest::newRow("copy before any lot") << false << false << Day(2013, 3, 1) << none << QString();
+        QTest::newRow("cut before any lot") << true << false << Day(2013, 3, 1) << none << QString();
+        QTest::newRow("copy where the other account holds none yet")
+            << false << true << Day(2013, 12, 31) << none << QString();
+        QTest::newRow("copy a day the lots cover") << false << false << Day(2014, 4, 1) << QString()
+                                                   << QStringLiteral("1002.5|244.5|2013:50:0|0");
+        QTest::newRow("copy into the other account's dear lot")
+            << false << true << Day(2014, 3, 20) << QString() << QStringLiteral("2000|-753|other:50:0|1");
+        QTest::newRow("cut into the other account's dear lot")
+            << true << true << Day(2014, 3, 20) << QString() << QStringLiteral("2000|-753|other:50:0|1");
+    }
+    void pastedSellIsCheckedAndCosted()
+    {
+        QFETCH(bool, cut);
+        QFETCH(bool, intoOther);
+        QFETCH(TDateTime, date);
+        QFETCH(QString, refusal);
+        QFETCH(QString, figures);
+        PickBook p;
+        {
+            TSecuBuyTransact t(p.b.G());
+            t.SetTranDate(Day(2014, 1, 2));
+            t.SetAcctIDA(p.other->ID());
+            t.SetObjeIDA(kStock);
+            t.SetAcctIDB(p.b.cash->ID());
+            t.SetQuantity(Amount("100"));
+            t.SetPrice(Amount("40"));
+            t.SetDebitA(Amount("4000"));
+            t.SetCreditB(Amount("4000"));
+            QVERIFY2(t.Add(), qPrintable(t.RulesErrorMsg()));
+            p.names.insert(t.TranID(), QStringLiteral("other"));
+        }
+        const int records = Count(p.b.book, QStringLiteral("SELECT Count(*) FROM TranRecord"));
+        TClipTran *clip = ClipTran(*p.b.G());
+        cut ? clip->Cut(p.sell2013) : clip->Copy(p.sell2013);
+        const int pasted = clip->Paste((intoOther ? p.other : p.secu)->ID(), date);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(pasted, -1);
+            QCOMPARE(clip->ErrorMsg(), refusal);
+            QCOMPARE(Count(p.b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), records);
+            QCOMPARE(p.Figures(p.sell2013).section(QLatin1Char('|'), 0, 2), QStringLiteral("1002.5|244.5|2013:50:0"));
+            return;
+        }
+        QVERIFY2(pasted > 0, qPrintable(clip->ErrorMsg()));
+        const int category = Count(p.b.book, QStringLiteral("SELECT AcctID FROM TranBill WHERE ID=:ID"),
+                                   QVariantList{p.GainLine(pasted)});
+        const int kind = p.b.G()->InexCategoryList()->GetCategoryType(category);
+        QCOMPARE(p.Figures(pasted).section(QLatin1Char('|'), 0, 2) + QLatin1Char('|') + QString::number(kind), figures);
+        // The gain line says the same as the record.
+        const Money gain = Amount(qPrintable(figures.section(QLatin1Char('|'), 1, 1)));
+        QCOMPARE(NullToCurr(p.b.book->SqlOneValue(QStringLiteral("SELECT Credit-Debit FROM TranBill WHERE ID=:ID"),
+                                                  QVariantList{p.GainLine(pasted)})),
+                 gain);
+        QCOMPARE(vttest::BookInvariantFaults(*p.b.G()), QStringList());
+    }
 };
 
 VT_TEST_CLASS(TestPickedLots)
