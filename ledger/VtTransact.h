@@ -616,6 +616,8 @@ public:
     const QStringList &ContactList() const { return FContactList; }
     QStringList &CommentList() { return FCommentList; }
     const QStringList &CommentList() const { return FCommentList; }
+    // The detail row of each stored line, as LoadSplitLines read them.
+    const QList<int> &LineDetailIDs() const { return FLineDetailIDs; }
 
 protected:
     void AddBill() override;
@@ -628,6 +630,7 @@ private:
     QStringList FValueList;
     QStringList FContactList;
     QStringList FCommentList;
+    QList<int> FLineDetailIDs;
 };
 
 // ---------------------------------------------------------------------------

@@ -300,7 +300,8 @@ void TSplitTransact::LoadSplitLines()
     FValueList.clear();
     FContactList.clear();
     FCommentList.clear();
-    auto q = global.OpenSql(QStringLiteral("SELECT a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment FROM TranBill a,TranDetail c"
+    FLineDetailIDs.clear();
+    auto q = global.OpenSql(QStringLiteral("SELECT a.AcctID,a.Debit,a.Credit,c.Payee,c.Comment,a.DetailID FROM TranBill a,TranDetail c"
                                            " WHERE a.DetailID=c.DetailID AND a.TranID=:TranID AND a.AcctType=1"
                                            " AND a.AcctID>=:IDLow ORDER BY a.ID"),
                             QVariantList{TranID(), global.Code().SC_InExLow()});
@@ -312,6 +313,7 @@ void TSplitTransact::LoadSplitLines()
                           .ToString();
         FContactList << NullToStr(q->Value(QStringLiteral("Payee")));
         FCommentList << NullToStr(q->Value(QStringLiteral("Comment")));
+        FLineDetailIDs << NullToInt(q->Value(QStringLiteral("DetailID")));
     }
     global.CloseSql(q);
 }

@@ -7,6 +7,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtOjectCombo.h"
+#include "VtQuestionDefault.h"
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
@@ -27,6 +28,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
+#include <QHash>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,7 +42,7 @@ QString VtInexFindDetailBaseSql()
     return QStringLiteral(
         "SELECT A.TranID,A.TranType,B.CategoryType,B.CategoryName,A.TranDate,A.Debit,A.Credit,"
         "C.Price*A.Debit  AS RMBDebit,C.Price*A.Credit AS RMBCredit,C.ObjeName,D.Payee,D.Comment,E.AcctName,"
-        "D.TranTag,D.TranPlace,F.CreateTime FROM TranBill A,InexCategory B,ObjeList C,TranDetail D,AcctBasic E,"
+        "D.TranTag,D.TranPlace,F.CreateTime,A.DetailID FROM TranBill A,InexCategory B,ObjeList C,TranDetail D,AcctBasic E,"
         "TranRecord F WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.TranID=F.TranID AND "
         "A.DetailID=D.DetailID AND A.AcctID>0  AND A.RelateAcct=E.AcctID  %s Order  by A.TranDate");
 }
@@ -77,22 +79,39 @@ TVtSummary VtInexFindDetailSummary(Money AIncome, Money AExpense, const QString 
                 ABaseCurrName.isEmpty() ? QString() : QStringLiteral("（") + ABaseCurrName + QStringLiteral("）"));
 }
 
+void TInexBatchOutcome::Skip(const QString &AReason)
+{
+    for (auto &[reason, count] : Skipped)
+        if (reason == AReason) {
+            ++count;
+            return;
+        }
+    Skipped.append({AReason, 1});
+}
+
 namespace {
 
-// Runs AChange on each transaction of the rows once, each in a database
-// transaction of its own; counts those that went through. A row whose
-// transaction is no longer stored (deleted through another of its lines)
-// is skipped and not counted.
+// Runs AChange once on each transaction of the rows, with the rows listed
+// of it, each in a database transaction of its own; counts those that went
+// through and says why the others did not. A row whose transaction is no
+// longer stored (deleted through another of its lines) is passed over.
+// AChange answers 1 done, 0 refused by the rules, -1 left alone (skip then
+// holds why, or nothing to say).
 template <class Change>
-int ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
+TInexBatchOutcome ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
 {
     TGlobalObject *g = VtGlobalObject();
-    QSet<int> done;
-    int count = 0;
+    QList<int> order;
+    QHash<int, QList<TInexFindRow>> byTran;
     for (const TInexFindRow &row : ARows) {
-        if (done.contains(row.TranID))
-            continue;
-        done.insert(row.TranID);
+        if (!byTran.contains(row.TranID))
+            order << row.TranID;
+        byTran[row.TranID] << row;
+    }
+    TInexBatchOutcome outcome;
+    for (int tranId : std::as_const(order)) {
+        const QList<TInexFindRow> rows = byTran.value(tranId);
+        const TInexFindRow &row = rows.first();
         if (row.TranType < 0 || row.TranType >= VtEnumCount<TTranType>())
             continue;
         if (!VtTranStored(row.TranID, g))
@@ -105,29 +124,52 @@ int ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
             // A split's lines and an instalment purchase's terms are part of
             // what Modify writes back.
             VtLoadOwnParts(*t);
-            const int result = AChange(*t, row);
-            if (result < 0) { // nothing to do for this row
+            QString skip;
+            const int result = AChange(*t, rows, skip);
+            if (result < 0) {
                 g->RollBackTrans(ticket);
+                if (!skip.isEmpty())
+                    outcome.Skip(skip);
                 continue;
             }
             if (result == 0) {
                 qCDebug(lcReports) << "batch change refused for" << row.TranID << t->RulesErrorMsg();
                 g->RollBackTrans(ticket);
+                outcome.Skip(QStringLiteral("因") + (t->RulesErrorMsg().isEmpty() ? QStringLiteral("保存被拒绝")
+                                                                                : t->RulesErrorMsg()));
                 continue;
             }
             g->CommitTrans(ticket);
-            ++count;
+            ++outcome.Done;
         } catch (const std::exception &e) {
             qCDebug(lcReports) << "batch change failed for" << row.TranID << e.what();
             g->RollBackTrans(ticket);
+            outcome.Skip(QStringLiteral("因保存出错"));
         }
     }
-    return count;
+    return outcome;
+}
+
+// Where on a split the rows' lines are (indexes into its lists); empty for
+// any other record, or rows that name none of its lines.
+QList<int> SplitLinesOf(const TTransact &t, const QList<TInexFindRow> &ARows)
+{
+    QList<int> lines;
+    const auto *split = dynamic_cast<const TSplitTransact *>(&t);
+    if (!split)
+        return lines;
+    for (const TInexFindRow &row : ARows) {
+        const int index = split->LineDetailIDs().indexOf(row.DetailID);
+        if (row.DetailID > 0 && index >= 0 && !lines.contains(index))
+            lines << index;
+    }
+    return lines;
 }
 
 } // namespace
 
-int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind, const QVariant &AValue)
+int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind, const QVariant &AValue,
+                       TInexBatchOutcome *AOutcome)
 {
     TGlobalObject *g = VtGlobalObject();
     int categoryType = -1;
@@ -142,40 +184,107 @@ int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind,
     } else if (AValue.toString().isEmpty()) {
         return 0;
     }
-    return ForEachTransaction(ARows, [&](TTransact &t, const TInexFindRow &row) -> int {
-        switch (AKind) {
-        case irkCategory:
-            if ((row.TranType != ttIncome && row.TranType != ttExpense) || row.CategoryType != categoryType)
-                return -1;
-            t.SetCategoryID(AValue.toInt());
-            break;
-        case irkPayee:
-            t.SetPayee(AValue.toString());
-            break;
-        case irkTranTag:
-            t.SetTranTag(AValue.toString());
-            break;
-        case irkComment:
-            t.SetComment(AValue.toString());
-            break;
-        case irkTranPlace:
-            t.SetTranPlace(AValue.toString());
-            break;
-        }
-        t.SetUpdateTime(TDateTime::Now());
-        return t.Modify() ? 1 : 0;
-    });
+    const QString text = AValue.toString();
+    const TInexBatchOutcome outcome =
+        ForEachTransaction(ARows, [&](TTransact &t, const QList<TInexFindRow> &rows, QString &skip) -> int {
+            const TInexFindRow &row = rows.first();
+            auto *split = dynamic_cast<TSplitTransact *>(&t);
+            const QList<int> lines = SplitLinesOf(t, rows);
+            switch (AKind) {
+            case irkCategory:
+                if (row.TranType != ttIncome && row.TranType != ttExpense) {
+                    skip = QStringLiteral("因不是日常收支");
+                    return -1;
+                }
+                if (row.CategoryType != categoryType) {
+                    skip = QStringLiteral("因收支类别不符");
+                    return -1;
+                }
+                t.SetCategoryID(AValue.toInt());
+                break;
+            case irkPayee:
+                t.SetPayee(text);
+                if (split)
+                    for (QString &payee : split->ContactList())
+                        payee = text;
+                break;
+            case irkTranTag:
+                t.SetTranTag(text);
+                break;
+            case irkComment:
+                if (lines.isEmpty())
+                    t.SetComment(text);
+                for (int i : lines)
+                    if (i < split->CommentList().size())
+                        split->CommentList()[i] = text;
+                break;
+            case irkTranPlace:
+                t.SetTranPlace(text);
+                break;
+            }
+            t.SetUpdateTime(TDateTime::Now());
+            return t.Modify() ? 1 : 0;
+        });
+    if (AOutcome)
+        *AOutcome = outcome;
+    return outcome.Done;
 }
 
 int VtInexBatchDelete(const QList<TInexFindRow> &ARows)
 {
-    return ForEachTransaction(ARows, [](TTransact &t, const TInexFindRow &) -> int { return t.Delete() ? 1 : 0; });
+    return ForEachTransaction(ARows, [](TTransact &t, const QList<TInexFindRow> &, QString &) -> int {
+               return t.Delete() ? 1 : 0;
+           }).Done;
 }
 
 QString VtInexBatchMessage(int ACount, bool ADelete)
 {
     return QStringLiteral("共有") + QString::number(ACount)
            + (ADelete ? QStringLiteral("条记录被成功删除！") : QStringLiteral("条记录被成功替换！"));
+}
+
+QString VtInexBatchMessage(const TInexBatchOutcome &AOutcome, bool ADelete)
+{
+    if (AOutcome.Skipped.isEmpty())
+        return VtInexBatchMessage(AOutcome.Done, ADelete);
+    QString text = QStringLiteral("共有") + QString::number(AOutcome.Done)
+                   + (ADelete ? QStringLiteral("条记录被成功删除") : QStringLiteral("条记录被成功替换"));
+    for (const auto &[reason, count] : AOutcome.Skipped)
+        text += QStringLiteral("，") + QString::number(count) + QStringLiteral("条") + reason
+                + (ADelete ? QStringLiteral("未删除") : QStringLiteral("未替换"));
+    return text;
+}
+
+QStringList VtInexWholeRecordsBeyond(const QList<TInexFindRow> &ARows)
+{
+    TGlobalObject &g = *VtGlobalObject();
+    QList<int> order;
+    QHash<int, int> ticked;
+    for (const TInexFindRow &row : ARows) {
+        if (!ticked.contains(row.TranID))
+            order << row.TranID;
+        ++ticked[row.TranID];
+    }
+    QStringList records;
+    for (int tranId : std::as_const(order)) {
+        // The lines the search lists of a record: those on a category.
+        const int lines = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill A,InexCategory B"
+                                                                 " WHERE A.AcctID=B.CategoryID AND A.TranID=:T"),
+                                                  QVariantList{tranId}));
+        if (lines <= ticked.value(tranId))
+            continue;
+        TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT TranDate,AcctIDA,TranType FROM TranRecord WHERE TranID=:T"),
+                                  QVariantList{tranId});
+        if (!q->Eof()) {
+            const TAcctBasicItem *account = AcctList(g)->FindItemID(NullToInt(q->Fields(1).Value()));
+            records << NullToDateTime(q->Fields(0).Value()).ToDateText() + QLatin1Char(' ')
+                           + (account ? account->Name() + QLatin1Char(' ') : QString())
+                           + GetTranTypeName(TTranType(NullToInt(q->Fields(2).Value()))) + QStringLiteral("（共")
+                           + QString::number(lines) + QStringLiteral("行明细）");
+        }
+        g.CloseSql(q);
+    }
+    return records;
 }
 
 // ---------------------------------------------------------------------------
@@ -463,6 +572,7 @@ void TInexFindDetailForm::FillGrid()
             gridmain->SetCells(col, row, cells.at(col));
         gridmain->SetObjects(fcIncome, row, qlonglong(baseIncome.Raw()));
         gridmain->SetObjects(fcExpense, row, qlonglong(baseExpense.Raw()));
+        gridmain->SetObjects(fcTranID, row, NullToInt(q->Value(QStringLiteral("DetailID"))));
         gridmain->AddCheckBox(fcCheck, row, true);
     }
     global.CloseSql(q);
@@ -497,7 +607,8 @@ QList<TInexFindRow> TInexFindDetailForm::TickedRows() const
         if (!ok || id <= 0)
             continue;
         const QString type = gridmain->Cells(fcCategoryType, row);
-        rows << TInexFindRow{id, gridmain->Cells(fcType, row).toInt(), type.isEmpty() ? -1 : type.toInt()};
+        rows << TInexFindRow{id, gridmain->Cells(fcType, row).toInt(), type.isEmpty() ? -1 : type.toInt(),
+                             gridmain->Objects(fcTranID, row).toInt()};
     }
     return rows;
 }
@@ -550,9 +661,10 @@ void TInexFindDetailForm::Replace(TInexReplaceKind AKind)
     if (AKind != irkCategory && value.toString().isEmpty())
         return;
     Guarded([&] {
-        const int count = VtInexBatchReplace(TickedRows(), AKind, value);
+        TInexBatchOutcome outcome;
+        const int count = VtInexBatchReplace(TickedRows(), AKind, value, &outcome);
         FillGrid();
-        ShowPlainMessage(VtInexBatchMessage(count, false));
+        ShowPlainMessage(VtInexBatchMessage(outcome, false));
         if (count > 0)
             DataChanged = true;
     });
@@ -562,9 +674,19 @@ void TInexFindDetailForm::BatchDelete()
 {
     if (!chkconfirmdelete->isChecked())
         return;
+    const QList<TInexFindRow> rows = TickedRows();
+    // A delete takes whole records: where only some lines of one are ticked,
+    // the question names it and what goes with it.
+    const QStringList whole = VtInexWholeRecordsBeyond(rows);
+    if (!whole.isEmpty()
+        && ShowMessageDlg(QStringLiteral("批量删除将删除所选明细所在的整条记录，未选中的明细也一并删除：") + whole.join(QStringLiteral("；"))
+                              + QStringLiteral("。确实要删除吗？"),
+                          mtWarning, TMsgDlgButtons(mbYes) | mbNo | mbDefaultNo)
+               != mrYes)
+        return;
     btnbatchdelete->setEnabled(false);
     Guarded([&] {
-        const int count = VtInexBatchDelete(TickedRows());
+        const int count = VtInexBatchDelete(rows);
         FillGrid();
         ShowPlainMessage(VtInexBatchMessage(count, true));
         if (count > 0)

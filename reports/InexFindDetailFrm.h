@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,18 @@ struct TInexFindRow
     int TranType = 0;
     // 0 income, 1 expense (the line's category).
     int CategoryType = 0;
+    // The line's own detail row (a split's lines have one each); 0: the
+    // record's.
+    int DetailID = 0;
+};
+
+// What a batch change did: the transactions changed, and those left as
+// they were, by reason ("因收支类别不符" ...), in the order first met.
+struct TInexBatchOutcome
+{
+    int Done = 0;
+    QList<std::pair<QString, int>> Skipped;
+    void Skip(const QString &AReason);
 };
 
 enum TInexReplaceKind : int { irkCategory, irkPayee, irkTranTag, irkComment, irkTranPlace };
@@ -55,13 +68,25 @@ enum TInexReplaceKind : int { irkCategory, irkPayee, irkTranTag, irkComment, irk
 // rolled back and not counted, and the others go on. An empty value changes
 // nothing. A category replaces only income and expense transactions whose
 // category type is the picked category's, and nothing when the ID is no
-// category. Returns the number of transactions changed.
-int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind, const QVariant &AValue);
+// category. On a split the lines listed are what changes, as its dialog
+// changes them: a comment those lines' own, a payee the record's and every
+// line's alike (tag and place are the record's, which its lines carry).
+// Returns the number of transactions changed; AOutcome also says what was
+// skipped and why.
+int VtInexBatchReplace(const QList<TInexFindRow> &ARows, TInexReplaceKind AKind, const QVariant &AValue,
+                       TInexBatchOutcome *AOutcome = nullptr);
 // Deletes the transactions of the rows, each in its own database
 // transaction; returns the number deleted.
 int VtInexBatchDelete(const QList<TInexFindRow> &ARows);
 // "共有" n "条记录被成功替换！" / "条记录被成功删除！".
 QString VtInexBatchMessage(int ACount, bool ADelete);
+// The same, and where some were skipped each reason with its count instead
+// of the "！": "共有0条记录被成功替换，2条因收支类别不符未替换".
+QString VtInexBatchMessage(const TInexBatchOutcome &AOutcome, bool ADelete);
+// What a batch delete of the rows takes beyond them: each record of which
+// only some lines are ticked goes whole ("2024-03-12 现金 拆分（共2行明细）");
+// empty when every ticked record is ticked whole.
+QStringList VtInexWholeRecordsBeyond(const QList<TInexFindRow> &ARows);
 
 class TInexFindDetailForm : public TGridDlgForm
 {

@@ -65,6 +65,39 @@ QString CommentOf(ReportBook &b, int tranId)
                                          QVariantList{tranId}));
 }
 
+// The row of a line by its comment.
+int RowOfComment(const VtGrid *grid, const QString &comment)
+{
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->Cells(10, r) == comment)
+            return r;
+    return -1;
+}
+
+// A split of cash on 2024-06-06: 日常用品 120 and 水果 80, both of 超市,
+// the record's payee 超市 too.
+int PostShopping(ReportBook &b)
+{
+    return b.PostSplit(b.cash->ID(), Day(2024, 6, 6),
+                       {{kMeals, "120", QStringLiteral("超市"), QStringLiteral("日常用品")},
+                        {kFood, "80", QStringLiteral("超市"), QStringLiteral("水果零食")}},
+                       QStringLiteral("超市"));
+}
+
+// "record's payee|record's comment|payee:comment of each line" of a split.
+QString SplitTexts(ReportBook &b, int tranId)
+{
+    const QStringList record = b.Rows(TReportSql(QStringLiteral("SELECT D.Payee,D.Comment FROM TranRecord R,TranDetail D"
+                                                                " WHERE D.DetailID=R.DetailID AND R.TranID=")
+                                                 + QString::number(tranId)));
+    QStringList lines;
+    for (const QString &row : b.Rows(TReportSql(QStringLiteral("SELECT D.Payee,D.Comment FROM TranBill A,TranDetail D"
+                                                               " WHERE D.DetailID=A.DetailID AND A.AcctType=1 AND A.TranID=")
+                                                + QString::number(tranId) + QStringLiteral(" ORDER BY A.ID"))))
+        lines << QString(row).replace(QLatin1Char('|'), QLatin1Char(':'));
+    return record.value(0) + QLatin1Char('|') + lines.join(QLatin1Char(' '));
+}
+
 int CategoryOf(ReportBook &b, int tranId)
 {
     return NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT CategoryID FROM TranDetail WHERE TranID=:T"),
@@ -164,7 +197,8 @@ private slots:
         });
         QVERIFY(VtOpenDetailSearch());
         // D E F G H I J are ticked expenses
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有7条记录被成功替换！")});
+        // A and B are salaries: skipped, and the message says why
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有7条记录被成功替换，2条因收支类别不符未替换")});
         QCOMPARE(CategoryOf(b, b.D), kRent);
         QCOMPARE(CategoryOf(b, b.C), kMeals);
         QCOMPARE(CategoryOf(b, b.A), kSalary);
@@ -174,8 +208,8 @@ private slots:
     }
 
     // Comment and tag replacements take only the ticked lines; an empty
-    // input does nothing at all; a failing transaction is rolled back and
-    // not counted.
+    // input does nothing at all; a failing transaction is rolled back, not
+    // counted, and said.
     void replaceTexts()
     {
         ReportBook b;
@@ -199,7 +233,7 @@ private slots:
             f.cbtrantag->hidePopup();
         });
         QVERIFY(VtOpenDetailSearch());
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有1条记录被成功替换！")});
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有1条记录被成功替换，1条因保存出错未替换")});
         QCOMPARE(CommentOf(b, b.E), QStringLiteral("它's \"新\""));
         QCOMPARE(CommentOf(b, b.F), QString());
         QCOMPARE(CommentOf(b, b.C), QString());
@@ -281,6 +315,102 @@ private slots:
         QCOMPARE(messages.messages,
                  (QStringList{QStringLiteral("确实要删除吗？"), QStringLiteral("共有10条记录被成功删除！")}));
         QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), 0);
+    }
+
+    // On a split the lines listed are what a replace changes, as its dialog
+    // changes them: a comment only the ticked line's; a payee the record's
+    // and every line's. The refreshed list shows the new values.
+    void replaceOnSplitLines_data()
+    {
+        QTest::addColumn<bool>("payee");
+        QTest::addColumn<QString>("ticked"); // the comment of the one line ticked
+        QTest::addColumn<QString>("texts");
+        QTest::newRow("comment of one line")
+            << false << QStringLiteral("日常用品")
+            << QStringLiteral("超市||超市:新备注 超市:水果零食");
+        QTest::newRow("comment of the other line")
+            << false << QStringLiteral("水果零食")
+            << QStringLiteral("超市||超市:日常用品 超市:新备注");
+        QTest::newRow("payee through one line")
+            << true << QStringLiteral("日常用品")
+            << QStringLiteral("公司A||公司A:日常用品 公司A:水果零食");
+    }
+    void replaceOnSplitLines()
+    {
+        QFETCH(bool, payee);
+        QFETCH(QString, ticked);
+        QFETCH(QString, texts);
+        ReportBook b;
+        const int split = PostShopping(b);
+        entrytest::AnsweringMessages messages;
+        SearchRunner runner;
+        QStringList listed;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.TickAll(false);
+            f.gridmain->SetCheckBoxState(2, RowOfComment(f.gridmain, ticked), true);
+            QTest::mouseClick(f.lblmore, Qt::LeftButton);
+            if (payee) {
+                f.tabreplace->setCurrentIndex(1);
+                f.cbpayee->setFocus();
+                entrytest::TypeText(f.cbpayee, QStringLiteral("公司A"));
+                QTest::mouseClick(f.btnreplacepayee, Qt::LeftButton);
+            } else {
+                f.tabreplace->setCurrentIndex(3);
+                entrytest::TypeText(f.edtcomment, QStringLiteral("新备注"));
+                QTest::mouseClick(f.btnreplacecomment, Qt::LeftButton);
+            }
+            for (int r = 1; r < f.gridmain->RowCount(); ++r)
+                if (f.gridmain->Cells(0, r) == QString::number(split))
+                    listed << f.gridmain->Cells(9, r) + QLatin1Char(':') + f.gridmain->Cells(10, r);
+        });
+        QVERIFY(VtOpenDetailSearch());
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("共有1条记录被成功替换！")});
+        QCOMPARE(SplitTexts(b, split), texts);
+        listed.sort();
+        QStringList lines = texts.section(QLatin1Char('|'), 2).split(QLatin1Char(' '));
+        lines.sort();
+        QCOMPARE(listed, lines);
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE TranID=:T AND AcctType=1"),
+                       QVariantList{split}),
+                 2);
+    }
+
+    // With one line of a split ticked, "批量删除" asks first, naming the
+    // whole record and its lines: "否" keeps it, "是" deletes it whole.
+    void batchDeleteNamesTheWholeRecord_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("否") << int(mrNo) << 1;
+        QTest::newRow("是") << int(mrYes) << 0;
+    }
+    void batchDeleteNamesTheWholeRecord()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        ReportBook b;
+        const int split = PostShopping(b);
+        entrytest::AnsweringMessages messages;
+        messages.answers = {answer};
+        SearchRunner runner;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.TickAll(false);
+            f.gridmain->SetCheckBoxState(2, RowOfComment(f.gridmain, QStringLiteral("日常用品")), true);
+            f.tabreplace->setCurrentIndex(5);
+            QTest::mouseClick(f.chkconfirmdelete, Qt::LeftButton);
+            QTest::mouseClick(f.btnbatchdelete, Qt::LeftButton);
+        });
+        VtOpenDetailSearch();
+        QStringList expected{QStringLiteral("批量删除将删除所选明细所在的整条记录，未选中的明细也一并删除：2024-06-06 ")
+                             + b.cash->Name() + QLatin1Char(' ') + GetTranTypeName(ttSplit)
+                             + QStringLiteral("（共2行明细）。确实要删除吗？")};
+        if (answer == mrYes)
+            expected << QStringLiteral("共有1条记录被成功删除！");
+        QCOMPARE(messages.messages, expected);
+        QCOMPARE(messages.types.value(0), mtWarning);
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranID=:T"), QVariantList{split}), left);
+        QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE TranID=:T"), QVariantList{split}) > 0,
+                 left > 0);
     }
 
     // One record: "修改" rewrites its row (its tick kept), "删除" asks, "新增"
