@@ -499,7 +499,8 @@ void TInveSellBuyTransact::WorkOutGain(int heldBy)
         cost = held.CostOf(FSoldLots);
     else
         held.Take(CParam(), need, &cost);
-    const Money gain = Price() * need - Fee() - cost;
+    // The money the sell books less what it costs.
+    const Money gain = CreditA() - cost;
     SetIParam(gain);
     if (CategoryID() < code.SC_InExLow())
         return; // the gain goes into the holding's cost
