@@ -377,6 +377,18 @@ public:
     TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
 };
 
+// One statement cycle of a card: from one bill date to the day before the
+// next, so every day lies in exactly one cycle. With LastInBill (and always
+// for month-end bills) a bill-day purchase closes the cycle drawn that day,
+// else it opens the next.
+struct TCardBillCycle
+{
+    TDateTime Start;   // first day of the cycle
+    TDateTime LastDay; // last day of the cycle
+    TDateTime Next;    // the day after the last day
+    TDateTime DueDate; // the day the statement is due
+};
+
 class TAcctCardItem : public TAcctCapitalItem
 {
 public:
@@ -426,14 +438,26 @@ public:
     TDateTime GetLastPayDay(const TDateTime &tranDate) const;
     // The bill date of a month by the stored rule (loads the detail row).
     TDateTime BillDate(int year, int month) const;
-    // This month's bill date, and last month's.
+    // The cycle that starts at that month's bill; it is drawn on the next
+    // month's bill date and due on the ledger's due date of a purchase on
+    // its last day.
+    TCardBillCycle BillCycle(int year, int month) const;
+    // The current bill is the last one drawn on or before today: a bill
+    // stays current until the next is drawn, so its due date, often in the
+    // month after, is the one to pay. GetCurrentBillDay is its date,
+    // GetPriorBillDay the bill date before it (where its cycle starts).
     TDateTime GetCurrentBillDay() const;
     TDateTime GetPriorBillDay() const;
-    // The due date of this month's bill.
+    // The cycle the current bill closes.
+    TCardBillCycle CurrentBillCycle() const;
+    // The due date of the current bill.
     TDateTime GetCurrentPayDay() const;
-    // What this month's bill asks for: the spending less the repayments of
-    // its cycle, each currency converted to the card's at its current rate;
-    // an instalment purchase counts by its instalments dated in the cycle.
+    // What is still to pay on the current bill: the amount it asks for (what
+    // the card owes at the end of its cycle, as its statement shows it, each
+    // currency owed converted to the card's at its current rate) less the
+    // money paid into the card since the bill was drawn, up to today. An
+    // instalment purchase counts by its instalments dated up to the bill.
+    // 0 or less when nothing is left to pay.
     Money GetShouldPay() const;
     // The base register with, after ShortName, the line's currency (CurrIDA)
     // and its name (ChineseName), and after CreditA the line in the base

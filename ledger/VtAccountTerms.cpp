@@ -57,64 +57,90 @@ TDateTime TAcctCardItem::GetLastPayDay(const TDateTime &tranDate) const
     return DueDate(bill);
 }
 
+TCardBillCycle TAcctCardItem::BillCycle(int year, int month) const
+{
+    // The cycle runs from this month's bill to the next one, both drawn by the
+    // same rule, so consecutive cycles meet without a gap or an overlap
+    // whatever the bill day and the months' lengths.
+    const QDate next = MonthAfter(QDate(year, month, 1), 1);
+    const TDateTime billDate = BillDate(year, month);
+    const TDateTime nextBill = BillDate(next.year(), next.month());
+    const bool billDayIn = FLastInBill || FMonthEndBillDay;
+    TCardBillCycle cycle;
+    cycle.Start = billDayIn ? billDate.AddDays(1) : billDate;
+    cycle.Next = billDayIn ? nextBill.AddDays(1) : nextBill;
+    cycle.LastDay = cycle.Next.AddDays(-1);
+    cycle.DueDate = GetLastPayDay(cycle.LastDay);
+    return cycle;
+}
+
 TDateTime TAcctCardItem::GetCurrentBillDay() const
 {
     EnsureExtend();
-    const QDate today = TDateTime::Today().Date();
-    return BillDate(today.year(), today.month());
+    const TDateTime today = TDateTime::Today();
+    const QDate month = today.Date();
+    const TDateTime bill = BillDate(month.year(), month.month());
+    if (bill.DateOnly() <= today)
+        return bill;
+    // This month's bill is still to come: last month's is the one drawn.
+    const QDate prior = MonthAfter(month, -1);
+    return BillDate(prior.year(), prior.month());
 }
 
 TDateTime TAcctCardItem::GetPriorBillDay() const
 {
-    EnsureExtend();
-    // Last month's bill by the same rule: a month-end bill is on the last day
-    // of last month, also when that month is longer than this one.
-    const QDate prior = MonthAfter(TDateTime::Today().Date(), -1);
+    // The bill before the current one by the same rule: a month-end bill is
+    // on the last day of that month, also when it is longer than the next.
+    const QDate prior = MonthAfter(GetCurrentBillDay().Date(), -1);
     return BillDate(prior.year(), prior.month());
+}
+
+TCardBillCycle TAcctCardItem::CurrentBillCycle() const
+{
+    const QDate prior = MonthAfter(GetCurrentBillDay().Date(), -1);
+    return BillCycle(prior.year(), prior.month());
 }
 
 TDateTime TAcctCardItem::GetCurrentPayDay() const
 {
-    return GetLastPayDay(GetCurrentBillDay().AddDays(-1));
+    return CurrentBillCycle().DueDate;
 }
 
 Money TAcctCardItem::GetShouldPay() const
 {
-    EnsureExtend();
-    const TDateTime current = GetCurrentBillDay();
-    TDateTime from;
-    TDateTime to;
-    if (FMonthEndBillDay) {
-        // The whole month up to its last moment.
-        from = TDateTime::FromQDate(MonthAfter(current.Date(), 0));
-        to = current.AddDays(1);
-    } else if (FLastInBill) {
-        // After the prior bill day, through the whole current bill day.
-        from = GetPriorBillDay().AddDays(1);
-        to = current.AddDays(1);
-    } else {
-        from = GetPriorBillDay();
-        to = current;
-    }
+    const TCardBillCycle cycle = CurrentBillCycle();
+    const int period = int(ttCardPeriod);
     TGlobalObject &global = Global();
-    // The card's own lines but instalment purchases, and in their place the
-    // instalments dated in the cycle (their debit is what the card owes).
-    auto q = global.OpenSql(
-        QStringLiteral("SELECT CurrID,SUM(Credit-Debit) AS Due FROM ("
-                       "SELECT CurrID,Debit,Credit FROM TranBill WHERE AcctID=:AcctID AND TranType<>:Period"
-                       " AND TranDate>=:ATranDate AND TranDate<:BTranDate"
-                       " UNION ALL SELECT CurrID,Credit,Debit FROM TranCost WHERE RelateAcct=:AcctID"
-                       " AND TranType=:Period AND TranDate>=:ATranDate AND TranDate<:BTranDate)"
-                       " GROUP BY CurrID"),
-        QVariantList{FID, int(ttCardPeriod), ToVariant(from), ToVariant(to), FID, int(ttCardPeriod), ToVariant(from),
-                     ToVariant(to)});
     const TCurrency *currencies = global.CurrencyList();
+    auto toCard = [&](int currId, Money amount) {
+        return currId == FCurrID || !currencies ? amount : currencies->ConvertCurrency(currId, FCurrID, amount);
+    };
+    // What the card owes in each currency at the end of the cycle, as its
+    // statement counts it: instalment purchases by their instalments dated
+    // in or before the cycle (their debit is what the card owes), their own
+    // lines left out. A currency in credit owes nothing.
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT CurrID,SUM(Debit-Credit) AS Balance FROM ("
+                       "SELECT CurrID,Debit,Credit FROM TranBill WHERE AcctID=:AcctID AND TranType<>:Period"
+                       " AND TranDate<:Next"
+                       " UNION ALL SELECT CurrID,Credit,Debit FROM TranCost WHERE RelateAcct=:AcctID"
+                       " AND TranType=:Period AND TranDate<:Next)"
+                       " GROUP BY CurrID"),
+        QVariantList{FID, period, ToVariant(cycle.Next), FID, period, ToVariant(cycle.Next)});
     Money due;
     for (q->First(); !q->Eof(); q->Next()) {
-        const int currId = NullToInt(q->Value(QStringLiteral("CurrID")));
-        const Money sum = NullToCurr(q->Value(QStringLiteral("Due")));
-        due += currId == FCurrID || !currencies ? sum : currencies->ConvertCurrency(currId, FCurrID, sum);
+        const Money balance = NullToCurr(q->Value(QStringLiteral("Balance")));
+        if (balance < Money())
+            due -= toCard(NullToInt(q->Value(QStringLiteral("CurrID"))), balance);
     }
+    global.CloseSql(q);
+    // Less what was paid in since the bill was drawn, through today.
+    q = global.OpenSql(QStringLiteral("SELECT CurrID,SUM(Debit) AS Paid FROM TranBill WHERE AcctID=:AcctID"
+                                      " AND TranType<>:Period AND TranDate>=:Next AND TranDate<:Tomorrow"
+                                      " GROUP BY CurrID"),
+                       QVariantList{FID, period, ToVariant(cycle.Next), ToVariant(TDateTime::Today().AddDays(1))});
+    for (q->First(); !q->Eof(); q->Next())
+        due -= toCard(NullToInt(q->Value(QStringLiteral("CurrID"))), NullToCurr(q->Value(QStringLiteral("Paid"))));
     global.CloseSql(q);
     return due;
 }

@@ -585,10 +585,21 @@ public:
 
     TTranCardPeriod TranCP;
 
+    // What the whole plan charges on top of the purchase: the fee of every
+    // instalment that carries one, and the interest likewise.
+    Money PlanFee() const;
+    Money PlanInterest() const;
+
 protected:
     void AddRecord() override;
     void UpdateRecord() override;
     void DeleteRecord() override;
+    // The purchase, then the plan's fee (fee category, system code 104) and
+    // interest (interest category, 108), each owed on the card as a line of
+    // its own: the card owes what its instalments ask for, so its balance
+    // and its statements agree once the instalments are all due.
+    void AddBill() override;
+    void DeleteBill() override;
 
 private:
     void WriteTerms(bool insert);

@@ -108,6 +108,28 @@ QVariantList TermValues(const TTranCardPeriod &cp)
                         ToVariant(cp.InterestRate), ToVariant(cp.InterestAmount), cp.FreeInterestPeriods};
 }
 
+// Whether instalment n (from 1) carries a fee or interest paid that way:
+// 1 once, with the first instalment; 2 with every instalment after the free
+// ones.
+bool ChargedWith(int way, int freePeriods, int n)
+{
+    return (way == 1 && n == 1) || (way == 2 && n > freePeriods);
+}
+
+Money PlanCharge(int periods, int way, Money amount, int freePeriods)
+{
+    if (way < 1)
+        return Money();
+    Money total;
+    for (int n = 1; n <= periods; ++n)
+        if (ChargedWith(way, freePeriods, n))
+            total += amount;
+    return total;
+}
+
+constexpr int kFeeCode = 104;
+constexpr int kInterestCode = 108;
+
 } // namespace
 
 TCardPeriodTransact::TCardPeriodTransact(TGlobalObject *global) : TExpenseTransact(global)
@@ -191,9 +213,9 @@ void TCardPeriodTransact::AddCostRows()
         if (n >= cp.PayedPeriods) {
             const TDateTime d = VtMonthlyDate(cp.FirstDate, n - 1);
             Money amount = principals.at(n - 1);
-            if ((cp.FeeWay == 1 && n == 1) || (cp.FeeWay == 2 && n > cp.FreeFeePeriods))
+            if (ChargedWith(cp.FeeWay, cp.FreeFeePeriods, n))
                 amount += fee;
-            if ((cp.InterestWay == 1 && n == 1) || (cp.InterestWay == 2 && n > cp.FreeInterestPeriods))
+            if (ChargedWith(cp.InterestWay, cp.FreeInterestPeriods, n))
                 amount += interest;
             global.ExecSql(QStringLiteral("INSERT INTO TranCost (BillID,TranID,TranDate,TranType,AcctID,"
                                           "RelateAcct,CurrID,Debit,Credit,ObjeID,Quantity,SoldQuantity,Amount,DetailID,AcctType)"
@@ -204,6 +226,62 @@ void TCardPeriodTransact::AddCostRows()
                                         DetailID()});
         }
     }
+}
+
+Money TCardPeriodTransact::PlanFee() const
+{
+    return PlanCharge(TranCP.TotalPeriods, TranCP.FeeWay, TranCP.FeeAmount, TranCP.FreeFeePeriods);
+}
+
+Money TCardPeriodTransact::PlanInterest() const
+{
+    return PlanCharge(TranCP.TotalPeriods, TranCP.InterestWay, TranCP.InterestAmount, TranCP.FreeInterestPeriods);
+}
+
+void TCardPeriodTransact::AddBill()
+{
+    TExpenseTransact::AddBill();
+    TGlobalObject &global = Global();
+    const int currA = GetCurrIDA();
+    const std::pair<int, Money> charges[] = {{SysCategoryID(global, kFeeCode), PlanFee()},
+                                             {SysCategoryID(global, kInterestCode), PlanInterest()}};
+    for (const auto &[categoryId, amount] : charges) {
+        if (categoryId == 0 || !(amount > Money()))
+            continue;
+        AddAccountLine(AcctIDA(), categoryId, currA, Money(), amount, true);
+        AddCategoryBill(categoryId, AcctIDA(), currA, amount, Money(), IsCapitalAccount(AcctIDA()), true);
+        SendBalance(AcctIDA(), TranDate(), TranType(), currA, Money(), amount, asAdd);
+    }
+}
+
+void TCardPeriodTransact::DeleteBill()
+{
+    // The charge lines on the card as they are stored (the terms in memory
+    // may be the edit's new ones): each notice takes back what its line
+    // carried.
+    TGlobalObject &global = Global();
+    const QList<int> chargeCategories{SysCategoryID(global, kFeeCode), SysCategoryID(global, kInterestCode)};
+    struct TChargeLine
+    {
+        int AcctID;
+        TDateTime TranDate;
+        int CurrID;
+        Money Debit;
+        Money Credit;
+    };
+    QList<TChargeLine> lines;
+    auto q = global.OpenSql(QStringLiteral("SELECT AcctID,TranDate,CurrID,Debit,Credit,RelateAcct FROM TranBill"
+                                           " WHERE TranID=:TranID AND AcctType=0 AND RelateAcct<>0"),
+                            QVariantList{TranID()});
+    for (q->First(); !q->Eof(); q->Next())
+        if (chargeCategories.contains(NullToInt(q->Value(QStringLiteral("RelateAcct")))))
+            lines.append({NullToInt(q->Value(QStringLiteral("AcctID"))), NullToDate(q->Value(QStringLiteral("TranDate"))),
+                          NullToInt(q->Value(QStringLiteral("CurrID"))), NullToCurr(q->Value(QStringLiteral("Debit"))),
+                          NullToCurr(q->Value(QStringLiteral("Credit")))});
+    global.CloseSql(q);
+    TExpenseTransact::DeleteBill();
+    for (const TChargeLine &line : lines)
+        SendBalance(line.AcctID, line.TranDate, TranType(), line.CurrID, line.Debit, line.Credit, asDelete);
 }
 
 void TCardPeriodTransact::AddRecord()

@@ -26,6 +26,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QChart>
+#include <QHash>
 #include <QChartView>
 #include <QGroupBox>
 #include <QToolButton>
@@ -340,13 +341,24 @@ void TAcctCardPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
         FCurrID = AAcct->CurrID();
     Money balance = AAcct->Balance();
     const Money stored = balance;
+    // An instalment purchase owes its plan's fee and interest on the card
+    // beside the purchase: the balance steps over them with its row.
+    QHash<QString, Money> charges;
+    {
+        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT TranID,SUM(Credit-Debit) FROM TranBill WHERE AcctID=:AcctID"
+                                                      " AND TranType=:Period AND AcctType=0 AND RelateAcct<>0 GROUP BY TranID"),
+                                       QVariantList{AAcct->ID(), int(ttCardPeriod)});
+        for (q->First(); !q->Eof(); q->Next())
+            charges.insert(q->Fields(0).AsString(), NullToCurr(q->Fields(1).Value()));
+        global.CloseSql(q);
+    }
     Money income;
     Money expense;
     for (int r = last; r >= 1; --r) {
         if (AGrid->Cells(colTranID, r).isEmpty())
             continue;
         Money in = CellMoney(AGrid, colIn, r);
-        Money out = CellMoney(AGrid, colOut, r);
+        Money out = CellMoney(AGrid, colOut, r) + charges.value(AGrid->Cells(colTranID, r));
         const QString curr = AGrid->Cells(colCurr, r);
         // Lines in another currency count in the card's own.
         if (!curr.isEmpty() && curr != FCurrName) {

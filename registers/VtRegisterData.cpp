@@ -64,21 +64,7 @@ Money VtCardAvailableCredit(Money overLimit, Money balance)
 
 TCardBillCycle VtCardBillCycle(const TAcctCardItem &card, int year, int month)
 {
-    // The cycle runs from this month's bill to the next one, both drawn by the
-    // ledger's rule, so consecutive cycles meet without a gap or an overlap
-    // whatever the bill day and the months' lengths. A bill-day purchase
-    // belongs to the bill drawn that day with LastInBill; a month-end bill
-    // takes the whole month, as the ledger counts it.
-    const QDate next = QDate(year, month, 1).addMonths(1);
-    const TDateTime billDate = card.BillDate(year, month);
-    const TDateTime nextBill = card.BillDate(next.year(), next.month());
-    const bool billDayIn = card.LastInBill() || card.MonthEndBillDay();
-    TCardBillCycle cycle;
-    cycle.Start = billDayIn ? billDate.AddDays(1) : billDate;
-    cycle.Next = billDayIn ? nextBill.AddDays(1) : nextBill;
-    cycle.LastDay = cycle.Next.AddDays(-1);
-    cycle.DueDate = card.GetLastPayDay(cycle.LastDay);
-    return cycle;
+    return card.BillCycle(year, month);
 }
 
 QString TCardBillRow::PeriodText() const

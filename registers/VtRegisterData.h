@@ -6,6 +6,7 @@
 // tests read them here without a page.
 #pragma once
 
+#include "VtAccount.h"
 #include "VtDateValue.h"
 #include "VtMoney.h"
 #include "VtSummary.h"
@@ -41,22 +42,8 @@ TVtSummary VtBaseTotal(TGlobalObject &global, const QString &caption, Money tota
 // read as base money.
 TVtSummary VtCurrAmount(TGlobalObject &global, const QString &caption, Money amount, int currId);
 
-// One statement cycle of a card.
-struct TCardBillCycle
-{
-    TDateTime Start;   // first day of the cycle
-    TDateTime LastDay; // last day of the cycle
-    TDateTime Next;    // the day after the last day
-    TDateTime DueDate; // the day the statement is due
-};
-
-// The cycle that starts at that month's bill. The bill date is day BillDay of
-// the month (its last day when shorter, or always with MonthEndBillDay); the
-// cycle ends the day before the next month's bill starts the next cycle, so
-// every day lies in exactly one cycle. With LastInBill (and always for
-// month-end bills) a bill-day purchase closes the cycle drawn that day, else
-// it opens the next. The due date is the card's own (the ledger's due date of
-// a purchase on the cycle's last day), so the register and the ledger agree.
+// The cycle that starts at that month's bill (TAcctCardItem::BillCycle): the
+// register and the ledger's reminder share one rule.
 TCardBillCycle VtCardBillCycle(const TAcctCardItem &card, int year, int month);
 
 // One row of the statement list: one cycle in one currency.

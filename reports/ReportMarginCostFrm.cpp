@@ -45,8 +45,10 @@ QString TReportMarginCostPage::LinesFrom(bool) const
     // always with their details (the shares are no index of the ledger).
     // A line gives way only to its own shares: those that name it
     // (BillID, the spread of one line), or an instalment schedule's, which
-    // names its purchase's detail row and category. Spreading one line of a
-    // split keeps the split's others, of the same category too.
+    // names its purchase's detail row and category; the schedule's
+    // instalments carry the plan's fee and interest too, so the fee and
+    // interest lines of the purchase give way to them as well. Spreading one
+    // line of a split keeps the split's others, of the same category too.
     // Both branches name their columns, so the union never shifts.
     const QString columns = QStringLiteral("TranID,TranDate,AcctID,RelateAcct,CurrID,Debit,Credit,ObjeID,CashFlow,GainLoss,DetailID");
     QString aliased;
@@ -54,7 +56,8 @@ QString TReportMarginCostPage::LinesFrom(bool) const
         aliased += (aliased.isEmpty() ? QStringLiteral("A.") : QStringLiteral(",A.")) + c;
     return QStringLiteral(" FROM (SELECT ") + aliased + QStringLiteral(" FROM TranBill A,InexCategory B WHERE A.AcctID=B.CategoryID")
            + QStringLiteral(" AND NOT EXISTS (SELECT ID FROM TranCost WHERE TranCost.TranID=A.TranID AND (TranCost.BillID=A.ID"
-                            " OR (TranCost.DetailID=A.DetailID AND TranCost.AcctID=A.AcctID)))")
+                            " OR (TranCost.DetailID=A.DetailID AND (TranCost.AcctID=A.AcctID OR TranCost.TranType=")
+           + QString::number(int(ttCardPeriod)) + QStringLiteral("))))")
            + QStringLiteral(" UNION ALL  SELECT ") + columns + QStringLiteral(" FROM TranCost)")
            + QStringLiteral(" A,InexCategory B,ObjeList C,TranDetail D WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
            + QStringLiteral(" AND A.DetailID=D.DetailID AND A.AcctID>0");

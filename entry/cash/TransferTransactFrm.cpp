@@ -72,13 +72,30 @@ bool TTransferTransactForm::HasFee() const
     return account && account->IsCapitalAccount();
 }
 
+int TTransferTransactForm::FeeCurrID() const
+{
+    // The fee goes out in the currency the fee account moves in this
+    // transfer: a multi-currency account's yuan pocket must not pay for a
+    // dollar transfer.
+    const int feeAcct = vclfeeacct->IntValue();
+    if (feeAcct == vclacctidb->IntValue() && BCurrID > 0)
+        return BCurrID;
+    if (feeAcct == vclacctida->IntValue() && ACurrID > 0)
+        return ACurrID;
+    TAcctBasicItem *account = AccountOf(feeAcct);
+    return account ? account->CurrID() : 0;
+}
+
 void TTransferTransactForm::EvalFromVcl()
 {
     TTransferBaseTransactForm::EvalFromVcl();
     if (!HasFee())
         return;
-    FTempObject->SetComment(vclcomment->text() + QStringLiteral("--转账手续费：") + FeeAmount().ToString()
-                            + QStringLiteral("元，出账账户：") + AccountOf(vclfeeacct->IntValue())->Name());
+    // The base currency reads as 元; any other names itself ("2美元").
+    const int currId = FeeCurrID();
+    const QString unit = currId == Global().Code().SC_BASECURR() ? QStringLiteral("元") : CurrencyName(currId);
+    FTempObject->SetComment(vclcomment->text() + QStringLiteral("--转账手续费：") + FeeAmount().ToString() + unit
+                            + QStringLiteral("，出账账户：") + AccountOf(vclfeeacct->IntValue())->Name());
 }
 
 std::unique_ptr<TTransact> TTransferTransactForm::BuildFee() const
@@ -88,6 +105,7 @@ std::unique_ptr<TTransact> TTransferTransactForm::BuildFee() const
     std::unique_ptr<TTransact> fee = CreateTransact(ttExpense, &Global());
     fee->SetTranDate(vcltrandate->Date());
     fee->SetAcctIDA(vclfeeacct->IntValue());
+    fee->SetCurrIDA(FeeCurrID());
     fee->SetCategoryID(Global().Code().InexSysID(kTransferFeeCode));
     fee->SetCreditA(FeeAmount());
     TAcctBasicItem *a = AccountOf(vclacctida->IntValue());

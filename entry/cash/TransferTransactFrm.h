@@ -1,5 +1,6 @@
 // The transfer between two money accounts (ttTransfer), with an optional fee
-// booked as a separate expense of the fee account in the same save. The fee
+// booked as a separate expense of the fee account in the same save, in the
+// currency that account moves in the transfer. The fee
 // is checked by its own rules before the transfer is written, so a refused
 // fee saves nothing. A fee is entered only with a new transfer.
 #pragma once
@@ -33,4 +34,7 @@ private:
     std::unique_ptr<TTransact> BuildFee() const;
     Money FeeAmount() const;
     bool HasFee() const;
+    // The currency the fee is paid in: the one the fee account pays out
+    // (or takes in) in this transfer, else the account's own.
+    int FeeCurrID() const;
 };

@@ -338,6 +338,42 @@ private slots:
         QVERIFY(!feeShown);
     }
 
+    // A dollar transfer out of a multi-currency account: the fee goes out in
+    // dollars too, and the note says so.
+    void aFeeIsPaidInTheCurrencyPaidOut()
+    {
+        CashBook book;
+        AnsweringMessages messages;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &t = static_cast<TTransferTransactForm &>(f);
+            PickFromList(f, "vclacctidb", QStringLiteral("外汇宝"));
+            PickFromList(f, "vclacctida", QStringLiteral("美元户"));
+            PickFromList(f, "vclcurridb", QStringLiteral("美元"));
+            TypeInto(f, "vclamounta", QStringLiteral("100"));
+            TypeInto(f, "vclamountb", QStringLiteral("100"));
+            QTest::mouseClick(t.cbxfee, Qt::LeftButton, {}, QPoint(4, t.cbxfee->height() / 2));
+            TypeInto(f, "vclfeeamount", QStringLiteral("2"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttTransfer);
+        entry->SetTranDate(Day(2024, 3, 1));
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(Sides(book, entry->TranID()), QStringLiteral("美元户|USD|100|0|外汇宝|USD|0|100|1|0"));
+        auto transfer = CreateTransact(ttTransfer);
+        transfer->LoadByID(entry->TranID());
+        QCOMPARE(transfer->Comment(), QStringLiteral("--转账手续费：2美元，出账账户：外汇宝"));
+        const int feeId = NullToInt(book.book->SqlOneValue(
+            QStringLiteral("SELECT TranID FROM TranRecord WHERE TranID<>:T"), QVariantList{entry->TranID()}));
+        auto fee = CreateTransact(ttExpense);
+        fee->LoadByID(feeId);
+        QCOMPARE(fee->AcctIDA(), book.fx->ID());
+        QCOMPARE(fee->CurrIDA(), kUSD);
+        QCOMPARE(fee->CreditA(), Amount("2"));
+        QCOMPARE(book.LineBalance(book.fx->ID(), kUSD), Amount("-102"));
+        QCOMPARE(book.LineBalance(book.fx->ID(), kCNY), Money());
+        QCOMPARE(book.StoredBalance(book.fx->ID(), kUSD), Amount("-102"));
+    }
+
     void aRefusedFeeSavesNothing()
     {
         CashBook book;

@@ -139,12 +139,19 @@ private slots:
         QTest::addColumn<bool>("monthEnd");
         QTest::addColumn<TDateTime>("today");
         QTest::addColumn<QString>("dates"); // prior bill, current bill, its due date
+        // The current bill is the last one drawn on or before today, and
+        // stays so until the next is drawn: a bill due in the next month is
+        // still the one to pay after that month has begun.
         QTest::newRow("bill day 20, due 8") << 20 << 8 << false << Day(2024, 3, 25) << "2024-02-20 2024-03-20 2024-04-08";
-        QTest::newRow("bill day 5, due 25") << 5 << 25 << false << Day(2024, 3, 1) << "2024-02-05 2024-03-05 2024-03-25";
-        QTest::newRow("bill day 31 in March") << 31 << 20 << false << Day(2024, 3, 2) << "2024-02-29 2024-03-31 2024-04-20";
-        // Last month's bill by the same rule, not this one's date less a month.
-        QTest::newRow("month end in April") << 1 << 10 << true << Day(2024, 4, 9) << "2024-03-31 2024-04-30 2024-05-10";
-        QTest::newRow("bill day 31 in April") << 31 << 10 << false << Day(2024, 4, 9) << "2024-03-31 2024-04-30 2024-05-10";
+        QTest::newRow("bill day 20, due 8, next month") << 20 << 8 << false << Day(2024, 4, 3) << "2024-02-20 2024-03-20 2024-04-08";
+        QTest::newRow("bill day 5, due 25") << 5 << 25 << false << Day(2024, 3, 1) << "2024-01-05 2024-02-05 2024-02-25";
+        QTest::newRow("bill day 5, on the bill day") << 5 << 25 << false << Day(2024, 3, 5) << "2024-02-05 2024-03-05 2024-03-25";
+        QTest::newRow("bill day 31 in early March") << 31 << 20 << false << Day(2024, 3, 2) << "2024-01-31 2024-02-29 2024-03-20";
+        QTest::newRow("bill day 31 in March") << 31 << 20 << false << Day(2024, 3, 31) << "2024-02-29 2024-03-31 2024-04-20";
+        // The bill before by the same rule, not this one's date less a month.
+        QTest::newRow("month end in April") << 1 << 10 << true << Day(2024, 4, 30) << "2024-03-31 2024-04-30 2024-05-10";
+        QTest::newRow("month end before it") << 1 << 10 << true << Day(2024, 4, 9) << "2024-02-29 2024-03-31 2024-04-10";
+        QTest::newRow("bill day 31 in April") << 31 << 10 << false << Day(2024, 4, 30) << "2024-03-31 2024-04-30 2024-05-10";
     }
     void currentBill()
     {
@@ -180,11 +187,11 @@ private slots:
     {
         QTest::addColumn<bool>("lastInBill");
         QTest::addColumn<QString>("due");
-        // 300 spent, 120 repaid, 10 dollars at 7, the first 400 instalment
-        // of a 1200 purchase; with the bill day's purchase of 100 when it
-        // belongs to the bill.
-        QTest::newRow("bill day starts the cycle") << false << "650";
-        QTest::newRow("bill day ends the cycle") << true << "750";
+        // Owed at the bill: 380 spent, 120 repaid, 10 dollars at 7, the first
+        // 400 instalment of a 1200 purchase, and the bill day's 100 when it
+        // belongs to the bill; 200 paid in since the bill was drawn.
+        QTest::newRow("bill day starts the next cycle") << false << "530";
+        QTest::newRow("bill day ends the cycle") << true << "630";
     }
     void shouldPay()
     {
@@ -200,13 +207,18 @@ private slots:
         auto spend = [&](const TDateTime &date, const char *credit, int currId = kCNY, int type = int(ttExpense)) {
             AddLine(book, Line{id, date, Money(), Amount(credit), currId, 0, Money(), type, 1});
         };
-        spend(Day(2024, 2, 19, 12, 0), "50");    // the bill before
-        spend(Day(2024, 2, 20), "30");           // on the prior bill day
+        auto pay = [&](const TDateTime &date, const char *debit) {
+            AddLine(book, Line{id, date, Amount(debit), Money(), kCNY, 0, Money(), int(ttCardPay), 2});
+        };
+        spend(Day(2024, 2, 19, 12, 0), "50");    // the bill before, still owed
+        spend(Day(2024, 2, 20), "30");
         spend(Day(2024, 2, 25), "300");
-        AddLine(book, Line{id, Day(2024, 3, 1), Amount("120"), Money(), kCNY, 0, Money(), int(ttCardPay), 2});
+        pay(Day(2024, 3, 1), "120");
         spend(Day(2024, 3, 5), "10", kUSD);
         spend(Day(2024, 3, 20, 18, 0), "100");   // on the bill day
         spend(Day(2024, 3, 21), "999");          // the next bill
+        pay(Day(2024, 3, 22), "200");            // paid in since the bill
+        pay(Day(2024, 3, 26), "1000");           // not yet
         // An instalment purchase of 1200 in three instalments.
         spend(Day(2024, 2, 22), "1200", kCNY, int(ttCardPeriod));
         for (int n = 0; n < 3; ++n)
@@ -214,11 +226,11 @@ private slots:
                                          "Credit,AcctType) VALUES (9,:D,73,200001003,:Card,:C,400,0,1)"),
                           QVariantList{Dt(Day(2024, 2, 22).AddMonths(n)), id, kCNY});
 
-        // The prior bill day's purchase belongs to the cycle only when that
-        // day starts it.
-        const Money expected = *Money::Parse(due) + (lastInBill ? Money() : Amount("30"));
-        QCOMPARE(card->GetShouldPay(), expected);
+        QCOMPARE(card->GetShouldPay(), *Money::Parse(due));
         QCOMPARE(card->GetCurrentPayDay(), Day(2024, 4, 8));
+        // Once more than the bill is paid in, nothing is left to pay.
+        pay(Day(2024, 3, 23), "700");
+        QVERIFY(card->GetShouldPay() < Money());
     }
 
     void shouldPayInOneCurrencyIsUnconverted()

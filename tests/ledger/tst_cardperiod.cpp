@@ -1,9 +1,15 @@
 #include "VtTransactTestKit.h"
 #include "VtTest.h"
+#include "VtTransactTransfer.h"
 
 using namespace trantest;
 
 namespace {
+
+// The fee and interest categories of the template book (system codes 104
+// and 108).
+constexpr int kFeeCategory = 240000104;
+constexpr int kInterestCategory = 240000108;
 
 // "date|amount" of instalments fromN.. of a plan whose first instalment
 // falls on first, one calendar month apart.
@@ -79,38 +85,39 @@ private slots:
         QTest::addColumn<Terms>("terms");
         QTest::addColumn<TDateTime>("first");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("charges"); // the whole plan's fee/interest
         const TDateTime jan = Day(2024, 1, 15);
         QTest::newRow("1200 in 12") << Terms{"1200", 12, 0, 0, "0", 0, 0, "0", 0} << jan
-                                    << Schedule(jan, 1, Repeat("100", 12));
+                                    << Schedule(jan, 1, Repeat("100", 12)) << "0/0";
         QTest::newRow("one period booked counts as none")
-            << Terms{"1200", 12, 1, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, Repeat("100", 12));
+            << Terms{"1200", 12, 1, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, Repeat("100", 12)) << "0/0";
         QTest::newRow("four booked: instalments 4 to 12")
-            << Terms{"1200", 12, 4, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 4, Repeat("100", 9));
+            << Terms{"1200", 12, 4, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 4, Repeat("100", 9)) << "0/0";
         QTest::newRow("one-off fee with the first instalment")
             << Terms{"1200", 12, 0, 1, "30", 0, 0, "0", 0} << jan
-            << Schedule(jan, 1, QStringList{"130"} + Repeat("100", 11));
+            << Schedule(jan, 1, QStringList{"130"} + Repeat("100", 11)) << "30/0";
         QTest::newRow("fee every period after three free")
             << Terms{"1200", 12, 0, 2, "30", 3, 0, "0", 0} << jan
-            << Schedule(jan, 1, Repeat("100", 3) + Repeat("130", 9));
+            << Schedule(jan, 1, Repeat("100", 3) + Repeat("130", 9)) << "270/0";
         QTest::newRow("fee every period, interest once")
-            << Terms{"600", 3, 0, 2, "6", 0, 1, "2.5", 0} << jan << Schedule(jan, 1, {"208.5", "206", "206"});
+            << Terms{"600", 3, 0, 2, "6", 0, 1, "2.5", 0} << jan << Schedule(jan, 1, {"208.5", "206", "206"}) << "18/2.5";
         QTest::newRow("interest every period after one free")
-            << Terms{"600", 3, 0, 0, "9", 0, 2, "1.25", 1} << jan << Schedule(jan, 1, {"200", "201.25", "201.25"});
+            << Terms{"600", 3, 0, 0, "9", 0, 2, "1.25", 1} << jan << Schedule(jan, 1, {"200", "201.25", "201.25"}) << "0/2.5";
         QTest::newRow("the first instalment takes the cents left over")
-            << Terms{"1000", 3, 0, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, {"333.34", "333.33", "333.33"});
+            << Terms{"1000", 3, 0, 0, "0", 0, 0, "0", 0} << jan << Schedule(jan, 1, {"333.34", "333.33", "333.33"}) << "0/0";
         QTest::newRow("cents left over and a one-off fee")
             << Terms{"100", 6, 0, 1, "1.2", 0, 0, "0", 0} << jan
-            << Schedule(jan, 1, {"17.9", "16.66", "16.66", "16.66", "16.66", "16.66"});
+            << Schedule(jan, 1, {"17.9", "16.66", "16.66", "16.66", "16.66", "16.66"}) << "1.2/0";
         QTest::newRow("all five cents left over to the first, a fee every period")
             << Terms{"1000", 7, 0, 2, "0.86", 0, 0, "0", 0} << jan
-            << Schedule(jan, 1, QStringList{"143.76"} + Repeat("143.71", 6));
+            << Schedule(jan, 1, QStringList{"143.76"} + Repeat("143.71", 6)) << "6.02/0";
         QTest::newRow("a single instalment") << Terms{"99.99", 1, 0, 1, "1", 0, 0, "0", 0} << jan
-                                             << QStringList{"2024-01-15|100.99"};
+                                             << QStringList{"2024-01-15|100.99"} << "1/0";
         QTest::newRow("every period booked writes only the last")
-            << Terms{"300", 3, 3, 0, "0", 0, 0, "0", 0} << jan << QStringList{"2024-03-15|100"};
+            << Terms{"300", 3, 3, 0, "0", 0, 0, "0", 0} << jan << QStringList{"2024-03-15|100"} << "0/0";
         QTest::newRow("from a month end every date counts from the first")
             << Terms{"400", 4, 0, 0, "0", 0, 0, "0", 0} << Day(2024, 1, 31)
-            << QStringList{"2024-01-31|100", "2024-02-29|100", "2024-03-31|100", "2024-04-30|100"};
+            << QStringList{"2024-01-31|100", "2024-02-29|100", "2024-03-31|100", "2024-04-30|100"} << "0/0";
     }
 
     void instalments()
@@ -118,6 +125,7 @@ private slots:
         QFETCH(Terms, terms);
         QFETCH(TDateTime, first);
         QFETCH(QStringList, rows);
+        QFETCH(QString, charges);
         TranBook b;
         TCardPeriodTransact t(b.G());
         QCOMPARE(t.TranType(), ttCardPeriod);
@@ -130,12 +138,30 @@ private slots:
                                              "SoldQuantity,DetailID=:D,AcctType FROM TranCost"),
                       QVariantList{t.BillID(), t.DetailID()}),
                  QStringList{QStringLiteral("1|73|%1|%2|%3|0|0|1|1").arg(kRent).arg(b.card->ID()).arg(kCNY)});
-        // The purchase posts like an expense of the card.
-        QCOMPARE(b.Lines(t.TranID()),
-                 (QStringList{QStringLiteral("card|0|CNY|0|%1|1|0|0").arg(QLatin1String(terms.Amount)),
-                              QStringLiteral("rent|card|CNY|%1|0|1|1|1").arg(QLatin1String(terms.Amount))}));
-        QCOMPARE(b.LineBalance(b.card->ID()), -Amount(terms.Amount));
-        QCOMPARE(b.StoredBalance(b.card->ID()), -Amount(terms.Amount));
+        // The purchase posts like an expense of the card; the plan's fee and
+        // interest are owed on the card too, each as its own expense.
+        QStringList lines{QStringLiteral("card|0|CNY|0|%1|1|0|0").arg(QLatin1String(terms.Amount)),
+                          QStringLiteral("rent|card|CNY|%1|0|1|1|1").arg(QLatin1String(terms.Amount))};
+        const Money fee = *Money::Parse(charges.section(QLatin1Char('/'), 0, 0));
+        const Money interest = *Money::Parse(charges.section(QLatin1Char('/'), 1, 1));
+        QCOMPARE(t.PlanFee(), fee);
+        QCOMPARE(t.PlanInterest(), interest);
+        if (fee > Money())
+            lines << QStringLiteral("card|fee|CNY|0|%1|1|0|0").arg(fee.ToString())
+                  << QStringLiteral("fee|card|CNY|%1|0|1|1|1").arg(fee.ToString());
+        if (interest > Money())
+            lines << QStringLiteral("card|interest|CNY|0|%1|1|0|0").arg(interest.ToString())
+                  << QStringLiteral("interest|card|CNY|%1|0|1|1|1").arg(interest.ToString());
+        b.names.insert(kFeeCategory, QStringLiteral("fee"));
+        b.names.insert(kInterestCategory, QStringLiteral("interest"));
+        QCOMPARE(b.Lines(t.TranID()), lines);
+        // What the card owes is what its instalments ask for, all of them
+        // (the periods booked before count in the purchase as its principal).
+        Money owed = -Amount(terms.Amount) - fee - interest;
+        QCOMPARE(b.LineBalance(b.card->ID()), owed);
+        QCOMPARE(b.StoredBalance(b.card->ID()), owed);
+        if (terms.Payed <= 1)
+            QCOMPARE(-owed, NullToCurr(b.book->SqlOneValue(QStringLiteral("SELECT SUM(Debit) FROM TranCost"))));
     }
 
     void termsAreStoredAndLoaded()
@@ -170,7 +196,7 @@ private slots:
     }
 
     // A modify rewrites the terms and the rows; the card carries the new
-    // amount; a delete takes everything away.
+    // amount and fee; a delete takes everything away.
     void modifyThenBalance()
     {
         TranBook b;
@@ -190,8 +216,18 @@ private slots:
         QCOMPARE(CostRows(b, t.TranID()), Schedule(Day(2024, 1, 15), 1, QStringList{"112"} + Repeat("100", 5)));
         QCOMPARE(Rows(b.book, QStringLiteral("SELECT TotalPeriods,FeeWay,FeeAmount FROM TranCardPeriod")),
                  QStringList{"6|1|12"});
+        // The card owes the fee with the purchase.
+        QCOMPARE(b.LineBalance(b.card->ID()), Amount("-612"));
+        QCOMPARE(b.StoredBalance(b.card->ID()), Amount("-612"));
+        // A fee taken away is taken off the card, in the book and in the kept
+        // balance alike.
+        edit.TranCP.FeeWay = 0;
+        QVERIFY(edit.Modify());
         QCOMPARE(b.LineBalance(b.card->ID()), Amount("-600"));
         QCOMPARE(b.StoredBalance(b.card->ID()), Amount("-600"));
+        edit.TranCP.FeeWay = 1;
+        QVERIFY(edit.Modify());
+        QCOMPARE(b.StoredBalance(b.card->ID()), Amount("-612"));
 
         // Refused terms leave the stored ones alone.
         edit.TranCP.TotalPeriods = 0;
@@ -204,6 +240,39 @@ private slots:
         QCOMPARE(Count(b.book, QStringLiteral("SELECT Count(*) FROM TranCost")), 0);
         QCOMPARE(b.LineBalance(b.card->ID()), Money());
         QCOMPARE(b.StoredBalance(b.card->ID()), Money());
+    }
+
+    // 1200 in six instalments with a one-off fee of 36: each statement asks
+    // for its instalment, and once every statement is paid as asked the card
+    // owes nothing and holds no credit: the fee was owed on the card.
+    void statementsPaidLeaveTheCardEven()
+    {
+        TranBook b;
+        auto *card = static_cast<TAcctCardItem *>(b.card);
+        QVERIFY(card->SetBillDay(20));
+        QVERIFY(card->SetPayLoanDay(8));
+        TCardPeriodTransact t(b.G());
+        SetPurchase(t, card->ID(), Terms{"1200", 6, 0, 1, "36", 0, 0, "0", 0}, Day(2024, 1, 15));
+        QVERIFY(t.Add());
+        QStringList asked;
+        for (int m = 1; m <= 6; ++m) {
+            TDateTime::PinNow(Day(2024, m, 21, 9, 0));
+            QCOMPARE(card->GetCurrentPayDay(), Day(2024, m + 1, 8));
+            const Money due = card->GetShouldPay();
+            asked << due.ToString();
+            TCardPayTransact pay(b.G());
+            pay.SetTranDate(Day(2024, m + 1, 1));
+            pay.SetAcctIDA(card->ID());
+            pay.SetDebitA(due);
+            pay.SetAcctIDB(b.bank->ID());
+            pay.SetCreditB(due);
+            QVERIFY(pay.Add());
+        }
+        QCOMPARE(asked, (QStringList{"236", "200", "200", "200", "200", "200"}));
+        QCOMPARE(b.LineBalance(card->ID()), Money());
+        QCOMPARE(b.StoredBalance(card->ID()), Money());
+        TDateTime::PinNow(Day(2024, 7, 2, 9, 0));
+        QCOMPARE(card->GetShouldPay(), Money());
     }
 
     // A purchase stored under another type gets its terms when it is

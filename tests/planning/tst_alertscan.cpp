@@ -3,6 +3,7 @@
 #include "VtPlanningTestKit.h"
 #include "VtTest.h"
 #include "VtTranAttach.h"
+#include "VtTransactTransfer.h"
 
 using namespace plantest;
 
@@ -119,6 +120,87 @@ private slots:
         const int before = PoolRows(*book).size();
         QCOMPARE(A()->AlertPayCard(), posted);
         QCOMPARE(PoolRows(*book).size() - before, posted);
+    }
+
+    // Every day of two cycles: the reminder comes on the days before the due
+    // date of the last bill drawn, asks what that bill asks less what was
+    // paid in since it was drawn, and nothing once that is paid. Cards due
+    // in the bill's month and in the month after, and a month-end bill.
+    void cardReminderOverTwoCycles_data()
+    {
+        QTest::addColumn<QString>("rule");      // bill day/due day, "+n" due n days after the bill, "end"
+        QTest::addColumn<QStringList>("lines"); // "MM-DD amount": spent (negative) or paid in
+        QTest::addColumn<QString>("reminders"); // "from..to amount" of the days a reminder came
+        QTest::newRow("bill day 5, due day 25")
+            << "5/25" << QStringList{"01-10 -500", "01-20 -300", "02-10 -200", "02-22 800"}
+            << "02-20..02-21 800, 03-20..03-24 200";
+        QTest::newRow("bill day 20, due 20 days later")
+            << "20/+20" << QStringList{"01-10 -500", "01-15 -300", "01-25 -100", "02-08 800"}
+            << "02-04..02-07 800, 03-07..03-11 100";
+        QTest::newRow("month-end bill, due day 10")
+            << "end/10" << QStringList{"01-31 -400", "02-06 100", "02-28 -50"}
+            << "02-05..02-05 400, 02-06..02-09 300, 03-05..03-09 350";
+        // An overpaid bill leaves a credit the next bill uses first.
+        QTest::newRow("overpaid, then spent again")
+            << "5/25" << QStringList{"01-10 -500", "02-21 700", "02-10 -640"}
+            << "02-20..02-20 500, 03-20..03-24 440";
+    }
+    void cardReminderOverTwoCycles()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, reminders);
+        TDateTime::PinNow(Day(2015, 1, 1, 8, 0));
+        book->Reopen();
+        auto *card = static_cast<TAcctCardItem *>(NewAccount(*book, 50, QStringLiteral("信用卡")));
+        TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        const QStringList days = rule.split(QLatin1Char('/'));
+        if (days[0] == QLatin1String("end"))
+            QVERIFY(card->SetMonthEndBillDay(true));
+        else
+            QVERIFY(card->SetBillDay(days[0].toInt()));
+        QVERIFY(card->SetPayIsDefer(days[1].startsWith(QLatin1Char('+'))));
+        QVERIFY(card->SetPayLoanDay(days[1].toInt()));
+        for (const QString &line : lines) {
+            const TDateTime date = *TDateTime::FromSqlText(QStringLiteral("2015-") + line.section(QLatin1Char(' '), 0, 0));
+            const QByteArray amount = line.section(QLatin1Char(' '), 1).toLatin1();
+            if (amount.startsWith('-')) {
+                PostExpense(G(), card->ID(), amount.constData() + 1, date);
+                continue;
+            }
+            TCardPayTransact pay(G());
+            pay.SetTranDate(date);
+            pay.SetAcctIDA(card->ID());
+            pay.SetDebitA(Amount(amount.constData()));
+            pay.SetAcctIDB(cash->ID());
+            pay.SetCreditB(Amount(amount.constData()));
+            VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("Repay"), [&] { QVERIFY(pay.Add()); });
+        }
+        A()->AddAlertItem(card->ID(), alOverDraft, kCNY, Money(), Amount("5"), QString(), 0, QString());
+        QStringList seen;
+        QString from, to, amount;
+        auto close = [&] {
+            if (!from.isEmpty())
+                seen << from + QStringLiteral("..") + to + QLatin1Char(' ') + amount;
+            from.clear();
+        };
+        for (TDateTime day = Day(2015, 1, 1); day <= Day(2015, 3, 31); day = day.AddDays(1)) {
+            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
+            if (A()->AlertPayCard() == 0) {
+                close();
+                continue;
+            }
+            const QString text = card->GetShouldPay().ToString();
+            const QString date = day.ToDateText().mid(5);
+            if (!from.isEmpty() && text != amount)
+                close();
+            if (from.isEmpty())
+                from = date;
+            to = date;
+            amount = text;
+        }
+        close();
+        QCOMPARE(seen.join(QStringLiteral(", ")), reminders);
     }
 
     void deferral_data()
