@@ -684,6 +684,8 @@ bool TTransact::FitRules()
         FRulesErrorMsg = QStringLiteral("主账户不支持此类交易");
         return false;
     }
+    if (!FitOpenAccounts())
+        return false;
     if (!FitAmountTexts(AmountList, true) || !FitMoneyListTotal())
         return false;
     const TAcctBasicItem *b = FindAccount(FAcctIDB);

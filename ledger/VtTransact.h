@@ -428,6 +428,16 @@ protected:
     // The category of a category line is one the book holds; false with
     // "收支类型必须设置" otherwise.
     bool FitCategory(int categoryId);
+    // No money moves into or out of an account the user closed: an added
+    // record may name none (side A, side B or a money list); a modified one
+    // may keep naming those it named when stored, never take in another.
+    // False with "账户“…”已注销" as the rules' message otherwise. The
+    // closing adjustments themselves pass, and so do the records an exchange
+    // file brings in whole from another book (TKeepImportGuid).
+    bool FitOpenAccounts();
+    // Whether the account is closed by hand: written off, except a policy or
+    // fixed deposit whose mark follows its surrender or maturity.
+    bool ClosedByHand(const TAcctBasicItem &account) const;
     // The same notice whatever the record's shape, for a posting that
     // notifies side A alone even when a money list turned the record into a
     // multi-account one.

@@ -13,6 +13,7 @@
 // write-off of an account that held money left closing adjustments; that
 // mark is the user's and stays.
 #include "VtTransactInternal.h"
+#include "VtTransactImport.h"
 
 using namespace vttran;
 
@@ -89,4 +90,57 @@ void TTransact::FollowClosedMarks(const TTransactRec &before)
         if (account->WriteOff() != closed)
             account->SetWriteOff(closed);
     }
+}
+
+bool TTransact::ClosedByHand(const TAcctBasicItem &account) const
+{
+    if (!account.WriteOff())
+        return false;
+    const int type = account.AcctType();
+    if (type != kPolicyType && type != kFixDepositType)
+        return true;
+    // A surrender or maturity sets the mark of its own; only closing
+    // adjustments, or a mark with no closing record behind it, are the user's.
+    if (account.HasClosingAdjustments())
+        return true;
+    TAccount *accounts = ::AcctList(Global());
+    return !accounts || !HasClosingRecord(Global(), *accounts, account.ID());
+}
+
+bool TTransact::FitOpenAccounts()
+{
+    // The closing adjustments pass, and so does a record brought in whole
+    // from another book's exchange file: its accounts came closed with the
+    // history they held there.
+    if (FLParam == TAcctBasicItem::WriteOffTag() || TKeepImportGuid::Active())
+        return true;
+    QList<int> named{FAcctIDA, FAcctIDB};
+    for (const QString &id : std::as_const(AcctList))
+        named << id.toInt();
+    QList<const TAcctBasicItem *> closed;
+    for (int id : std::as_const(named)) {
+        const TAcctBasicItem *account = FindAccount(id);
+        if (account && !closed.contains(account) && ClosedByHand(*account))
+            closed << account;
+    }
+    if (closed.isEmpty())
+        return true;
+    // A stored record keeps the closed accounts it already named: editing or
+    // correcting what an account held before it was closed stays possible.
+    if (FActionState == asUpdate && FTranID > 0) {
+        QSet<int> stored;
+        auto q = Global().OpenSql(QStringLiteral("SELECT AcctIDA,AcctIDB FROM TranRecord WHERE TranID=:TranID"
+                                                 " OR BillID IN (SELECT BillID FROM TranRecord"
+                                                 " WHERE TranID=:Owner AND BillID<>0)"),
+                                  QVariantList{FTranID, FTranID});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << NullToInt(q->Fields(0).Value()) << NullToInt(q->Fields(1).Value());
+        Global().CloseSql(q);
+        closed.removeIf([&](const TAcctBasicItem *account) { return stored.contains(account->ID()); });
+        if (closed.isEmpty())
+            return true;
+    }
+    FRulesErrorMsg = QStringLiteral("账户“") + closed.first()->Name()
+                     + QStringLiteral("”已注销，不能再记入新的交易；如需记账，请先在账户列表中取消注销");
+    return false;
 }

@@ -177,6 +177,9 @@ TAcctGridListPage::TAcctGridListPage(QWidget *parent) : TBaseGridPage(parent)
     lblacctcount = new QLabel(pnlgridbottom);
     lblacctcount->setObjectName(QStringLiteral("lblacctcount"));
     lblacctcount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The count names the accounts it counts that are not listed: in a
+    // narrow window it takes a second line rather than widen the page.
+    lblacctcount->setWordWrap(true);
     VtSetTextRole(lblacctcount, QStringLiteral("section"));
     auto *bottom = static_cast<QBoxLayout *>(pnlgridbottom->layout());
     btnaddacct = new QPushButton(QStringLiteral("新增账户"), pnlgridbottom);
@@ -412,6 +415,9 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
     VtGrid *grid = GridMaster;
     grid->setUpdatesEnabled(false);
     int total = 0, hidden = 0, writtenOff = 0, listed = 0;
+    // The summary beside the list counts every account; one left out of the
+    // rows that still holds money is named, so each figure can be traced.
+    QStringList unlistedWithMoney;
     try {
         grid->UnGroup();
         grid->ClearRows();
@@ -423,9 +429,12 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
             const bool writeOff = q->FieldByName(QStringLiteral("WriteOff")).AsBoolean();
             hidden += hide ? 1 : 0;
             writtenOff += writeOff ? 1 : 0;
-            if ((hide && !AShowHide) || (writeOff && !AShowWriteOff))
-                continue;
             TAcctBasicItem *acct = accounts->FindItemID(q->FieldByName(QStringLiteral("AcctID")).AsInteger());
+            if ((hide && !AShowHide) || (writeOff && !AShowWriteOff)) {
+                if (acct && !acct->Balance().IsZero())
+                    unlistedWithMoney << acct->Name() + QLatin1Char(' ') + VtFormatMoney(acct->Balance());
+                continue;
+            }
             if (!acct)
                 continue;
             const int row = grid->RowCount();
@@ -468,6 +477,8 @@ void TAcctGridListPage::LoadAccountGrid(int AAcctType, TAccountCategory ACategor
         count += QStringLiteral("含隐藏账户") + QString::number(hidden) + QStringLiteral("个");
     if (writtenOff > 0)
         count += QStringLiteral("；含注销账户") + QString::number(writtenOff) + QStringLiteral("个");
+    if (!unlistedWithMoney.isEmpty())
+        count += QStringLiteral("（未列出而有余额：") + unlistedWithMoney.join(QStringLiteral("，")) + QStringLiteral("）");
     lblacctcount->setText(count);
     // The empty panel takes the grid's place; the count and the buttons stay.
     GridMaster->setVisible(listed > 0);

@@ -462,6 +462,26 @@ private slots:
         QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), 1);
     }
 
+    // A line into an account closed by hand is refused with its line and
+    // the reason; the lines into open accounts go in.
+    void linesIntoAClosedAccountAreRefused()
+    {
+        QifBook b;
+        TAcctBasicItem *closed = NewAccount(b.G(), 10, QStringLiteral("旧钱包"));
+        QVERIFY(closed->SetWriteOff(true));
+        TQifAPI api;
+        api.QifDoc().LoadFromText(QStringLiteral("!Type:Cash\nD7/9/2014\nT-5\nLFood\n^\nD7/10/2014\nT-8\nLFood\n^"));
+        QCOMPARE(ImportTransactions(api, closed->ID()), 0);
+        QCOMPARE(api.Refusals().size(), 2);
+        QVERIFY2(api.Refusals().at(0).startsWith(QStringLiteral("第2行：账户“旧钱包”已注销")), qPrintable(api.Refusals().at(0)));
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), 0);
+        QCOMPARE(closed->Balance(), Money());
+        QVERIFY(closed->SetWriteOff(false));
+        TQifAPI again;
+        again.QifDoc().LoadFromText(QStringLiteral("!Type:Cash\nD7/9/2014\nT-5\nLFood\n^"));
+        QCOMPARE(ImportTransactions(again, closed->ID()), 1);
+    }
+
     void investmentRecords()
     {
         QifBook b;

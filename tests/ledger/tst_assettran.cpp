@@ -810,8 +810,8 @@ private slots:
     }
 
     // Closed by hand while it held money (its closing adjustment stands),
-    // the account stays closed whatever is entered, changed or deleted
-    // afterwards, and the adjustment stays.
+    // the account takes no new record, stays closed whatever of its own
+    // records is changed or deleted afterwards, and the adjustment stays.
     void aMarkSetByHandStaysTheUsers_data()
     {
         QTest::addColumn<QString>("account");
@@ -851,7 +851,8 @@ private slots:
 
         std::unique_ptr<TTransact> entered = Make(m, {{lateType, account, "bank", "", "", late, 0, 0}, "", ""});
         entered->SetTranDate(Day(2024, 3, 5));
-        QVERIFY(entered->Add());
+        QVERIFY(!entered->Add());
+        QVERIFY2(entered->RulesErrorMsg().contains(QStringLiteral("已注销")), qPrintable(entered->RulesErrorMsg()));
         stillClosed("a record entered late");
         close->SetCreditA(M(QStringLiteral("500")));
         close->SetDebitB(M(QStringLiteral("500")));

@@ -279,6 +279,91 @@ private slots:
         QCOMPARE(odd->Balance(), M(QStringLiteral("70")));
     }
 
+    // An account closed by hand takes no new money, by any path that adds a
+    // record naming it; what it held before stays editable and deletable,
+    // and reopening it lifts the refusal.
+    void closedAccountTakesNoNewMoney_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("an expense from it") << "side A";
+        QTest::newRow("a transfer into it") << "side B";
+        QTest::newRow("one of a money list") << "money list";
+        QTest::newRow("a paste onto it") << "paste";
+        QTest::newRow("a stored record moved into it") << "modify";
+    }
+
+    void closedAccountTakesNoNewMoney()
+    {
+        QFETCH(QString, how);
+        MoneyBook m;
+        std::unique_ptr<TTransact> held = m.Make({int(ttIncome), "cash", "", "", "", "500 0 0 0 0", 0, kSalary});
+        QVERIFY(held->Add());
+        std::unique_ptr<TTransact> other = m.Make({int(ttExpense), "bank", "", "", "", "0 40 0 0 0", 0, kMeals});
+        QVERIFY(other->Add());
+        QVERIFY(m.cash->SetWriteOff(true));
+        QCOMPARE(m.cash->Balance(), Money());
+        const QString before = m.Footprint();
+        const QString refusal = QStringLiteral("账户“") + m.cash->Name() + QStringLiteral("”已注销");
+
+        auto attempt = [&]() -> QString {
+            if (how == QLatin1String("paste")) {
+                TClipTran *clip = ClipTran(*m.G());
+                clip->Copy(other->TranID());
+                return clip->Paste(m.cash->ID(), Day(2024, 3, 20)) > 0 ? QString() : clip->ErrorMsg();
+            }
+            std::unique_ptr<TTransact> t;
+            if (how == QLatin1String("side A")) {
+                t = m.Make({int(ttExpense), "cash", "", "", "", "0 50 0 0 0", 0, kMeals});
+            } else if (how == QLatin1String("side B")) {
+                t = m.Make({int(ttTransfer), "bank", "cash", "", "", "0 50 50 0 0", 0, 0});
+            } else if (how == QLatin1String("money list")) {
+                t = m.Make({int(ttExpense), "bank", "", "", "", "0 50 0 0 0", 0, kMeals});
+                t->AcctList = QStringList{QString::number(m.bank->ID()), QString::number(m.cash->ID())};
+                t->AmountList = QStringList{QStringLiteral("30"), QStringLiteral("20")};
+            } else {
+                t = CreateTransact(ttExpense, m.G());
+                t->LoadByID(other->TranID());
+                t->SetAcctIDA(m.cash->ID());
+                return t->Modify() ? QString() : t->RulesErrorMsg();
+            }
+            return t->Add() ? QString() : t->RulesErrorMsg();
+        };
+        const QString refused = attempt();
+        QVERIFY2(refused.startsWith(refusal), qPrintable(refused));
+        QCOMPARE(m.Footprint(), before);
+        QCOMPARE(m.cash->Balance(), Money());
+        QVERIFY(m.cash->WriteOff());
+
+        // What it held before closing: a correction and a delete go through.
+        std::unique_ptr<TTransact> edit = CreateTransact(ttIncome, m.G());
+        edit->LoadByID(held->TranID());
+        edit->SetDebitA(M(QStringLiteral("600")));
+        QVERIFY2(edit->Modify(), qPrintable(edit->RulesErrorMsg()));
+        QCOMPARE(m.cash->Balance(), M(QStringLiteral("100")));
+        QVERIFY2(edit->Delete(), qPrintable(edit->RulesErrorMsg()));
+        QCOMPARE(m.Disagreements(), QStringList());
+
+        // Reopened, it takes money again.
+        QVERIFY(m.cash->SetWriteOff(false));
+        QVERIFY2(attempt().isEmpty(), "refused after reopening");
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
+    // A fixed deposit closed by its maturity is not closed by hand: a new
+    // placing into it is taken and opens it again.
+    void maturedDepositTakesANewPlacing()
+    {
+        MoneyBook m;
+        std::unique_ptr<TTransact> maturity = m.Make({int(ttFixExtend), "fix", "bank", "", "", "0 1000 1036 0 36", 0, 0});
+        QVERIFY2(maturity->Add(), qPrintable(maturity->RulesErrorMsg()));
+        QVERIFY(m.fix->WriteOff());
+        std::unique_ptr<TTransact> placing = m.Make({int(ttFixDeposit), "fix", "bank", "", "", "500 0 0 500 0", 0, 0});
+        placing->SetTranDate(Day(2024, 4, 1));
+        QVERIFY2(placing->Add(), qPrintable(placing->RulesErrorMsg()));
+        QVERIFY(!m.fix->WriteOff());
+        QCOMPARE(m.Disagreements(), QStringList());
+    }
+
     // A user's sequence of every movement leaves every stored balance equal
     // to what rebuilding from the ledger gives.
     void aHouseholdsMonth()

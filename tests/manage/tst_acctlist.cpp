@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -130,8 +131,35 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("现金")));
         // The counts take in what is not listed.
         const int total = AcctList(*m_book->Global())->Count();
-        QCOMPARE(page.lblacctcount->text(), QStringLiteral("总计%1个账户。含隐藏账户1个；含注销账户1个").arg(total));
+        // The hidden 零钱罐 holds money: left out of the rows, it is named.
+        const QString unlisted = hiddenListed ? QString() : QStringLiteral("（未列出而有余额：零钱罐 50.00）");
+        QCOMPARE(page.lblacctcount->text(),
+                 QStringLiteral("总计%1个账户。含隐藏账户1个；含注销账户1个").arg(total) + unlisted);
         QCOMPARE(names.size(), total - (hiddenListed ? 0 : 1) - (writtenOffListed ? 0 : 1));
+    }
+
+    // An account closed while it still held money (a book written before
+    // closed accounts refused new money) is counted in the summary, and the
+    // count names it, so the 储值 figure with no 储值 row can be traced.
+    void closedAccountHoldingMoneyIsNamed()
+    {
+        TGlobalObject &global = *m_book->Global();
+        TAcctBasicItem *card = AcctList(global)->FindItemID(m_book->AcctID(QStringLiteral("购物卡")));
+        QVERIFY(card && !card->Balance().IsZero());
+        const QString balance = VtFormatMoney(card->Balance());
+        global.ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=1 WHERE AcctID=:A"), QVariantList{card->ID()});
+        card->SetWriteOffField(true);
+        const auto reopen = qScopeGuard([&] {
+            global.ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=0 WHERE AcctID=:A"), QVariantList{card->ID()});
+            card->SetWriteOffField(false);
+        });
+        TAcctGridListPage page;
+        page.ActivatePage();
+        QVERIFY(!Listed(page).contains(QStringLiteral("购物卡")));
+        QVERIFY2(page.lblacctcount->text().contains(QStringLiteral("购物卡 ") + balance),
+                 qPrintable(page.lblacctcount->text()));
+        QVERIFY2(page.NavLabel(QStringLiteral("lbljuan"))->text().endsWith(balance),
+                 qPrintable(page.NavLabel(QStringLiteral("lbljuan"))->text()));
     }
 
     void kindsAreGroupedInTypeOrder()

@@ -136,19 +136,29 @@ private slots:
     // other plans go on.
     void refusedTemplateStaysDue_data()
     {
-        QTest::addColumn<bool>("protectedDate");
+        QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no category") << false << QStringLiteral("收支类型必须设置");
-        QTest::newRow("date protected") << true << QStringLiteral("数据受日期保护不能修改");
+        QTest::newRow("no category") << "category" << QStringLiteral("收支类型必须设置");
+        QTest::newRow("date protected") << "protected" << QStringLiteral("数据受日期保护不能修改");
+        QTest::newRow("account closed")
+            << "closed" << QStringLiteral("账户“现金”已注销，不能再记入新的交易；如需记账，请先在账户列表中取消注销");
     }
     void refusedTemplateStaysDue()
     {
-        QFETCH(bool, protectedDate);
+        QFETCH(QString, cause);
         QFETCH(QString, reason);
+        const bool protectedDate = cause == QLatin1String("protected");
         TScheduleItem *plan = NewPlan(G(), QStringLiteral("无类别"), cashId, Day(2024, 1, 15));
-        if (!protectedDate)
+        if (cause == QLatin1String("category"))
             plan->PlanRecord()->SetCategoryID(0);
         Store(G(), plan);
+        if (cause == QLatin1String("closed")) {
+            // Another account of the same kind pays the other plan.
+            const int walletId = NewAccount(*book, 10, QStringLiteral("钱包"))->ID();
+            TAcctBasicItem *cash = AcctList(*G())->FindItemID(cashId);
+            QVERIFY(cash->SetWriteOff(true));
+            cashId = walletId;
+        }
         const int id = plan->ID();
         // Its first occurrence falls after the protection date.
         TScheduleItem *other = NewPlan(G(), QStringLiteral("午餐"), cashId, Day(2024, 3, 15));
