@@ -261,5 +261,7 @@ private:
     bool FFieldsWired = false;
     // Set up and not working the figures out: a field change follows.
     bool FFiguresLive = false;
+    // The connections WireFieldChanges made, taken down with this part.
+    QList<QMetaObject::Connection> FFieldConnections;
     bool FWorkingOut = false;
 };
