@@ -242,7 +242,11 @@ QWidget *TTransactForm::RuleField(const QString &AMessage) const
 
 void TTransactForm::HintFormInfo(const QString &AText)
 {
-    HintBalloon->ShowFieldHintBalloon(bmtInfo, QStringLiteral("提示"), AText, pnlmain);
+    // Above the buttons, pointing down at 保存并继续: a click on a balloon
+    // only closes it, so one hanging over the buttons would take the click
+    // meant for the next save.
+    constexpr int kWidth = 240;
+    HintBalloon->ShowTextHintBalloon(bmtInfo, QStringLiteral("提示"), AText, kWidth, 0, 0, vclcontinueadd, bapTopLeft);
 }
 
 Money TTransactForm::AmountValue() const

@@ -1,6 +1,7 @@
 // The income and expense dialogs through the launcher: typing into the real
 // controls, pressing the real buttons, then reading what the book holds.
 #include "VtEntryTestKit.h"
+#include "VtHintballoon.h"
 
 #include "DualInexTransactFrm.h"
 #include "VtBook.h"
@@ -191,6 +192,48 @@ private slots:
         QVERIFY(b.G()->ContactList()->FindItemName(QStringLiteral("老王")));
         // The next dialog starts on the date of this entry.
         QCOMPARE(b.G()->PreviousRecordDate(), Day(2024, 3, 11));
+    }
+
+    // 保存并继续 pressed twice in quick succession, each click where the
+    // screen routes it (the top window under the button's centre): the
+    // success balloon of the first save stands clear of the buttons, so the
+    // second click saves too instead of only closing the balloon.
+    void saveAndContinueTwiceInQuickSuccession()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        QStringList balloons;
+        QStringList covered;
+        const auto clickOnScreen = [](QAbstractButton *button) {
+            const QPoint centre = button->mapToGlobal(button->rect().center());
+            QWidget *target = QApplication::widgetAt(centre);
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(centre));
+        };
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("10"));
+            clickOnScreen(f.vclcontinueadd);
+            balloons << LastBalloonText(f);
+            if (TVtHintBalloon *balloon = f.HintBalloon->LastBalloon())
+                for (QAbstractButton *button : {static_cast<QAbstractButton *>(f.vclconfirm),
+                                                static_cast<QAbstractButton *>(f.vclcontinueadd),
+                                                static_cast<QAbstractButton *>(f.vclcancel)})
+                    if (balloon->geometry().intersects(QRect(button->mapToGlobal(QPoint()), button->size())))
+                        covered << button->text();
+            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+            TypeInto(f, "vclamounta", QStringLiteral("20"));
+            clickOnScreen(f.vclcontinueadd);
+            balloons << LastBalloonText(f);
+            Press(f, "vclcancel");
+        });
+        auto entry = NewEntry();
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(covered, QStringList());
+        QCOMPARE(balloons, (QStringList{"已成功新增第1笔！", "已成功新增第2笔！"}));
+        QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT CreditA FROM TranRecord ORDER BY TranID")),
+                 (QStringList{"10", "20"}));
     }
 
     void saveAndContinueStartsTheNextEntryAndSuccessSurvivesALaterRefusal()
