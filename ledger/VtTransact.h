@@ -672,6 +672,12 @@ bool HasTransactClass(TTranType tranType);
 QString GetTransactClassName(TTranType tranType);
 // A new object of the type's class; raises as GetTransactClass.
 std::unique_ptr<TTransact> CreateTransact(TTranType tranType, TGlobalObject *global = nullptr);
+// An occurrence of a plan: a new object of the template's type with the
+// template's figures, dated date and marked as the plan's (PlanID). The
+// template is kept as a plain record, whose way of moving money is none of
+// its type's: the occurrence pays (or receives) as its type does.
+std::unique_ptr<TTransact> CreatePlanOccurrence(const TTransact &plan, int planId, const TDateTime &date,
+                                                TGlobalObject *global);
 // The caption of a type ("收入"); '' for ttNone and values outside the table.
 QString GetTranTypeName(TTranType tranType);
 

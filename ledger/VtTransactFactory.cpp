@@ -152,6 +152,18 @@ std::unique_ptr<TTransact> CreateTransact(TTranType tranType, TGlobalObject *glo
     return std::unique_ptr<TTransact>(GetTransactClass(tranType)(global));
 }
 
+std::unique_ptr<TTransact> CreatePlanOccurrence(const TTransact &plan, int planId, const TDateTime &date,
+                                                TGlobalObject *global)
+{
+    std::unique_ptr<TTransact> occurrence = CreateTransact(plan.TranType(), global);
+    const TEnterWay way = occurrence->CashEnterWay();
+    occurrence->Assign(plan);
+    occurrence->SetCashEnterWay(way);
+    occurrence->SetTranDate(date);
+    occurrence->SetPlanID(planId);
+    return occurrence;
+}
+
 QString GetTranTypeName(TTranType tranType)
 {
     const int ordinal = int(tranType);

@@ -359,15 +359,7 @@ bool TScheduleItem::EnterOccurrence()
         // An occurrence already in the book (a restored or imported plan whose
         // dates went back) is passed over, never entered twice.
         if (!HasEntered(FNextDate)) {
-            std::unique_ptr<TTransact> tran = CreateTransact(FPlanRecord->TranType(), &global);
-            // The template is kept as a plain record, whose way of moving
-            // money is none of its type's: the occurrence pays (or receives)
-            // as its type does.
-            const TEnterWay way = tran->CashEnterWay();
-            tran->Assign(*FPlanRecord);
-            tran->SetCashEnterWay(way);
-            tran->SetTranDate(FNextDate);
-            tran->SetPlanID(FID);
+            std::unique_ptr<TTransact> tran = CreatePlanOccurrence(*FPlanRecord, FID, FNextDate, &global);
             if (!tran->Add()) {
                 qCDebug(lcPlan) << "plan" << FID << "not entered:" << tran->RulesErrorMsg();
                 FRefusedMessage = tran->RulesErrorMsg();

@@ -51,14 +51,7 @@ bool VtEnterPlanOccurrence(TScheduleItemBase &APlan, VtGrid *AGrid, TPlanFinishR
         VtInTrans(global, QStringLiteral("VtPlanEntry"), QStringLiteral("VtEnterPlanOccurrence"), advance);
         return true;
     }
-    std::unique_ptr<TTransact> occurrence = CreateTransact(plan->TranType(), &global);
-    // The template is kept as a plain record, whose way of moving money is
-    // none of its type's: the occurrence pays (or receives) as its type does.
-    const TEnterWay way = occurrence->CashEnterWay();
-    occurrence->Assign(*plan);
-    occurrence->SetCashEnterWay(way);
-    occurrence->SetTranDate(next);
-    occurrence->SetPlanID(APlan.ID());
+    std::unique_ptr<TTransact> occurrence = CreatePlanOccurrence(*plan, APlan.ID(), next, &global);
     if (!AComment.isEmpty())
         occurrence->SetComment(AComment);
     return VtShowTransactDlgSaving(tsPlan, asAdd, *occurrence, AGrid, 0, 0, advance);
