@@ -104,7 +104,7 @@ void TCFPItem::Add()
         TGlobalObject &global = Global();
         const QString table = QString::fromLatin1(TableName());
         const int id = NextID(global);
-        FUniID = global.Code().GenUniID(table);
+        FUniID = NextUniID(global);
         FUserID = global.UserID();
         TNames names;
         Fields(names);
@@ -144,14 +144,51 @@ void TCFPItem::Update()
 void TCFPItem::Delete()
 {
     try {
-        Global().ExecSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(TableName())
-                             + QStringLiteral(" WHERE UniID=:UniID"),
-                         QVariantList{FUniID});
+        TGlobalObject &global = Global();
+        global.ExecSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(TableName()) + QStringLiteral(" WHERE UniID=:UniID"),
+                       QVariantList{FUniID});
+        const TDependents dependents = Dependents();
+        if (dependents.table) {
+            const QString where = QStringLiteral(" FROM ") + QString::fromLatin1(dependents.table) + QStringLiteral(" WHERE ")
+                                + QString::fromLatin1(dependents.column) + QStringLiteral("=:UniID");
+            if (NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*)") + where, QVariantList{FUniID})) > 0) {
+                global.ExecSql(QStringLiteral("DELETE") + where, QVariantList{FUniID});
+                TCFPParamItem::SetNeedReFore(QString::fromLatin1(dependents.module));
+            }
+        }
+        RetireUniID(global);
         MarkStale();
         TVtCollectionItem::Delete();
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, ProcName(ClassName(), "Delete"));
     }
+}
+
+QString TCFPItem::RetiredName() const
+{
+    return QLatin1Char('T') + QString::fromLatin1(TableName()).toUpper();
+}
+
+int TCFPItem::NextUniID(TGlobalObject &global) const
+{
+    int next = global.Code().GenUniID(QString::fromLatin1(TableName()));
+    next = std::max(next, NullToInt(global.SqlOneValue(QStringLiteral("SELECT CurrentID FROM ProgCode WHERE ObjeName=:ObjeName"),
+                                                       QVariantList{RetiredName()}))
+                              + 1);
+    const TDependents dependents = Dependents();
+    if (dependents.table)
+        next = std::max(next, global.Code().GenSerialID(QString::fromLatin1(dependents.column),
+                                                        QString::fromLatin1(dependents.table)));
+    return next;
+}
+
+void TCFPItem::RetireUniID(TGlobalObject &global) const
+{
+    global.ExecSql(QStringLiteral("INSERT OR IGNORE INTO ProgCode (ObjeName,LowLimit,CurrentID,AllowDuplicate,TBName,TBIDField,"
+                                  "ShareTable) VALUES (:ObjeName,0,0,0,:TBName,'UniID',0)"),
+                   QVariantList{RetiredName(), QString::fromLatin1(TableName())});
+    global.ExecSql(QStringLiteral("UPDATE ProgCode SET CurrentID=:CurrentID WHERE ObjeName=:ObjeName AND CurrentID<:Retired"),
+                   QVariantList{FUniID, RetiredName(), FUniID});
 }
 
 void TCFPItem::LoadRow(int uniId)

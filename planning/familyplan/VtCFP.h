@@ -36,12 +36,17 @@ public:
     // Copies every own field when the source is of the same class, then the
     // keys and the name.
     void Assign(const TPersistent &source) override;
-    // A new ID from the table's counter, a new UniID (kept at once), one
-    // INSERT of every column, then the ID; marks the module stale.
+    // A new ID from the table's counter, a new UniID (kept at once; see
+    // NextUniID), one INSERT of every column, then the ID; marks the module
+    // stale.
     void Add() override;
+    // Deletes the row of the item's UniID and the rows that name it (a
+    // salary's events, a member's school stages), keeps the UniID from being
+    // given out again, and marks the module (and the dependents' module,
+    // when it had rows) stale.
+    void Delete() override;
     // Rewrites every column but the keys of the row of the item's UniID
     // (none when it is gone) and marks the module stale.
-    void Delete() override;
     void Update() override;
 
     TGlobalObject &Global() const;
@@ -55,6 +60,15 @@ protected:
     // The module flag of CFPParam the writes set.
     virtual const char *Module() const = 0;
     virtual int NextID(TGlobalObject &global) const = 0;
+    // The rows of another module that name an item of this class by its
+    // UniID: they belong to the item and go with it.
+    struct TDependents
+    {
+        const char *table = nullptr; // none when null
+        const char *column = nullptr;
+        const char *module = nullptr;
+    };
+    virtual TDependents Dependents() const { return {}; }
     // Fills every field, the keys included, from the row of that UniID; a
     // missing row leaves every field empty (0, '', false, the empty date).
     void LoadRow(int uniId);
@@ -62,6 +76,16 @@ protected:
     void MarkStale();
 
 private:
+    // Above every UniID the table holds, ever held (a deleted item's UniID
+    // is kept in ProgCode under the table's name) or that a dependent row
+    // still names (rows a deleted item left behind in older books), so a
+    // new item never takes over what belonged to another.
+    int NextUniID(TGlobalObject &global) const;
+    // Keeps a deleted UniID from being given out again; the caller holds the
+    // transaction.
+    void RetireUniID(TGlobalObject &global) const;
+    QString RetiredName() const;
+
     TGlobalObject *FGlobal = nullptr;
 };
 
@@ -149,6 +173,7 @@ protected:
     const char *ClassName() const override { return "TFamilyItem"; }
     const char *Module() const override { return "FAMILY"; }
     int NextID(TGlobalObject &global) const override;
+    TDependents Dependents() const override { return {"CFPEducationExpense", "MemberID", "EDUCATION"}; }
 
 private:
     QString FMemberName;
@@ -203,6 +228,7 @@ protected:
     const char *ClassName() const override { return "TCFPIncomeItem"; }
     const char *Module() const override { return "INCOME"; }
     int NextID(TGlobalObject &global) const override;
+    TDependents Dependents() const override { return {"CFPIncomeEvent", "IncomeID", "INCOMEEVENT"}; }
 
 private:
     int FIncomeClass = 0;

@@ -443,7 +443,7 @@ private slots:
     }
 
     // Salaries and their changes: a change goes to the salary selected;
-    // deleting a salary keeps its changes stored.
+    // deleting a salary deletes its changes.
     void salariesAndEvents()
     {
         EntryBook b;
@@ -495,8 +495,36 @@ private slots:
         QCOMPARE(page.GridEvent->RowCount(), 2);
         Click(page, "btndelete");
         QCOMPARE(GridRows(page.GridMaster, 1).size(), 1);
-        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPIncomeEvent")), QStringList{QStringLiteral("1")});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPIncomeEvent")), QStringList{QStringLiteral("0")});
         QCOMPARE(Rows(b.G(), QStringLiteral("SELECT IncomeName FROM CFPIncome")), QStringList{QStringLiteral("兼职讲课")});
+
+        // The newest salary deleted with its change: the salary added next
+        // takes a UniID never given out and lists no change.
+        const int newest = page.GridMaster->Cells(0, 1).toInt();
+        page.GridMaster->SelectRow(1);
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("离职"));
+                Set(f, "rbpercent");
+                TypeInto(f, "vclpercent", QStringLiteral("50"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btneventadd");
+        }
+        Click(page, "btndelete");
+        {
+            FormRunner<TCFPItemForm> runner([](TCFPItemForm &f) {
+                TypeInto(f, "edtname", QStringLiteral("配偶工资"));
+                TypeInto(f, "vclamount", QStringLiteral("90000"));
+                Press(f, "btnOK");
+            });
+            Click(page, "btnadd");
+        }
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT UniID,IncomeName FROM CFPIncome")),
+                 QStringList{QStringLiteral("%1|配偶工资").arg(newest + 1)});
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT COUNT(*) FROM CFPIncomeEvent")), QStringList{QStringLiteral("0")});
+        page.ActivatePage();
+        QCOMPARE(page.GridEvent->RowCount(), 1);
     }
 
     void otherIncomes()

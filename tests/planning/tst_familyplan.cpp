@@ -337,22 +337,86 @@ private slots:
         QVERIFY(readChange.InPlanner());
     }
 
-    // Deleting a salary or a member leaves what names it stored.
-    void deletingLeavesDependents()
+    // A salary goes with its events, a member with their school stages; the
+    // next salary or member gets a UniID never given out before, so it
+    // starts without rows of its own: whether the deleted item was the
+    // newest, or an older book left rows naming a UniID no item holds.
+    void newItemInheritsNothing_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("leftByOldBook");
+        QTest::addColumn<int>("newUniID");
+        QTest::newRow("the newest salary deleted") << "salary" << false << 3;
+        QTest::newRow("events an older book left") << "salary" << true << 4;
+        QTest::newRow("the newest member deleted") << "member" << false << 3;
+        QTest::newRow("stages an older book left") << "member" << true << 4;
+    }
+    void newItemInheritsNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, leftByOldBook);
+        QFETCH(int, newUniID);
         VtTestBook book;
-        TFamilyItem member;
-        InTrans(book.Global(), [&] { member.Add(); });
-        const int salary = AddSalary(book.Global(), "1000", "0", Day(2015, 1, 1), Day(2020, 1, 1));
-        AddEvent(book.Global(), salary, 1, 0, "100", Day(2016, 1, 1), Day(2016, 1, 1));
-        AddStage(book.Global(), Day(2016, 9, 1), 3, "1000", "0");
-        TCFPIncomeItem income;
-        income.LoadDBByUniID(salary);
-        InTrans(book.Global(), [&] { income.Delete(); });
-        InTrans(book.Global(), [&] { member.Delete(); });
-        QCOMPARE(Rows(book, QStringLiteral("SELECT (SELECT Count(*) FROM CFPIncomeEvent),(SELECT Count(*) FROM "
-                                           "CFPEducationExpense),(SELECT Count(*) FROM CFPIncome)")),
-                 QStringList{QStringLiteral("1|1|0")});
+        TGlobalObject *global = book.Global();
+        const bool salaries = kind == QLatin1String("salary");
+        const QString dependents = salaries ? QStringLiteral("SELECT IncomeID FROM CFPIncomeEvent ORDER BY UniID")
+                                            : QStringLiteral("SELECT MemberID FROM CFPEducationExpense ORDER BY UniID");
+        // Two items, the newer with two rows of its own.
+        const auto add = [&]() -> int {
+            if (salaries)
+                return AddSalary(global, "90000", "0", Day(2021, 1, 1), Day(2026, 1, 1));
+            TFamilyItem member;
+            member.SetMemberName(QStringLiteral("奶奶"));
+            member.SetFamilyRelation(QStringLiteral("父母"));
+            InTrans(global, [&] { member.Add(); });
+            return member.UniID();
+        };
+        const auto addOwnRow = [&](int owner) {
+            if (salaries) {
+                AddEvent(global, owner, 1, 1, "50", Day(2022, 1, 1), Day(2022, 1, 1));
+                return;
+            }
+            TCFPEducationExpenseItem stage;
+            stage.SetMemberID(owner);
+            stage.SetBeginDate(Day(2022, 9, 1));
+            stage.SetEndDate(Day(2025, 9, 1));
+            stage.SetAnnualAmount(Amount("10000"));
+            InTrans(global, [&] { stage.Add(); });
+        };
+        add();
+        const int newest = add();
+        QCOMPARE(newest, 2);
+        addOwnRow(newest);
+        addOwnRow(newest);
+        if (leftByOldBook) {
+            // rows that name a UniID 3 no item holds any more
+            book->ExecSql(salaries ? QStringLiteral("UPDATE CFPIncomeEvent SET IncomeID=3 WHERE UniID=1")
+                                   : QStringLiteral("UPDATE CFPEducationExpense SET MemberID=3 WHERE UniID=1"));
+        }
+        ClearFlags(book);
+        InTrans(global, [&] {
+            if (salaries) {
+                TCFPIncomeItem income;
+                income.SetUniID(newest);
+                income.Delete();
+            } else {
+                TFamilyItem member;
+                member.SetUniID(newest);
+                member.Delete();
+            }
+        });
+        QCOMPARE(Rows(book, dependents), leftByOldBook ? QStringList{QStringLiteral("3")} : QStringList{});
+        QCOMPARE(StaleFlags(book), salaries ? (QStringList{"INCOME", "INCOMEEVENT"}) : (QStringList{"FAMILY", "EDUCATION"}));
+        const int added = add();
+        QCOMPARE(added, newUniID);
+        QCOMPARE(Rows(book, dependents), leftByOldBook ? QStringList{QStringLiteral("3")} : QStringList{});
+        if (salaries) {
+            // the new salary forecasts its own amount, untouched by any event
+            Rebuild(book);
+            QCOMPARE(Rows(book, QStringLiteral("SELECT CFPYear,CFPValue FROM CFPForecast WHERE ItemID=:ID ORDER BY CFPYear"),
+                          QVariantList{added}),
+                     (QStringList{"2021|90000", "2022|90000", "2023|90000", "2024|90000", "2025|90000"}));
+        }
     }
 
     void errorsNameTheProcedure()
