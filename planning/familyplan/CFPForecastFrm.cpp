@@ -68,7 +68,13 @@ void TCFPBaseParamPage::LoadData()
 void TCFPBaseParamPage::SaveData()
 {
     const Money rate = Money::FromDouble(vclinflation->Value());
-    InItemTrans("SaveData", [&] { TCFPParamItem::SetValue(QStringLiteral("INFLATION"), rate); });
+    InItemTrans("SaveData", [&] {
+        const QString inflation = QStringLiteral("INFLATION");
+        // The living expense grows by the rate: a new rate makes it stale.
+        if (TCFPParamItem::GetValue(inflation) != rate)
+            TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
+        TCFPParamItem::SetValue(inflation, rate);
+    });
     ShowPlainMessage(QStringLiteral("已保存！"));
 }
 

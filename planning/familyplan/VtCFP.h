@@ -398,11 +398,13 @@ private:
 class TCFP : public TPersistent
 {
 public:
-    // Rebuilds the branch of the first stale flag (FAMILY, INCOME,
-    // INCOMEEVENT: everything; LIVEEXPENSE, ADJUSTEXPENSE: living and other
-    // expense; EDUCATION: education) and clears that flag; nothing when no
-    // flag is set. One branch per call, in one database transaction: a
-    // failure leaves the forecast and every flag as they were and raises.
+    // Rebuilds every part that a stale flag reaches, in the order of the full
+    // rebuild (income and salary events, education, living expense, other
+    // expense): FAMILY, INCOME or INCOMEEVENT rebuild everything, EDUCATION
+    // education and the living expense that spans its years, LIVEEXPENSE or
+    // ADJUSTEXPENSE living and other expense. One call, one database
+    // transaction, every flag clear afterwards; nothing when no flag is set.
+    // A failure leaves the forecast and every flag as they were and raises.
     void ReForecast();
     // The steps; each clears its own module's flag. The income step empties
     // the whole forecast first.

@@ -296,31 +296,27 @@ void TCFP::ReForeEducationExpense()
 
 void TCFP::ReForecast()
 {
-    static const char *const order[] = {"FAMILY", "INCOME", "INCOMEEVENT", "LIVEEXPENSE", "ADJUSTEXPENSE", "EDUCATION"};
-    QString stale;
-    for (const char *flag : order)
-        if (!TCFPParamItem::GetValue(QString::fromLatin1(flag)).IsZero()) {
-            stale = QString::fromLatin1(flag);
-            break;
-        }
-    if (stale.isEmpty())
+    const auto stale = [](const char *flag) { return !TCFPParamItem::GetValue(QString::fromLatin1(flag)).IsZero(); };
+    // What each part is built from: the salary events change the income
+    // rows, education adds years, and the living expense spans the years of
+    // income and education and then takes the other-expense changes. The
+    // income step empties the whole table, so it takes every later step.
+    const bool income = stale("FAMILY") || stale("INCOME") || stale("INCOMEEVENT");
+    const bool education = income || stale("EDUCATION");
+    const bool living = education || stale("LIVEEXPENSE") || stale("ADJUSTEXPENSE");
+    if (!living)
         return;
     VtInTrans(Global(), kUnit, QStringLiteral("TCFP.ReForecast"), [&] {
-        if (stale == QLatin1String("EDUCATION")) {
-            ReForeEducationExpense();
-        } else if (stale == QLatin1String("LIVEEXPENSE") || stale == QLatin1String("ADJUSTEXPENSE")) {
-            ReForeLiveExpense();
-            ReForeAdjustExpense();
-        } else {
-            // Education before living expense, so that the living expense
-            // spans the same years whichever module was edited last.
+        // The order of the full rebuild, whichever parts are stale.
+        if (income) {
             ReForeIncome();
             ReForeIncomeEvent();
-            ReForeEducationExpense();
-            ReForeLiveExpense();
-            ReForeAdjustExpense();
+            TCFPParamItem::SetHasReFore(QStringLiteral("FAMILY"));
         }
-        TCFPParamItem::SetHasReFore(stale);
+        if (education)
+            ReForeEducationExpense();
+        ReForeLiveExpense();
+        ReForeAdjustExpense();
     });
 }
 

@@ -747,10 +747,48 @@ private slots:
         TypeInto(page, "vclinflation", QStringLiteral("4.5"));
         Click(page, "btnsave");
         QCOMPARE(answers.messages, QStringList{QStringLiteral("已保存！")});
-        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT ParamName,ParamValue FROM CFPParam WHERE ParamValue<>0")),
+        // a new rate makes the living expense stale; the same rate again
+        // marks nothing
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT ParamName,ParamValue FROM CFPParam WHERE ParamValue<>0 ORDER BY ID")),
+                 (QStringList{QStringLiteral("LIVEEXPENSE|1"), QStringLiteral("INFLATION|4.5")}));
+        b.G()->ExecSql(QStringLiteral("UPDATE CFPParam SET ParamValue=0 WHERE ParamName='LIVEEXPENSE'"));
+        Click(page, "btnsave");
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT ParamName,ParamValue FROM CFPParam WHERE ParamValue<>0 ORDER BY ID")),
                  QStringList{QStringLiteral("INFLATION|4.5")});
         QVERIFY(page.NavPanel->Link(QStringLiteral("Navgoal")));
         QVERIFY(page.NavPanel->Link(QStringLiteral("Navbalance")));
+    }
+
+    // A rate saved on the parameter page reaches the living expense at the
+    // forecast page's next load, as a full rebuild would have it.
+    void newRateReachesTheForecast()
+    {
+        EntryBook b;
+        Answers answers;
+        HalfTaxedIncome(b.G(), "10000", 2030);
+        HalfTaxedIncome(b.G(), "10000", 2031);
+        TCFPLiveExpenseItem living;
+        living.SetCategoryID(kFood);
+        living.SetMonthAmount(Amount("1000"));
+        Store(b.G(), living);
+        {
+            TCFPCashForecastPage forecast;
+            forecast.ActivatePage();
+        }
+        QCOMPARE(CFPLiveExpenseByYear().value(1).Value.ToString(), QStringLiteral("12360"));
+        TCFPBaseParamPage param;
+        param.show();
+        param.ActivatePage();
+        TypeInto(param, "vclinflation", QStringLiteral("2.5"));
+        Click(param, "btnsave");
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("已保存！")});
+        TCFPCashForecastPage forecast;
+        forecast.ActivatePage();
+        QCOMPARE(CFPLiveExpenseByYear().value(1).Value.ToString(), QStringLiteral("12300"));
+        const QStringList once = Rows(b.G(), QStringLiteral("SELECT CFPModule,CFPYear,CFPValue FROM CFPForecast ORDER BY 1,2"));
+        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
+        TCFP().ReForecast();
+        QCOMPARE(Rows(b.G(), QStringLiteral("SELECT CFPModule,CFPYear,CFPValue FROM CFPForecast ORDER BY 1,2")), once);
     }
 
     // Each load brings the forecast up to date; the points are the yearly

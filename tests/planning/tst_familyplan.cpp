@@ -623,7 +623,8 @@ private slots:
         QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")), QStringList{QStringLiteral("2015:0")});
     }
 
-    // One branch per call, chosen by the first stale flag.
+    // One call rebuilds every part a stale flag reaches, in the order of the
+    // full rebuild: what it leaves is what a full rebuild gives.
     void branches()
     {
         VtTestBook book;
@@ -640,29 +641,84 @@ private slots:
         TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
         QCOMPARE(StaleFlags(book), (QStringList{"LIVEEXPENSE", "EDUCATION"}));
         Rebuild(book);
-        QCOMPARE(StaleFlags(book), QStringList{QStringLiteral("EDUCATION")});
-        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")),
-                 (QStringList{"2015:-24000", "2016:-24000", "2017:-24000"}));
-        QVERIFY(Forecast(book, QStringLiteral("EDUCATION")).isEmpty());
-        Rebuild(book);
         QVERIFY(StaleFlags(book).isEmpty());
         QCOMPARE(Forecast(book, QStringLiteral("EDUCATION")), (QStringList{"2017:-8000", "2018:-8000", "2019:-8000"}));
-
-        // a full rebuild spans the education years too, and a living-only
-        // rebuild now gives the same rows
-        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
-        Rebuild(book);
-        const QStringList full = Forecast(book);
         QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")),
                  (QStringList{"2015:-24000", "2016:-24000", "2017:-24000", "2018:-24000", "2019:-24000"}));
-        TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
+        const QStringList once = Forecast(book);
+        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
         Rebuild(book);
-        QCOMPARE(Forecast(book), full);
+        QCOMPARE(Forecast(book), once);
         QVERIFY(StaleFlags(book).isEmpty());
+
         // nothing stale: nothing rebuilt
         book->ExecSql(QStringLiteral("DELETE FROM CFPForecast WHERE CFPModule='EDUCATION'"));
         Rebuild(book);
         QVERIFY(Forecast(book, QStringLiteral("EDUCATION")).isEmpty());
+    }
+
+    // A household edited step by step: after each edit one rebuild gives
+    // what a full rebuild of the items as stored gives.
+    void oneRebuildAfterEachEdit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("a stage moved six years on") << "stage moved";
+        QTest::newRow("living expense and a stage's cost") << "living and stage";
+        QTest::newRow("a salary event and living expense") << "event and living";
+        QTest::newRow("an other-expense change") << "change";
+        QTest::newRow("a member deleted with their stage") << "member deleted";
+    }
+    void oneRebuildAfterEachEdit()
+    {
+        QFETCH(QString, edit);
+        VtTestBook book;
+        TGlobalObject *global = book.Global();
+        SetInflation("3");
+        TFamilyItem child;
+        child.SetMemberName(QStringLiteral("小宝"));
+        child.SetFamilyRelation(QStringLiteral("子女"));
+        InTrans(global, [&] { child.Add(); });
+        const int salary = AddSalary(global, "120000", "5", Day(2015, 1, 1), Day(2034, 1, 1)); // 2015..2033
+        AddLiving(global, kFood, "2000");
+        TCFPEducationExpenseItem stage;
+        stage.SetMemberID(child.UniID());
+        stage.SetBeginDate(Day(2030, 9, 1));
+        stage.SetSchoolLength(3);
+        stage.SetEndDate(Day(2033, 9, 1));
+        stage.SetAnnualAmount(Amount("20000"));
+        stage.SetInflation(Amount("2"));
+        InTrans(global, [&] { stage.Add(); });
+        Rebuild(book);
+        const QStringList before = Forecast(book);
+
+        if (edit == QLatin1String("stage moved")) {
+            stage.SetBeginDate(Day(2036, 9, 1));
+            stage.SetEndDate(Day(2039, 9, 1));
+            InTrans(global, [&] { stage.Update(); });
+        } else if (edit == QLatin1String("living and stage")) {
+            book->ExecSql(QStringLiteral("UPDATE CFPLiveExpense SET MonthAmount=2500"));
+            TCFPParamItem::SetNeedReFore(QStringLiteral("LIVEEXPENSE"));
+            stage.SetAnnualAmount(Amount("30000"));
+            InTrans(global, [&] { stage.Update(); });
+        } else if (edit == QLatin1String("event and living")) {
+            AddEvent(global, salary, 3, 0, "0", Day(2016, 1, 1), Day(2018, 12, 31));
+            AddLiving(global, kMeals, "500");
+        } else if (edit == QLatin1String("change")) {
+            AddChange(global, 1, 1, "6000", Day(2031, 1, 1), Day(2040, 12, 31));
+        } else {
+            InTrans(global, [&] { child.Delete(); });
+        }
+        Rebuild(book);
+        QVERIFY(StaleFlags(book).isEmpty());
+        const QStringList once = Forecast(book);
+        QVERIFY(once != before);
+        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
+        Rebuild(book);
+        QCOMPARE(once, Forecast(book));
+        if (edit == QLatin1String("stage moved")) {
+            // the living expense spans the stage's new years
+            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2038 - 2015 + 1);
+        }
     }
 
     // A rebuild that fails leaves the forecast and the flags as they were.
