@@ -150,13 +150,16 @@ void TCFPLiveExpensePage::Estimate()
     const int days = TVtDateTime::DaysBetween(to, from);
     if (days <= 0)
         return;
+    // The lines of both days count: a month from the 1st to the 31st sums
+    // 31 days.
+    const int summed = days + 1;
     TGlobalObject &global = VtRequireGlobal();
     const QVariant first = VtSqlDay(from);
     const QVariant last = VtSqlDay(TVtDateTime::IncDay(to, 1));
     if (rbtotal->isChecked()) {
         // The total is a year's spending: twelve of the months estimated.
         const double t = NullToFloat(global.SqlOneValue(ExpenseSql(false), QVariantList{first, last}));
-        vcltotal->SetValue((MonthlyOf(t, days) * 12).ToDouble());
+        vcltotal->SetValue((MonthlyOf(t, summed) * 12).ToDouble());
         return;
     }
     for (int row = 1; row < GridMaster->RowCount(); ++row) {
@@ -164,7 +167,7 @@ void TCFPLiveExpensePage::Estimate()
         if (key.isEmpty())
             continue;
         const double t = NullToFloat(global.SqlOneValue(ExpenseSql(true), QVariantList{first, last, key.toInt()}));
-        GridMaster->SetMoneyCell(colEstimate, row, MonthlyOf(t, days));
+        GridMaster->SetMoneyCell(colEstimate, row, MonthlyOf(t, summed));
     }
 }
 

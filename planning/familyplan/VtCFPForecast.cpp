@@ -6,7 +6,6 @@
 
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
-#include "VtPlanBudget.h"
 
 namespace {
 
@@ -183,11 +182,12 @@ void TCFPLiveExpenseItem::FillForecast()
     global.ExecSql(QStringLiteral("DELETE FROM CFPForecast WHERE CFPModule=:CFPModule"), QVariantList{kLive});
     const Money inflation = NullToCurr(global.SqlOneValue(
         QStringLiteral("SELECT ParamValue  FROM CFPParam WHERE ParamName=:Pn"), QVariantList{QStringLiteral("INFLATION")}));
-    // The amounts are monthly per top-level category; the total mode's row
-    // (category 0) is a yearly total.
+    // The amounts are monthly, one per category the page lists, a
+    // sub-category's beside its parent's (each row counts once: the page
+    // estimates a row from the lines booked on that category alone); the
+    // total mode's row (category 0) is a yearly total.
     const Money monthly = NullToCurr(global.SqlOneValue(
-        QStringLiteral("SELECT SUM(MonthAmount)  FROM CFPLiveExpense A,InexCategory B  WHERE A.CategoryID=B.CategoryID AND ")
-        + VtTopLevelCategorySql(QStringLiteral("B"))));
+        QStringLiteral("SELECT SUM(MonthAmount)  FROM CFPLiveExpense A,InexCategory B  WHERE A.CategoryID=B.CategoryID")));
     const Money yearlyTotal = NullToCurr(
         global.SqlOneValue(QStringLiteral("SELECT SUM(MonthAmount) FROM CFPLiveExpense WHERE CategoryID=0")));
     Money m = monthly * 12 + yearlyTotal;

@@ -672,9 +672,11 @@ private slots:
     void estimate()
     {
         EntryBook b;
-        Post(b, kFood, "3000", Day(2024, 1, 10));
+        // January's 31 days: 3100 and 465 are 100 and 15 a day, 3000 and 450
+        // in 30 days
+        Post(b, kFood, "3100", Day(2024, 1, 10));
         Post(b, kFood, "999", Day(2024, 3, 10));
-        Post(b, kProperty, "450", Day(2024, 1, 31));
+        Post(b, kProperty, "465", Day(2024, 1, 31));
         TCFPLiveExpensePage page;
         page.show();
         page.ActivatePage();

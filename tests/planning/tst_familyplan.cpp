@@ -553,7 +553,8 @@ private slots:
     }
 
     // Living expense is a yearly amount over the years the forecast spans,
-    // growing by the inflation rate.
+    // growing by the inflation rate; every category's monthly amount counts
+    // once, a sub-category's beside its parent's.
     void livingExpense_data()
     {
         QTest::addColumn<QString>("mode");
@@ -567,6 +568,8 @@ private slots:
         QTest::newRow("ten percent less") << "less"
                                           << QStringList{"2015:-10800", "2016:-12600", "2017:-13230", "2018:-13891.5",
                                                          "2019:-14586.075", "2020:-15315.3788"};
+        QTest::newRow("a sub-category's amount alone")
+            << "sub" << QStringList{"2015:-18000", "2016:-18900", "2017:-19845", "2018:-20837.25", "2019:-21879.1125", "2020:-22973.0681"};
         QTest::newRow("the total mode's yearly amount")
             << "total" << QStringList{"2015:-24000", "2016:-25200", "2017:-26460", "2018:-27783", "2019:-29172.15", "2020:-30630.7575"};
     }
@@ -578,10 +581,12 @@ private slots:
         SetInflation("5");
         if (mode == QLatin1String("total")) {
             AddLiving(book.Global(), 0, "24000");
+        } else if (mode == QLatin1String("sub")) {
+            AddLiving(book.Global(), kMeals, "1500");
         } else {
-            AddLiving(book.Global(), kFood, "600");
+            AddLiving(book.Global(), kFood, "300");
             AddLiving(book.Global(), 240001009, "400"); // 居家物业, top-level
-            AddLiving(book.Global(), kMeals, "300");    // a sub-category: not added again
+            AddLiving(book.Global(), kMeals, "300");    // 早午晚餐, under 食品酒水: beside it
         }
         if (mode == QLatin1String("more"))
             AddChange(book.Global(), 1, 1, "1000", Day(2016, 3, 1), Day(2017, 2, 28));
