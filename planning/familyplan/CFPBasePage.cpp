@@ -250,5 +250,6 @@ QString CFPNumberText(Money AValue)
 
 int CFPAgeOf(const TDateTime &ABirthday)
 {
-    return TVtDateTime::YearsBetween(TDateTime::Now(), ABirthday);
+    // Whole calendar years: one more from the start of the birthday.
+    return CFPWholeYears(ABirthday.DateOnly(), TDateTime::Today());
 }

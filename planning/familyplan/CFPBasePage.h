@@ -194,5 +194,6 @@ protected:
 QString CFPDateText(const TDateTime &ADate);
 // A number in general form: no grouping, no trailing zeros ("1000", "2.5").
 QString CFPNumberText(Money AValue);
-// Whole years between now and a birthday.
+// A person's age today: the whole calendar years since the birthday, one
+// more from the start of each birthday.
 int CFPAgeOf(const TDateTime &ABirthday);

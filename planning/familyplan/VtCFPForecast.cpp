@@ -121,10 +121,13 @@ void TCFPIncomeEventItem::FillForecast()
         Money amount, grow;
         int y1, y2;
     };
+    // Events apply as they come in time (entered order on one day): a later
+    // one reads what the earlier ones made of the salary, so a promotion
+    // before a new job does not raise the new job's pay.
     std::vector<TEvent> events;
     TVtQueryPtr q = global.OpenSql(QStringLiteral(
         "SELECT A.*,B.GrowRate AS OldGrowRate,B.EndDate AS OldEndDate FROM CFPIncomeEvent A,CFPIncome B WHERE  "
-        "A.IncomeID=B.UniID ORDER BY A.IncomeID,A.EventType,A.UniID"));
+        "A.IncomeID=B.UniID ORDER BY A.IncomeID,A.BeginDate,A.UniID"));
     for (q->First(); !q->Eof(); q->Next())
         events.push_back({NullToInt(q->Value(QStringLiteral("IncomeID"))), NullToInt(q->Value(QStringLiteral("EventType"))),
                           NullToInt(q->Value(QStringLiteral("AmountType"))), NullToCurr(q->Value(QStringLiteral("Amount"))),

@@ -242,7 +242,11 @@ class TestCFPFamilyPage : public QObject
 
 private slots:
     void initTestCase() { RegisterScreens(); }
-    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+    void cleanup()
+    {
+        TVtHintBalloonControl::CloseHintBalloons();
+        TDateTime::PinNow(std::nullopt);
+    }
 
     void firstSaveAddsTheUserWithDefaults()
     {
@@ -343,6 +347,40 @@ private slots:
         QCOMPARE(page.Me.lblage->text(), QStringLiteral("40岁"));
         SetSpin(page, "spemeretire", 65);
         QCOMPARE(page.Me.lblretire->text(), QStringLiteral("距退休25年"));
+    }
+
+    // An age counts whole calendar years: it goes up at the start of the
+    // birthday, not some hours into it.
+    void agesChangeAtTheBirthday_data()
+    {
+        QTest::addColumn<TDateTime>("now");
+        QTest::addColumn<TDateTime>("birthday");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("retire");
+        const TDateTime born = TDateTime::Encode(1985, 1, 15);
+        QTest::newRow("the birthday's morning") << TDateTime::Encode(2015, 1, 15, 6, 0) << born << "30岁" << "距退休30年";
+        QTest::newRow("the evening before") << TDateTime::Encode(2015, 1, 14, 23, 0) << born << "29岁" << "距退休31年";
+        const TDateTime leap = TDateTime::Encode(1996, 2, 29);
+        QTest::newRow("29 February, in a leap year")
+            << TDateTime::Encode(2016, 2, 29, 6, 0) << leap << "20岁" << "距退休40年";
+        QTest::newRow("the day before it, in a leap year")
+            << TDateTime::Encode(2016, 2, 28, 22, 0) << leap << "19岁" << "距退休41年";
+    }
+    void agesChangeAtTheBirthday()
+    {
+        QFETCH(TDateTime, now);
+        QFETCH(TDateTime, birthday);
+        EntryBook b;
+        TDateTime::PinNow(now);
+        TCFPFamilyPage page;
+        page.ActivatePage();
+        SetSpin(page, "spemeretire", 60);
+        page.Me.detbirthday->SetDate(birthday);
+        const QString age = page.Me.lblage->text();
+        const QString retire = page.Me.lblretire->text();
+        TDateTime::PinNow(std::nullopt);
+        QTEST(age, "age");
+        QTEST(retire, "retire");
     }
 
     // Children and elders: added, changed and deleted through the dialog,

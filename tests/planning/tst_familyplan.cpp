@@ -525,6 +525,13 @@ private slots:
             << "0" << QList<QStringList>{{"4", "1", "20", "2016-01-01", "2016-12-31"}}
             << QStringList{"2015:10000", "2016:8000",  "2017:10000", "2018:10000", "2019:10000",
                            "2020:10000", "2021:10000", "2022:10000", "2023:10000", "2024:10000"};
+        // a promotion dated before a new job does not raise the new job's
+        // pay, though promotions come after new jobs by kind and the new job
+        // was entered first
+        QTest::newRow("events in date order")
+            << "5" << QList<QStringList>{{"0", "0", "15000", "2020-03-01", "2020-03-01"}, {"1", "1", "10", "2017-01-01", "2017-01-01"}}
+            << QStringList{"2015:10000", "2016:10500", "2017:12127.5", "2018:12733.875", "2019:13370.5688",
+                           "2020:15750", "2021:16537.5", "2022:17364.375", "2023:18232.5938", "2024:19144.2235"};
         QTest::newRow("more time by an amount")
             << "0" << QList<QStringList>{{"5", "0", "1500", "2024-01-01", "2025-12-31"}}
             << QStringList(plain.mid(0, 9)) + QStringList{"2024:11500"};
