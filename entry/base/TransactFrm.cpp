@@ -143,11 +143,6 @@ TTransactForm::TTransactForm(QWidget *parent) : TModalForm(parent)
 TTransactForm::~TTransactForm()
 {
     qApp->removeEventFilter(this);
-    // The dialog base hides the window after this part is gone, and the
-    // field that loses the focus then reports its change: nothing of this
-    // part may hear it.
-    for (const QMetaObject::Connection &c : std::as_const(FFieldConnections))
-        disconnect(c);
 }
 
 TGlobalObject &TTransactForm::Global() const
@@ -366,16 +361,16 @@ void TTransactForm::WireFieldChanges()
     const auto own = [this](QWidget *AField) { return AField->window() == window(); };
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         if (own(edit))
-            FFieldConnections << connect(edit, &QLineEdit::editingFinished, this, &TTransactForm::FollowFields);
+            connect(edit, &QLineEdit::editingFinished, this, &TTransactForm::FollowFields);
     for (TVtListCombo *picker : findChildren<TVtListCombo *>())
         if (own(picker))
-            FFieldConnections << connect(picker, &TVtListCombo::Select, this, [this](int) { FollowFields(); });
+            connect(picker, &TVtListCombo::Select, this, [this](int) { FollowFields(); });
     for (QComboBox *box : findChildren<QComboBox *>())
         if (own(box))
-            FFieldConnections << connect(box, &QComboBox::currentIndexChanged, this, [this](int) { FollowFields(); });
+            connect(box, &QComboBox::currentIndexChanged, this, [this](int) { FollowFields(); });
     for (QAbstractButton *button : findChildren<QAbstractButton *>())
         if (own(button) && button->isCheckable())
-            FFieldConnections << connect(button, &QAbstractButton::toggled, this, [this](bool) { FollowFields(); });
+            connect(button, &QAbstractButton::toggled, this, [this](bool) { FollowFields(); });
 }
 
 void TTransactForm::FollowFields()

@@ -261,7 +261,5 @@ private:
     bool FFieldsWired = false;
     // Set up and not working the figures out: a field change follows.
     bool FFiguresLive = false;
-    // The connections WireFieldChanges made, taken down with this part.
-    QList<QMetaObject::Connection> FFieldConnections;
     bool FWorkingOut = false;
 };

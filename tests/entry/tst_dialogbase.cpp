@@ -7,6 +7,8 @@
 #include "VtEntryServices.h"
 #include "VtOjectCombo.h"
 #include "VtTBXControls.h"
+#include "VtVclFormRelation.h"
+#include "VtClassRegistry.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -110,6 +112,42 @@ private slots:
         QCOMPARE(ShowTransactDlg(tstNone, asAdd, *other, nullptr, 0, 0), false);
         QCOMPARE(result, int(mrCancel));
         QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), 1);
+    }
+
+    // A dialog destroyed while it is still shown (a caller that drops it
+    // without closing it) gives up the focus as it goes: the field holding
+    // it, refused a moment ago, reports its change to the dialog's parts
+    // that are already gone unless they stopped listening.
+    void aDialogDestroyedWhileShownHearsNothingOfItsFields_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("expense") << int(ttExpense);
+        QTest::newRow("income") << int(ttIncome);
+        QTest::newRow("transfer") << int(ttTransfer);
+        QTest::newRow("balance") << int(ttBalance);
+        QTest::newRow("adjust") << int(ttAdjust);
+        QTest::newRow("insure pay") << int(ttInsurePay);
+    }
+    void aDialogDestroyedWhileShownHearsNothingOfItsFields()
+    {
+        QFETCH(int, type);
+        EntryBook b;
+        AnsweringMessages messages;
+        std::unique_ptr<TTransact> entry = CreateTransact(TTranType(type));
+        entry->SetTranDate(Day(2024, 3, 10));
+        std::unique_ptr<TTransactForm> form(static_cast<TTransactForm *>(
+            VtFormClasses().CreateForm(GetTransactFormClassName(TTranType(type)), nullptr)));
+        QVERIFY(form);
+        form->InitForm(tstNone, asAdd, *entry, nullptr, 0, 0, false);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Nothing picked: the confirmation is refused and a field keeps the focus.
+        Press(*form, "vclconfirm");
+        QVERIFY(form->isVisible());
+        QVERIFY(QApplication::focusWidget());
+        form.reset();
+        QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), 0);
     }
 
     void altKeysActOnRelease_data()

@@ -382,7 +382,14 @@ TModalForm::TModalForm(QWidget *parent) : QDialog(parent)
     HintBalloon = new TVtHintBalloonControl(this);
 }
 
-TModalForm::~TModalForm() = default;
+TModalForm::~TModalForm()
+{
+    // A dialog destroyed while shown is hidden by QDialog's own destructor,
+    // after every part built on this one is gone; the field losing the focus
+    // then still reports its change. Nothing of those parts may hear it.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TModalForm::SetFormTitle(const QString &AStr)
 {
