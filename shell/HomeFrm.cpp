@@ -1296,7 +1296,7 @@ void THomePage::LoadInvestGrid()
         grid->SetMoneyCell(gcValue, footer, totals.Value);
         grid->SetMoneyCell(gcRealised, footer, totals.Actual);
         grid->SetMoneyCell(gcFloating, footer, totals.Floating);
-        grid->SetMoneyCell(gcTotal, footer, totals.Actual + totals.Floating);
+        grid->SetMoneyCell(gcTotal, footer, totals.Total);
         if (rows > 0)
             GroupInvestGrid();
         // Zeros are left empty.

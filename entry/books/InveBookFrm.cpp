@@ -173,12 +173,16 @@ TVtHoldingRow TVtHoldingRow::Read(const TVtQuery &AQuery)
 
 void TVtHoldingTotals::Add(const TVtHoldingRow &ARow)
 {
-    Buy += ARow.Buy * ARow.CurrPrice;
-    Sell += ARow.Sell * ARow.CurrPrice;
-    Cost += ARow.Cost * ARow.CurrPrice;
-    Value += ARow.Value * ARow.CurrPrice;
-    Actual += ARow.Actual * ARow.CurrPrice;
-    Floating += ARow.Floating * ARow.CurrPrice;
+    // Each figure at the cent, as its row shows it, before it is added: a
+    // total is the sum of the rows printed above it.
+    const auto base = [&ARow](Money AValue) { return RoundToCents(AValue * ARow.CurrPrice); };
+    Buy += base(ARow.Buy);
+    Sell += base(ARow.Sell);
+    Cost += base(ARow.Cost);
+    Value += base(ARow.Value);
+    Actual += base(ARow.Actual);
+    Floating += base(ARow.Floating);
+    Total += base(ARow.Total());
 }
 
 namespace {
@@ -255,7 +259,7 @@ void VtFillHoldingFooter(VtGrid *AGrid, int ARow, const TVtHoldingTotals &ATotal
     AmountCell(AGrid, C::colCurrentValue, ARow, ATotals.Value);
     AmountCell(AGrid, C::colActualMargin, ARow, ATotals.Actual);
     AmountCell(AGrid, C::colFloatMargin, ARow, ATotals.Floating);
-    AmountCell(AGrid, C::colTotalMargin, ARow, ATotals.Actual + ATotals.Floating);
+    AmountCell(AGrid, C::colTotalMargin, ARow, ATotals.Total);
 }
 
 TInveBookPage::TInveBookPage(QWidget *parent) : TInexBookPage(parent)

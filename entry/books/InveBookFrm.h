@@ -138,10 +138,12 @@ private:
     void GroupInveBook();
 };
 
-// The base-currency totals of holdings rows (each figure x CurrPrice).
+// The base-currency totals of holdings rows: each figure x CurrPrice, at the
+// cent before it is added. Total is the sum of the rows' total margins (each
+// at the cent), not Actual + Floating.
 struct TVtHoldingTotals
 {
-    Money Buy, Sell, Cost, Value, Actual, Floating;
+    Money Buy, Sell, Cost, Value, Actual, Floating, Total;
     void Add(const TVtHoldingRow &ARow);
 };
 

@@ -133,9 +133,10 @@ QString TReportBalancePage::ClassLabel(int AClass)
 
 Money TReportBalancePage::CalcInventoryValue()
 {
-    return NullToCurr(VtGlobalObject()->SqlOneValue(
+    // At the cent, as its row shows it and the totals add it.
+    return RoundToCents(NullToCurr(VtGlobalObject()->SqlOneValue(
         QStringLiteral("SELECT SUM(A.CurrentValue*B.Price)  FROM ObjeInventory  A,ObjeList B"
-                       "  WHERE A.CurrID=B.ObjeID AND A.AsAssetDebt<>0")));
+                       "  WHERE A.CurrID=B.ObjeID AND A.AsAssetDebt<>0"))));
 }
 
 TReportSql TReportBalancePage::GetSqlTemplate()
@@ -173,8 +174,10 @@ void TReportBalancePage::ShowGrid()
         row.Type = NullToInt(q->Value(QStringLiteral("AcctType")));
         row.Name = NullToStr(q->Value(QStringLiteral("AcctName")));
         row.Currency = NullToStr(q->Value(QStringLiteral("ChineseName")));
-        row.Amount = NullToCurr(q->Value(QStringLiteral("MarketValue")));
-        row.Base = NullToCurr(q->Value(QStringLiteral("RMBValue")));
+        // Each row as it is shown (at the cent), so that every subtotal and
+        // the net worth are the sums of the rows printed above them.
+        row.Amount = RoundToCents(NullToCurr(q->Value(QStringLiteral("MarketValue"))));
+        row.Base = RoundToCents(NullToCurr(q->Value(QStringLiteral("RMBValue"))));
         tree[ClassOf(row.Type, row.Base)][row.Type] << row;
     }
     VtGlobalObject()->CloseSql(q);

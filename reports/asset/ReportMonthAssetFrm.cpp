@@ -124,8 +124,10 @@ void TReportMonthAssetPage::FillTable()
         const TDateTime d = TVtDateTime::IncMonth(end, -k);
         const TReportSql s = BuildMonthSql(d);
         TVtQueryPtr q = VtGlobalObject()->OpenSql(s.Text, s.Values);
-        const Money asset = NullToCurr(q->Fields(0).Value());
-        const Money debt = NullToCurr(q->Fields(1).Value());
+        // At the cent as shown, so that the net worth is the difference of
+        // the two figures beside it.
+        const Money asset = RoundToCents(NullToCurr(q->Fields(0).Value()));
+        const Money debt = RoundToCents(NullToCurr(q->Fields(1).Value()));
         VtGlobalObject()->CloseSql(q);
         AssignCells(colYear, row, d.Year());
         AssignCells(colMonth, row, d.Month());

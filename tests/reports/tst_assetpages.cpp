@@ -348,6 +348,54 @@ private slots:
         QVERIFY(!assets.contains(QStringLiteral("老张往来")));
     }
 
+    // Holdings valued at prices with three decimals come to fractions of a
+    // cent: each row shows its value at the cent, and the type and class
+    // subtotals, the asset group's sum and the net worth are the sums of
+    // the rows as they are shown.
+    void totalsAddTheRowsAsShown_data()
+    {
+        QTest::addColumn<QStringList>("holdings"); // "quantity*price", a securities account each
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("total");
+        // 3 x 1.235 = 3.705 each; exactly 11.115 in all
+        QTest::newRow("each half a cent up") << QStringList{"3*1.235", "3*1.235", "3*1.235"}
+                                             << QStringList{"3.71", "3.71", "3.71"} << "11.13";
+        // 16.415, 3.125 and 0.999; exactly 20.539 in all
+        QTest::newRow("up and down") << QStringList{"7*2.345", "1*3.125", "3*0.333"}
+                                     << QStringList{"16.42", "3.13", "1.00"} << "20.55";
+    }
+    void totalsAddTheRowsAsShown()
+    {
+        QFETCH(QStringList, holdings);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, total);
+        TranBook b;
+        b.checkAtTeardown = false; // the holdings are written raw
+        QStringList names;
+        for (int i = 0; i < holdings.size(); ++i) {
+            names << QStringLiteral("证券户%1").arg(i + 1);
+            TAcctBasicItem *acct = NewAccount(b.book, 20, names.last());
+            const int secu = 710000001 + i;
+            AddObject(b.book, secu, QStringLiteral("股票%1").arg(i + 1),
+                      qPrintable(holdings.at(i).section(QLatin1Char('*'), 1)));
+            AddLine(b.book, Line{acct->ID(), Day(2024, 2, 1), Amount("1"), Money(), kCNY, secu,
+                                 Amount(qPrintable(holdings.at(i).section(QLatin1Char('*'), 0, 0))), int(ttIncome),
+                                 9001 + i});
+        }
+        SheetPage s;
+        s.At(Day(2024, 12, 31));
+        const VtGrid *g = s.page.GridReport;
+        QStringList rows;
+        for (const QString &name : names)
+            rows << g->Cells(6, s.RowOf(name));
+        QCOMPARE(rows, shown);
+        QCOMPARE(g->Cells(6, s.RowOf(GetAcctTypeName(20))), total);
+        QCOMPARE(g->Cells(6, s.RowOf(QStringLiteral("各项投资"))), total);
+        QVERIFY(g->IsGroupRow(1));
+        QCOMPARE(g->Cells(6, 1), total);
+        QCOMPARE(g->Cells(6, s.RowOf(QStringLiteral("净资产合计"))), total);
+    }
+
     // A filter keeps its accounts; cancelling the dialog shows every
     // account again.
     void filterAndCancel()

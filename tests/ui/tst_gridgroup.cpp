@@ -1,6 +1,8 @@
 #include "VtTest.h"
 
 #include "VtGrid.h"
+#include "VtGridSummary.h"
+#include "VtUtils.h"
 
 #include <QtTest>
 
@@ -114,7 +116,8 @@ private slots:
         QCOMPARE(grid.CellSpan(1, 3), QSize(1, 1)); // the sum is the next column
         QVERIFY(grid.CellBold(1, 3));
         QCOMPARE(grid.Cells(2, 1), QStringLiteral("1,000.13"));
-        QCOMPARE(grid.CellMoney(2, 1), *Money::Parse(QStringLiteral("1000.125")));
+        // The sum of the one row as that row shows it.
+        QCOMPARE(grid.CellMoney(2, 1), *Money::Parse(QStringLiteral("1000.13")));
         QCOMPARE(grid.CellMoney(2, 3), Money(1100));
         QCOMPARE(grid.GroupRowOf(5), 3);
         QCOMPARE(grid.GroupRowOf(8), 0);
@@ -156,6 +159,42 @@ private slots:
         QCOMPARE(grid.Cells(2, 3), QStringLiteral("740.00"));
         QCOMPARE(grid.Cells(2, 1), QStringLiteral("1,000.13"));
         QCOMPARE(grid.FooterRow(), 0);
+    }
+
+    // A sum adds its rows as they show: each amount (after its rate) at the
+    // sum's places first, so that the sum is what a reader adding up the
+    // figures above it gets. 1000.125 and 500.125 show 1,000.13 and 500.13;
+    // at a rate of 0.5 they show 500.06 and 250.06.
+    void sumsAddTheRowsAsShown_data()
+    {
+        QTest::addColumn<bool>("summaryRows");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("group row") << false << "1" << "1,500.26";
+        QTest::newRow("group row, at a rate") << false << "0.5" << "750.12";
+        QTest::newRow("summary row") << true << "1" << "1,500.26";
+        QTest::newRow("summary row, at a rate") << true << "0.5" << "750.12";
+    }
+    void sumsAddTheRowsAsShown()
+    {
+        QFETCH(bool, summaryRows);
+        QFETCH(QString, rate);
+        QFETCH(QString, sum);
+        const QByteArray r = rate.toLatin1();
+        VtGrid grid;
+        Fill(grid, {{1, "甲", "A", "1000.125", r.constData()}, {2, "乙", "A", "500.125", r.constData()}}, false);
+        const VtGrid::TVtGroupSum sums{3, 4, 2};
+        int sumRow = 1;
+        if (summaryRows) {
+            grid.Group(2, {}, 1, true);
+            VtAddGroupSummaryRows(&grid, {VtGrid::TVtGroupSum{2, 3, 2}}, 1, QStringLiteral("小计"));
+            sumRow = 4;
+            QVERIFY(VtIsGroupSummaryRow(&grid, sumRow));
+        } else {
+            grid.Group(2, {sums}, 1);
+        }
+        QCOMPARE(grid.Cells(2, sumRow), sum);
+        QCOMPARE(grid.CellMoney(2, sumRow), *VtMoneyFromText(sum));
     }
 
     void captionRunsAcrossWithoutSums()

@@ -17,6 +17,28 @@ using namespace vtgridroles;
 constexpr int kObjectRole = Qt::UserRole + 1;
 } // namespace
 
+Money vtgridroles::GroupSumAmount(const VtGrid &AGrid, const VtGrid::TVtGroupSum &ASum, int ARow)
+{
+    Money value = AGrid.CellMoney(ASum.SourceCol >= 0 ? ASum.SourceCol : ASum.Col, ARow);
+    if (ASum.WeightCol >= 0)
+        value = value * AGrid.CellMoney(ASum.WeightCol, ARow);
+    // The money type keeps four places; fewer shown round half away from
+    // zero, as VtFormatMoney does.
+    int64_t step = 1;
+    for (int places = std::clamp(ASum.Decimals, 0, 4); places < 4; ++places)
+        step *= 10;
+    if (step == 1)
+        return value;
+    const int64_t raw = value.Raw();
+    int64_t q = raw / step;
+    const int64_t r = raw % step;
+    if (2 * r >= step)
+        ++q;
+    else if (2 * r <= -step)
+        --q;
+    return Money::FromRaw(q * step);
+}
+
 void VtSetGroupRowLook(VtGrid *AGrid, int ARow)
 {
     for (int c = 0; c < AGrid->ColCount(); ++c) {
@@ -132,10 +154,7 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, b
         for (int s = 0; s < ASums.size(); ++s) {
             const int source = ASums[s].SourceCol >= 0 ? ASums[s].SourceCol : ASums[s].Col;
             filled[size_t(r) * size_t(ASums.size()) + size_t(s)] = !Cells(source, r + 1).trimmed().isEmpty();
-            Money value = CellMoney(source, r + 1);
-            if (ASums[s].WeightCol >= 0)
-                value = value * CellMoney(ASums[s].WeightCol, r + 1);
-            amounts[size_t(r) * size_t(ASums.size()) + size_t(s)] = value;
+            amounts[size_t(r) * size_t(ASums.size()) + size_t(s)] = GroupSumAmount(*this, ASums[s], r + 1);
         }
     }
     const auto shifted = [ACol](int c) { return c > ACol ? c - 1 : c; };

@@ -2,6 +2,8 @@
 // the grouping and the summary rows, never by pages.
 #pragma once
 
+#include "VtGrid.h"
+
 #include <Qt>
 
 namespace vtgridroles {
@@ -16,4 +18,10 @@ constexpr int kFooterRole = Qt::UserRole + 23;
 constexpr int kGroupOrderRole = Qt::UserRole + 24;
 // A group row that closes its group with the group's sums.
 constexpr int kGroupSummaryRole = Qt::UserRole + 25;
+
+// What a data row adds to a group's sum: its amount (times its row's rate
+// where the sum is weighted) at the places the sum shows, rounded as the
+// grid shows an amount, so that every sum is the sum of the figures shown
+// above it.
+Money GroupSumAmount(const VtGrid &AGrid, const VtGrid::TVtGroupSum &ASum, int ARow);
 } // namespace vtgridroles

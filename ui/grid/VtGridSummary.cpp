@@ -42,10 +42,7 @@ void VtAddGroupSummaryRows(VtGrid *AGrid, const QList<VtGrid::TVtGroupSum> &ASum
                 if (AGrid->Cells(source, d).trimmed().isEmpty())
                     continue;
                 filled[size_t(s)] = 1;
-                Money value = AGrid->CellMoney(source, d);
-                if (sum.WeightCol >= 0)
-                    value = value * AGrid->CellMoney(sum.WeightCol, d);
-                totals[size_t(s)] += value;
+                totals[size_t(s)] += GroupSumAmount(*AGrid, sum, d);
             }
         }
         AGrid->InsertRows(end, 1);
