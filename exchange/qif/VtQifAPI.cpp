@@ -16,12 +16,15 @@
 #include "VtTransactTransfer.h"
 #include "VtUtils.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
 
 const QString kUnit = QStringLiteral("VtQifAPI");
 const QString kCRLF = QStringLiteral("\r\n");
+// Why a record the book holds already is passed over.
+const QString kRepeatRefusal = QStringLiteral("与账本中已有记录相同，未导入");
 
 QString JoinLines(const QStringList &lines)
 {
@@ -404,7 +407,7 @@ bool TQifAPI::AddTransaction(TTransact &tran, const TQIFNode *record, TSyncDetai
             return false;
         }
         if (repeat) {
-            Refuse(record->Line(), QStringLiteral("与账本中已有记录相同，未导入"));
+            Refuse(record->Line(), kRepeatRefusal);
             return false;
         }
     }
@@ -658,26 +661,22 @@ std::optional<TQifAPI::TNonInveRecord> TQifAPI::ReadNonInveRecord(const TQIFNode
 TQifAPI::TRepeats TQifAPI::CountRepeats(int accountId, bool investment)
 {
     const QStringList refusals = FRefusals;
+    const auto restore = qScopeGuard([&] {
+        FCounting = nullptr;
+        FRefusals = refusals;
+    });
     TRepeats repeats;
     if (investment) {
         // An investment record is known only once it is built (its security,
         // its cash side): the reader builds them in a run that is rolled
         // back whole, and counts instead of adding.
         FCounting = &repeats;
-        try {
-            InRun(QStringLiteral("TQifAPI.CountRepeats"), [&] {
-                TSyncDetail link;
-                QifToInveTran(accountId, link);
-                FDiscardRun = true;
-                return 0;
-            });
-        } catch (...) {
-            FCounting = nullptr;
-            FRefusals = refusals;
-            throw;
-        }
-        FCounting = nullptr;
-        FRefusals = refusals;
+        InRun(QStringLiteral("TQifAPI.CountRepeats"), [&] {
+            TSyncDetail link;
+            QifToInveTran(accountId, link);
+            FDiscardRun = true;
+            return 0;
+        });
         return repeats;
     }
     TVtBookMatch book(Global());
@@ -690,7 +689,6 @@ TQifAPI::TRepeats TQifAPI::CountRepeats(int accountId, bool investment)
         if (book.Claim(read->Outside(accountId)) > 0)
             ++repeats.Repeats;
     }
-    FRefusals = refusals;
     return repeats;
 }
 
@@ -707,7 +705,7 @@ int TQifAPI::QifToNonInveTran(int accountId, TSyncDetail &syncDetail)
             if (!read)
                 continue;
             if (FSkipRepeats && book.Claim(read->Outside(accountId)) > 0) {
-                Refuse(record->Line(), QStringLiteral("与账本中已有记录相同，未导入"));
+                Refuse(record->Line(), kRepeatRefusal);
                 Pump();
                 continue;
             }
@@ -781,12 +779,8 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
         TAccount *accounts = AcctList(global);
         int count = 0;
         TVtBookMatch book(global);
-        struct TMatchScope
-        {
-            TVtBookMatch *&Slot;
-            ~TMatchScope() { Slot = nullptr; }
-        } scope{FMatch};
         FMatch = &book;
+        const auto unmatch = qScopeGuard([this] { FMatch = nullptr; });
         for (TQIFNode *record = FQifDoc.InveNode() ? FQifDoc.InveNode()->Child() : nullptr; record;
              record = record->Next()) {
             const std::optional<TDateTime> recordDate = RecordDate(record);
