@@ -667,9 +667,7 @@ vtlots::TTurn TInveSellBuyTransact::RedoSplits(int acctId, int objeId, const vtl
         // split without a ratio keeps the units it was entered with.
         if (split.TranID == saved || !split.Ratio || *split.Ratio < Money(1))
             continue;
-        const Money before = NullToCurr(global.SqlOneValue(
-            QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND TranDate<:Next AND TranID<>:T"),
-            QVariantList{acctId, objeId, ToVariant(split.Date.DateOnly().AddDays(1)), split.TranID}));
+        const Money before = HeldQuantityAt(global, acctId, objeId, split.Date, split.TranID);
         const Money added = before > Money() ? before * *split.Ratio - before : Money();
         if (added == split.Quantity)
             continue;

@@ -105,12 +105,9 @@ void TFundSplitTransactForm::LoadOrginQuantity()
     // Every line of the fund in the account up to the end of the dialog's
     // day, sells included; a stored split's own increase is not held before
     // it.
-    const TDateTime nextDay = vcltrandate->Date().DateOnly().AddDays(1);
     const int self = FActionState == asUpdate ? FTempObject->TranID() : 0;
-    const Money held = NullToCurr(Global().SqlOneValue(
-        QStringLiteral("SELECT SUM(Quantity) FROM TranBill  WHERE AcctID=:AcctID AND ObjeID=:ObjeID AND TranDate<:TranDate"
-                       " AND TranID<>:TranID"),
-        QVariantList{vclacctida->IntValue(), vclobjeida->IntValue(), QVariant::fromValue(nextDay), self}));
+    const Money held =
+        VtHeldQuantityAt(Global(), vclacctida->IntValue(), vclobjeida->IntValue(), vcltrandate->Date(), self);
     vclorginquantity->SetValue(held.ToDouble());
 }
 
