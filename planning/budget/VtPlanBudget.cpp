@@ -306,44 +306,14 @@ int TBudgetItem::SaveCustom(int ACategoryID, Money AAmount, const QString &APeri
     if (category && VtIsTopLevelCategory(category->ParentID()))
         ASyncParent = false;
     const std::array<Money, 20> values = Flatten(Derive(APeriod, AAmounts));
-    const QStringList &columns = VtBudgetAmountColumns();
-
-    const QString select = QStringLiteral("Select * FROM BudgetItem WHERE BudgetID=:BudgetID AND CategoryID=:CagetgoryID");
-    bool exists = false;
-    std::array<Money, 20> old{};
-    {
-        TVtQueryPtr q = global.OpenSql(select, QVariantList{FID, ACategoryID});
-        exists = !q->IsEmpty();
-        if (exists && ASyncParent)
-            old = ReadAmounts(*q);
-        global.CloseSql(q);
-    }
-
-    QVariantList params{ToVariant(AAmount), APeriod};
-    for (Money v : values)
-        params << ToVariant(v);
-    if (!exists) {
+    const TStoredRow stored = ReadRow(ACategoryID);
+    if (!stored.Exists) {
         // A new row takes the category's group and list order, which orders
         // the budget page; later saves leave both alone.
-        QString names, marks;
-        for (const QString &c : columns) {
-            names += QLatin1Char(',') + c;
-            marks += QStringLiteral(",:") + c;
-        }
-        params << ToVariant(EmptyDate()) << (category ? category->GroupName() : QString())
-               << ToVariant(category ? category->ListOrder() : Money()) << FID << ACategoryID;
-        global.ExecSql(QStringLiteral("INSERT INTO BudgetItem (Amount,Period") + names
-                           + QStringLiteral(",AlertBeginDate,BudgetGroup,OrderNo,BudgetID,CategoryID) VALUES (:Amount,:Period")
-                           + marks + QStringLiteral(",:AlertBeginDate,:BudgetGroup,:OrderNo,:BudgetID,:CategoryID)"),
-                       params);
+        InsertRow(ACategoryID, AAmount, APeriod, values, category ? category->GroupName() : QString(),
+                  category ? category->ListOrder() : Money());
     } else {
-        QString sets;
-        for (const QString &c : columns)
-            sets += QLatin1Char(',') + c + QStringLiteral("=:") + c;
-        params << FID << ACategoryID;
-        global.ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
-                           + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
-                       params);
+        UpdateRow(ACategoryID, AAmount, APeriod, values);
     }
     if (!ASyncParent)
         return 1;
@@ -351,7 +321,7 @@ int TBudgetItem::SaveCustom(int ACategoryID, Money AAmount, const QString &APeri
     // The parent row moves by the difference the child made.
     std::array<Money, 20> delta{};
     for (size_t i = 0; i < delta.size(); ++i)
-        delta[i] = values[i] - old[i];
+        delta[i] = values[i] - stored.Values[i];
     ShiftRow(category ? category->ParentID() : 0, delta, APeriod, Money(), false);
     return 2;
 }
@@ -376,7 +346,6 @@ void TBudgetItem::ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta,
                            bool AMake)
 {
     TGlobalObject &global = Global();
-    const QStringList &columns = VtBudgetAmountColumns();
     const TStoredRow row = ReadRow(ACategoryID);
     if (!row.Exists) {
         if (!AMake)
@@ -391,18 +360,7 @@ void TBudgetItem::ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta,
             order = NullToCurr(q->Value(QStringLiteral("ListOrder")));
         }
         global.CloseSql(q);
-        QString names, marks;
-        QVariantList params{ToVariant(AAmount), APeriod};
-        for (int i = 0; i < columns.size(); ++i) {
-            names += QLatin1Char(',') + columns.at(i);
-            marks += QStringLiteral(",:") + columns.at(i);
-            params << ToVariant(ADelta[size_t(i)]);
-        }
-        params << ToVariant(EmptyDate()) << group << ToVariant(order) << FID << ACategoryID;
-        global.ExecSql(QStringLiteral("INSERT INTO BudgetItem (Amount,Period") + names
-                           + QStringLiteral(",AlertBeginDate,BudgetGroup,OrderNo,BudgetID,CategoryID) VALUES (:Amount,:Period")
-                           + marks + QStringLiteral(",:AlertBeginDate,:BudgetGroup,:OrderNo,:BudgetID,:CategoryID)"),
-                       params);
+        InsertRow(ACategoryID, AAmount, APeriod, ADelta, group, order);
         return;
     }
     std::array<Money, 20> values = row.Values;
@@ -414,16 +372,40 @@ void TBudgetItem::ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta,
         amount = CalcPeriodAvg(values[18], row.Period);
     else
         period = QStringLiteral("分月");
-    QVariantList p{ToVariant(amount), period};
+    UpdateRow(ACategoryID, amount, period, values);
+}
+
+void TBudgetItem::InsertRow(int ACategoryID, Money AAmount, const QString &APeriod, const std::array<Money, 20> &AValues,
+                            const QString &AGroup, Money AOrder)
+{
+    const QStringList &columns = VtBudgetAmountColumns();
+    QString names, marks;
+    QVariantList params{ToVariant(AAmount), APeriod};
+    for (int i = 0; i < columns.size(); ++i) {
+        names += QLatin1Char(',') + columns.at(i);
+        marks += QStringLiteral(",:") + columns.at(i);
+        params << ToVariant(AValues[size_t(i)]);
+    }
+    params << ToVariant(EmptyDate()) << AGroup << ToVariant(AOrder) << FID << ACategoryID;
+    Global().ExecSql(QStringLiteral("INSERT INTO BudgetItem (Amount,Period") + names
+                         + QStringLiteral(",AlertBeginDate,BudgetGroup,OrderNo,BudgetID,CategoryID) VALUES (:Amount,:Period")
+                         + marks + QStringLiteral(",:AlertBeginDate,:BudgetGroup,:OrderNo,:BudgetID,:CategoryID)"),
+                     params);
+}
+
+void TBudgetItem::UpdateRow(int ACategoryID, Money AAmount, const QString &APeriod, const std::array<Money, 20> &AValues)
+{
+    const QStringList &columns = VtBudgetAmountColumns();
+    QVariantList params{ToVariant(AAmount), APeriod};
     QString sets;
     for (int i = 0; i < columns.size(); ++i) {
         sets += QLatin1Char(',') + columns.at(i) + QStringLiteral("=:") + columns.at(i);
-        p << ToVariant(values[size_t(i)]);
+        params << ToVariant(AValues[size_t(i)]);
     }
-    p << FID << ACategoryID;
-    global.ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
-                       + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
-                   p);
+    params << FID << ACategoryID;
+    Global().ExecSql(QStringLiteral("UPDATE BudgetItem SET Amount=:Amount,Period=:Period") + sets
+                         + QStringLiteral(" WHERE BudgetID=:BudgetID AND CategoryID=:CategoryID"),
+                     params);
 }
 
 void TBudgetItem::FollowMove(int ACategoryID, int AOldParentID, int ANewParentID)

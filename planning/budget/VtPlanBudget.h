@@ -153,6 +153,11 @@ private:
     // when AMake, with APeriod and AAmount, else nothing happens.
     void ShiftRow(int ACategoryID, const std::array<Money, 20> &ADelta, const QString &APeriod, Money AAmount,
                   bool AMake);
+    // Writes the category's row: a new one in the group and list order
+    // given, or the stored one rewritten.
+    void InsertRow(int ACategoryID, Money AAmount, const QString &APeriod, const std::array<Money, 20> &AValues,
+                   const QString &AGroup, Money AOrder);
+    void UpdateRow(int ACategoryID, Money AAmount, const QString &APeriod, const std::array<Money, 20> &AValues);
     struct TMonthSums
     {
         Money BIn, BEx, BNet, AIn, AEx, ANet;
