@@ -91,6 +91,24 @@ void TInexBatchOutcome::Skip(const QString &AReason)
 
 namespace {
 
+// The rows of each transaction together, the transactions in the order
+// their first row comes.
+QList<QList<TInexFindRow>> RowsByTransaction(const QList<TInexFindRow> &ARows)
+{
+    QList<QList<TInexFindRow>> groups;
+    QHash<int, qsizetype> at;
+    for (const TInexFindRow &row : ARows) {
+        const auto found = at.constFind(row.TranID);
+        if (found != at.cend()) {
+            groups[*found] << row;
+        } else {
+            at.insert(row.TranID, groups.size());
+            groups.append({row});
+        }
+    }
+    return groups;
+}
+
 // Runs AChange once on each transaction of the rows, with the rows listed
 // of it, each in a database transaction of its own; counts those that went
 // through and says why the others did not. A row whose transaction is no
@@ -101,16 +119,8 @@ template <class Change>
 TInexBatchOutcome ForEachTransaction(const QList<TInexFindRow> &ARows, Change &&AChange)
 {
     TGlobalObject *g = VtGlobalObject();
-    QList<int> order;
-    QHash<int, QList<TInexFindRow>> byTran;
-    for (const TInexFindRow &row : ARows) {
-        if (!byTran.contains(row.TranID))
-            order << row.TranID;
-        byTran[row.TranID] << row;
-    }
     TInexBatchOutcome outcome;
-    for (int tranId : std::as_const(order)) {
-        const QList<TInexFindRow> rows = byTran.value(tranId);
+    for (const QList<TInexFindRow> &rows : RowsByTransaction(ARows)) {
         const TInexFindRow &row = rows.first();
         if (row.TranType < 0 || row.TranType >= VtEnumCount<TTranType>())
             continue;
@@ -258,20 +268,14 @@ QString VtInexBatchMessage(const TInexBatchOutcome &AOutcome, bool ADelete)
 QStringList VtInexWholeRecordsBeyond(const QList<TInexFindRow> &ARows)
 {
     TGlobalObject &g = *VtGlobalObject();
-    QList<int> order;
-    QHash<int, int> ticked;
-    for (const TInexFindRow &row : ARows) {
-        if (!ticked.contains(row.TranID))
-            order << row.TranID;
-        ++ticked[row.TranID];
-    }
     QStringList records;
-    for (int tranId : std::as_const(order)) {
+    for (const QList<TInexFindRow> &rows : RowsByTransaction(ARows)) {
+        const int tranId = rows.first().TranID;
         // The lines the search lists of a record: those on a category.
         const int lines = NullToInt(g.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill A,InexCategory B"
                                                                  " WHERE A.AcctID=B.CategoryID AND A.TranID=:T"),
                                                   QVariantList{tranId}));
-        if (lines <= ticked.value(tranId))
+        if (lines <= rows.size())
             continue;
         TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT TranDate,AcctIDA,TranType FROM TranRecord WHERE TranID=:T"),
                                   QVariantList{tranId});
