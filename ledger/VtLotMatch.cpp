@@ -399,16 +399,7 @@ QList<TSoldLot> THoldingAtTurn::Take(int method, Money need, Money *cost) const
 
 Money THoldingAtTurn::CostOf(const QList<TSoldLot> &picks) const
 {
-    // Picks of one lot are taken one after another.
-    Money cost;
-    QHash<int, Money> taken;
-    for (const TSoldLot &p : picks)
-        if (const THeldLot *lot = Find(p.RowID)) {
-            Money &before = taken[p.RowID];
-            cost += vtinve::TakeCost(lot->Amount, lot->Quantity, lot->Sold + before, p.Quantity);
-            before += p.Quantity;
-        }
-    return cost;
+    return vtinve::PicksCost(picks, [this](int rowId) { return Find(rowId); });
 }
 
 Money THoldingAtTurn::AverageCost(Money need) const

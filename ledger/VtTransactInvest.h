@@ -26,6 +26,8 @@
 
 #include "VtTransact.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace vtlots {
@@ -69,6 +71,27 @@ struct TSoldLot
     int RowID = 0;
     Money Quantity;
 };
+
+namespace vtinve {
+
+// The cost of picks as the ledger costs them: each of the lot find(RowID)
+// gives (anything with Amount, Quantity and Sold; null: none, costing
+// nothing), the picks of one lot taken one after another (TakeCost).
+template <class Find>
+Money PicksCost(const QList<TSoldLot> &picks, Find &&find)
+{
+    Money cost;
+    QHash<int, Money> taken;
+    for (const TSoldLot &p : picks)
+        if (const auto *lot = find(p.RowID)) {
+            Money &before = taken[p.RowID];
+            cost += TakeCost(lot->Amount, lot->Quantity, lot->Sold + before, p.Quantity);
+            before += p.Quantity;
+        }
+    return cost;
+}
+
+} // namespace vtinve
 
 // A lot as a consumer finds it at its turn in (TranDate, TranID) order: Sold
 // is what the consumers before that turn took of it.

@@ -323,18 +323,13 @@ Money TInveLotsForm::TakenCost() const
 
 Money TInveLotsForm::CostOf(const QList<TSoldLot> &APicks) const
 {
-    // Each lot as the sell finds it at its turn; picks of one lot are taken
-    // one after another.
-    Money cost;
-    QHash<int, Money> taken;
-    for (const TSoldLot &pick : APicks)
+    // Each lot as the sell finds it at its turn.
+    return vtinve::PicksCost(APicks, [this](int ARowID) -> const TLotRow * {
         for (const TLotRow &lot : FLots)
-            if (lot.RowID == pick.RowID && lot.Quantity != Money()) {
-                Money &before = taken[pick.RowID];
-                cost += vtinve::TakeCost(lot.Amount, lot.Quantity, lot.Sold + before, pick.Quantity);
-                before += pick.Quantity;
-            }
-    return cost;
+            if (lot.RowID == ARowID)
+                return &lot;
+        return nullptr;
+    });
 }
 
 void TInveLotsForm::UpdateTotals()
