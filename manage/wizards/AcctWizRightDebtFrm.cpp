@@ -58,11 +58,6 @@ Money Amount(TVtCalcEdit *edit)
     return Money::FromDouble(edit->Value());
 }
 
-double Rate(Money rate)
-{
-    return rate.ToDouble();
-}
-
 } // namespace
 
 TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(owner)
@@ -271,12 +266,12 @@ void TAcctWizRightDebtForm::CalcEveryAmount()
     ATotalMonth = LoanMonthsOf() - (balloon > Money() ? 1 : 0);
     ACapital = Amount(vclloanamount) - balloon;
     AAnnualRate = Amount(vclloanannualrate);
+    const double rate = AAnnualRate.ToDouble();
     if (PayMode() == 1)
-        vcleveryamount->SetValue(
-            TCalcInterest::CalcSameBxMonthAvg(ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate)).ToDouble());
+        vcleveryamount->SetValue(TCalcInterest::CalcSameBxMonthAvg(ACapital, ATotalMonth, APayInterval, rate).ToDouble());
     else if (PayMode() == 2)
         vcleveryamount->SetValue(
-            TCalcInterest::CalcSameBjMonthCapital(ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate)).ToDouble());
+            TCalcInterest::CalcSameBjMonthCapital(ACapital, ATotalMonth, APayInterval, rate).ToDouble());
     FCalculating = false;
     CalcPaidPrincipal();
 }
@@ -285,7 +280,7 @@ QList<TCalcInterest::TBxPayment> TAcctWizRightDebtForm::Instalments(int ACount) 
 {
     if (ACount < 1)
         return {};
-    return TCalcInterest::CalcLoanInstalments(PayMode(), ACapital, ATotalMonth, APayInterval, Rate(AAnnualRate))
+    return TCalcInterest::CalcLoanInstalments(PayMode(), ACapital, ATotalMonth, APayInterval, AAnnualRate.ToDouble())
         .mid(0, ACount);
 }
 
