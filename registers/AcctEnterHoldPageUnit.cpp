@@ -11,6 +11,11 @@
 #include <QSplitter>
 #include <QTabWidget>
 
+namespace {
+// The header, four rows and the room of a scroll bar.
+constexpr int kLeastGridRows = 6;
+} // namespace
+
 TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
 {
     FAlwaysRefreshData = true;
@@ -39,6 +44,10 @@ TAcctEnterHoldPage::TAcctEnterHoldPage(QWidget *parent) : TBaseEnterPage(parent)
     holdLayout->addWidget(pnlcommtop);
     SplitterHor->setStretchFactor(0, 1);
     pctdetail->setCurrentWidget(tsthold);
+    // The register keeps room for its header and several rows: in a low
+    // window the info panel below the split scrolls instead of squeezing
+    // it. (The holdings above take the height of their own rows.)
+    GridMaster->setMinimumHeight(GridMaster->DefaultRowHeight() * kLeastGridRows);
 
     chtacct = VtNewAcctChart(this);
     atacctchartprint = simacctchartoption->addAction(QStringLiteral("打印"));

@@ -5,7 +5,8 @@
 // report placed by the page host as it places them. A page that runs out of
 // room scrolls where it has room to scroll (its side panel, a row of
 // controls, its grid); it never squeezes a label, a button or a radio below
-// the size its text needs.
+// the size its text needs, nor an investment register's records below a few
+// rows.
 #include "VtTest.h"
 
 #include "ShellTestKit.h"
@@ -14,6 +15,7 @@
 #include "VtAccount.h"
 #include "VtFixtureBook.h"
 #include "VtFormDisplay.h"
+#include "VtGrid.h"
 #include "VtMainFrm.h"
 #include "VtRelation.h"
 #include "VtSettings.h"
@@ -80,6 +82,11 @@ QString Describe(const QWidget *AWidget)
         .arg(QString::fromLatin1(AWidget->metaObject()->className()), AWidget->objectName(), text.left(40));
 }
 
+// The rows an investment register's records keep room for: squeezed below
+// them, the grid would scroll in its own bar a row or two at a time while
+// the page could scroll instead.
+constexpr int kLeastGridRows = 4;
+
 // What of the page is cut: each label, button or radio outside a scroll
 // area given less than its text needs, or hidden in part by a parent; a
 // view that runs past its room with no scroll bar to get there.
@@ -128,6 +135,18 @@ QStringList CutWidgets(const QWidget *APage)
                        .arg(need.height());
         else
             shortOf(button, need);
+    }
+    // An investment register shows several rows of its records in the
+    // 持仓一览 tab.
+    const bool holdings = APage->findChild<const QWidget *>(QStringLiteral("tsthold")) != nullptr;
+    if (const auto *grid = APage->findChild<const VtGrid *>(QStringLiteral("GridMaster"));
+        holdings && grid && grid->isVisible()) {
+        const int need = grid->DefaultRowHeight() * kLeastGridRows;
+        if (grid->viewport()->height() < need)
+            cut << QStringLiteral("%1: room for %2 px of rows, %3 needed")
+                       .arg(Describe(grid))
+                       .arg(grid->viewport()->height())
+                       .arg(need);
     }
     // A view whose content runs past it scrolls to it (a view inside
     // another, the frozen columns of a grid, scrolls with it).
