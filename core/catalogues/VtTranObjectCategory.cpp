@@ -87,7 +87,15 @@ void WriteListOrder(TGlobalObject &global, int categoryId, Money listOrder)
 void DeleteCategoryRows(TGlobalObject &global, int id)
 {
     global.ExecSql(QStringLiteral("delete from  InexCategory where  CategoryID=:id"), QVariantList{id});
-    global.ExecSql(QStringLiteral("delete from  CFPLiveExpense where CategoryID=:cid"), QVariantList{id});
+    // A planned monthly amount of the category goes with it; the family
+    // plan's living expense then needs rebuilding.
+    if (NullToInt(global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM CFPLiveExpense WHERE CategoryID=:cid"),
+                                     QVariantList{id}))
+        > 0) {
+        global.ExecSql(QStringLiteral("delete from  CFPLiveExpense where CategoryID=:cid"), QVariantList{id});
+        global.ExecSql(QStringLiteral("Update CFPParam SET ParamValue=1 WHERE ParamName=:ParamName"),
+                       QVariantList{QStringLiteral("LIVEEXPENSE")});
+    }
     global.ExecSql(QStringLiteral("delete from  InexFixFastItem where FastCategoryID=:cid"), QVariantList{id});
     global.ExecSql(QStringLiteral("delete from  SyncNetRule where RuleType=1 AND RuleDest=:id"), QVariantList{id});
 }

@@ -5,6 +5,7 @@
 
 #include "VtCFP.h"
 #include "VtDateUtils.h"
+#include "VtTranObjectCategory.h"
 
 #include <functional>
 #include <map>
@@ -731,6 +732,30 @@ private slots:
             // the living expense spans the stage's new years
             QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2038 - 2015 + 1);
         }
+    }
+
+    // A category deleted with a monthly amount planned on it takes the
+    // amount along: the next load forecasts without it.
+    void aDeletedCategorysAmountLeavesTheForecast()
+    {
+        VtTestBook book;
+        TGlobalObject *global = book.Global();
+        AddSalary(global, "100000", "0", Day(2015, 1, 1), Day(2018, 1, 1));
+        AddLiving(global, kFood, "1000");
+        Rebuild(book);
+        const QStringList without = Forecast(book, QStringLiteral("LIVEEXPENSE"));
+        TInexCategory *categories = global->InexCategoryList();
+        auto *pets = categories->Add<TInexCategoryItem>();
+        pets->SetName(QStringLiteral("宠物开支"));
+        pets->SetCateGoryType(1);
+        InTrans(global, [&] { pets->Add(); });
+        AddLiving(global, pets->ID(), "500");
+        Rebuild(book);
+        QVERIFY(Forecast(book, QStringLiteral("LIVEEXPENSE")) != without);
+        QVERIFY(categories->DeleteCategory(pets->ID(), 0));
+        QCOMPARE(StaleFlags(book), QStringList{QStringLiteral("LIVEEXPENSE")});
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")), without);
     }
 
     // A rebuild that fails leaves the forecast and the flags as they were.
