@@ -952,8 +952,9 @@ void TSyncoraPage::ImportRows()
     // The data date is written only when a row was attempted: where the
     // next sync goes on, never past a record that is not in the book.
     auto finish = [this, &master](int count) {
-        if (SourceDate > EmptyDate() && ResumeDate() > EmptyDate())
-            master.UpdateCountDate(count, ResumeDate());
+        const TDateTime resume = SourceDate > EmptyDate() ? ResumeDate() : EmptyDate();
+        if (resume > EmptyDate())
+            master.UpdateCountDate(count, resume);
         else
             master.UpdateCount(count);
     };
