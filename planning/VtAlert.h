@@ -261,6 +261,10 @@ private:
     struct TRequest;
     TAlertMasterItem *FindSwitch(TAlertType type, bool onOnly) const;
     bool Raise(TRequest &request, TAlertType raisedType, const QString &text);
+    // Raises a category alert (alInex) about the month total of the category
+    // (the line's own or an ancestor): its pool row names that category and
+    // the line's month ("YYYY-MM"), which a deferral reads.
+    void RaiseCategoryMonth(TRequest &request, int categoryId, const QString &text);
     void AccountValueRequest(TAlertMsg &msg);
     void CheckPlan(TRequest &request);
     void CheckBirthDay(TRequest &request);

@@ -349,14 +349,19 @@ void TAlertMaster::CheckMonthLimit(TRequest &request, int categoryId)
         return;
     const Money total = category->MonthSum(msg.TranDate);
     if (total > t->MaxValue()) {
-        request.objectId = categoryId;
-        request.month = msg.TranDate.ToDateText().left(7);
-        Raise(request, alInex,
-              category->Name() + QString::number(msg.TranDate.Month()) + QStringLiteral("月份合计为")
-                  + AlertNumberText(total) + kHigh + AlertNumberText(t->MaxValue()));
-        request.objectId = 0;
-        request.month.clear();
+        RaiseCategoryMonth(request, categoryId,
+                           category->Name() + QString::number(msg.TranDate.Month()) + QStringLiteral("月份合计为")
+                               + AlertNumberText(total) + kHigh + AlertNumberText(t->MaxValue()));
     }
+}
+
+void TAlertMaster::RaiseCategoryMonth(TRequest &request, int categoryId, const QString &text)
+{
+    request.objectId = categoryId;
+    request.month = request.msg.TranDate.ToDateText().left(7);
+    Raise(request, alInex, text);
+    request.objectId = 0;
+    request.month.clear();
 }
 
 void TAlertMaster::CheckBudget(TRequest &request)
@@ -458,14 +463,10 @@ void TAlertMaster::CheckCategoryBudget(TRequest &request, const QList<int> &cate
         if (!(total > line.budget))
             continue;
         request.maxValue = line.budget;
-        request.objectId = line.id;
-        request.month = msg.TranDate.ToDateText().left(7);
-        Raise(request, alInex,
-              line.name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total) + QStringLiteral("，已超过")
-                  + AlertNumberText(line.budget) + QStringLiteral("预算！"));
+        RaiseCategoryMonth(request, line.id,
+                           line.name + QString::number(m) + QStringLiteral("月份合计为") + AlertNumberText(total)
+                               + QStringLiteral("，已超过") + AlertNumberText(line.budget) + QStringLiteral("预算！"));
         request.maxValue = Money();
-        request.objectId = 0;
-        request.month.clear();
     }
 }
 
