@@ -162,6 +162,16 @@ int main(int argc, char **argv)
         form->vcltranplace->setText(QStringLiteral("公司食堂"));
         Save(form.get(), QStringLiteral("entry-expense-fold.png"));
     }
+    // Expense saved with 保存并继续: the success balloon above that button.
+    {
+        auto entry = CreateTransact(ttExpense, &global);
+        auto form = OpenDialog<TDualInexTransactForm>(ttExpense, *entry);
+        Pick(form->vclacctida, AcctList(global), cash->ID());
+        Pick(form->vclcategoryid, global.InexCategoryList(), meals);
+        form->vclamounta->SetValue(18);
+        form->vclcontinueadd->click();
+        Save(form.get(), QStringLiteral("entry-expense-saved.png"));
+    }
     // Expense refused: no account picked.
     {
         auto entry = CreateTransact(ttExpense, &global);

@@ -87,6 +87,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -127,6 +128,15 @@ void TypeKeys(QWidget *field, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(to, &release);
     }
+}
+
+// The whole screen: where a dialog that grew after its show stands, and
+// whether its buttons are whole on the screen.
+void SaveScreen(QWidget *window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    if (QScreen *screen = window->screen())
+        screen->grabWindow(0).save(g_folder + QLatin1Char('/') + name);
 }
 
 TAcctWizBaseForm *Wizard(QDialog &dialog)
@@ -396,6 +406,27 @@ int main(int argc, char **argv)
         w->btnnext->click();
         w->btnnext->click();
         Save(&dialog, QStringLiteral("acctwizard-loan-summary.png"));
+        return int(mrCancel);
+    });
+    ShowAddAccountWizard(added, 80);
+
+    // The loan's repayment step unfolded by 等额本金 in a dialog opened at
+    // the first step's size, as the user opens it: the whole screen.
+    SetVtDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        auto *w = static_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+        w->btnnext->click();
+        w->edtname->setText(QStringLiteral("装修贷款"));
+        w->btnnext->click();
+        w->vclloanamount->SetValue(600000);
+        w->vclloantimenum->setValue(20);
+        w->vclloanannualrate->SetValue(4.9);
+        w->btnnext->click();
+        QCoreApplication::processEvents();
+        w->vclpaymode->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        SaveScreen(&dialog, QStringLiteral("acctwizard-loan-principal-screen.png"));
         return int(mrCancel);
     });
     ShowAddAccountWizard(added, 80);
