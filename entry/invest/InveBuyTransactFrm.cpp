@@ -120,12 +120,7 @@ void TInveBuyTransactForm::WorkOutFigures()
     if (acct != CalcAcctID || obje != CalcObjeID || Price() != CalcPrice || Shares() != CalcShares
         || PricingExtras() != CalcExtras) {
         CalcFee(true);
-        CalcAcctID = acct;
-        CalcObjeID = obje;
-        CalcPrice = Price();
-        CalcShares = Shares();
-        CalcExtras = PricingExtras();
-        CalcFees = EditMoney(vclfee);
+        RememberFigureInputs();
     } else if (const Money fee = EditMoney(vclfee); fee != CalcFees) {
         // A fee typed is kept and the total follows it.
         CalcFees = fee;
