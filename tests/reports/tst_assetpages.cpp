@@ -622,6 +622,36 @@ private slots:
         QCOMPARE(m.page.vclmonth->value(), 1);
     }
 
+    // Assets and debts with fractions of a cent (a price with three
+    // decimals, a card line of a fraction of a cent): each shows at the
+    // cent and the net worth is their difference as shown.
+    void netWorthIsTheDifferenceAsShown_data()
+    {
+        QTest::addColumn<QString>("price");  // of 2 shares
+        QTest::addColumn<QString>("owed");   // on the card
+        QTest::addColumn<QString>("row");    // February 2024
+        // 1.006 and 0.004: exactly 1.002 apart
+        QTest::newRow("the debt rounds away") << "0.503" << "0.004" << "2024|2|1.01||1.01";
+        // 1.004 and 0.006: exactly 0.998 apart
+        QTest::newRow("the debt rounds up") << "0.502" << "0.006" << "2024|2|1.00|0.01|0.99";
+    }
+    void netWorthIsTheDifferenceAsShown()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, owed);
+        QFETCH(QString, row);
+        TranBook b;
+        b.checkAtTeardown = false; // the lines are written raw
+        TAcctBasicItem *secu = NewAccount(b.book, 20, QStringLiteral("证券户"));
+        AddObject(b.book, 710000001, QStringLiteral("某股票"), qPrintable(price));
+        AddLine(b.book, Line{secu->ID(), Day(2024, 2, 1), Amount("1"), Money(), kCNY, 710000001, Amount("2"),
+                             int(ttIncome), 9001});
+        AddLine(b.book, Line{b.card->ID(), Day(2024, 2, 1), Money(), Amount(qPrintable(owed)), kCNY, 0, Money(),
+                             int(ttExpense), 9002});
+        MonthPage m;
+        QCOMPARE(m.To(2024, 2).last(), row);
+    }
+
     // A filter on one account values that account alone; the chart draws
     // the table's three lines.
     void filterAndChart()
