@@ -15,7 +15,9 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QLocale>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -33,12 +35,87 @@ const QString kAutoBackUp = QStringLiteral("AutoBackUp");
 const QString kLastBackUpTime = QStringLiteral("LastBackUpTime");
 // The book of each automatic backup, under the backup's key.
 const QString kAutoBackUpBook = QStringLiteral("AutoBackUpBook");
+// The copies restores kept of the books they replaced (key: date-time text,
+// value: the copy), and the book of each.
+const QString kRestoreBackUp = QStringLiteral("RestoreBackUp");
+const QString kRestoreBackUpBook = QStringLiteral("RestoreBackUpBook");
 // What follows the book's name in an automatic backup's file name.
 const QString kBackUpNamePattern = QStringLiteral("\\d{4}年\\d{2}月\\d{2}日\\d{2}时\\d{2}分\\d{2}秒备份\\.vtz$");
 // Backups recorded in the history of manual backups.
 constexpr int kHistoryCount = 10;
 // An automatic backup dated this far ahead of now is left alone.
 constexpr int64_t kFutureBackUpMSecs = 120LL * 3600 * 1000;
+
+TVtFreeSpaceProbe &FreeSpaceProbe()
+{
+    static TVtFreeSpaceProbe probe;
+    return probe;
+}
+
+qint64 FreeSpace(const QString &folder)
+{
+    if (FreeSpaceProbe())
+        return FreeSpaceProbe()(folder);
+    const QStorageInfo info(folder);
+    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
+}
+
+bool SameFileSystem(const QString &a, const QString &b)
+{
+    const QStorageInfo one(a), two(b);
+    return one.isValid() && two.isValid() && one.device() == two.device() && one.rootPath() == two.rootPath();
+}
+
+QString SizeText(qint64 bytes)
+{
+    return QLocale(QLocale::Chinese).toString((bytes + 1023) / 1024) + QStringLiteral("KB");
+}
+
+// The space a restore needs: Need[i] bytes in Folders[i]. The reason, in
+// the user's words, when a file system has less; '' otherwise (also when
+// the space cannot be told).
+QString SpaceShortText(const QStringList &folders, const QList<qint64> &need)
+{
+    QList<qint64> sums = need;
+    for (int i = 0; i < folders.size(); ++i) {
+        for (int j = i + 1; j < folders.size(); ++j) {
+            if (sums[j] > 0 && SameFileSystem(folders[i], folders[j])) {
+                sums[i] += sums[j];
+                sums[j] = 0;
+            }
+        }
+    }
+    for (int i = 0; i < folders.size(); ++i) {
+        if (sums[i] <= 0)
+            continue;
+        const qint64 free = FreeSpace(folders[i]);
+        if (free >= 0 && free < sums[i])
+            return QStringLiteral("磁盘空间不足，账簿没有恢复：恢复需要约%1，“%2”所在的磁盘只剩%3。请腾出磁盘空间后再试。")
+                .arg(SizeText(sums[i]), folders[i], SizeText(free));
+    }
+    return QString();
+}
+
+QString MissingBackupText(const QString &backFile)
+{
+    return QStringLiteral("备份文件“%1”不存在（可能已被移动或删除），账簿没有恢复。").arg(backFile);
+}
+
+QString DamagedBackupText(const QString &backFile)
+{
+    return QStringLiteral("备份文件“%1”已损坏，无法从中恢复账簿。账簿没有改变。").arg(backFile);
+}
+
+QString ProtectedBackupText(const QString &backFile)
+{
+    return QStringLiteral("备份文件“%1”设有备份密码，或者备份密码不正确，无法解开。账簿没有改变。").arg(backFile);
+}
+
+// Not a disk full (that is said apart): a folder that cannot be written.
+QString UnwritableText(const QString &folder)
+{
+    return QStringLiteral("无法在“%1”中写入文件，账簿没有恢复。").arg(folder);
+}
 
 TVtBookFileDialog &FileDialog()
 {
@@ -209,6 +286,13 @@ TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog)
 {
     TVtBookFileDialog previous = std::move(FileDialog());
     FileDialog() = std::move(dialog);
+    return previous;
+}
+
+TVtFreeSpaceProbe SetVtFreeSpaceProbe(TVtFreeSpaceProbe probe)
+{
+    TVtFreeSpaceProbe previous = std::move(FreeSpaceProbe());
+    FreeSpaceProbe() = std::move(probe);
     return previous;
 }
 
@@ -569,32 +653,104 @@ void TVtBook::DoAlertMessage(TPersistent * /*sender*/, TAlertType alertType, int
 
 // --- backups ------------------------------------------------------------------
 
-bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const QString &password)
+bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const QString &password, bool keepCopy)
 {
+    FRestoreError.clear();
+    FRestoreCopy.clear();
     const QFileInfo targetInfo(target);
-    QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/.vtrestore-XXXXXX"));
+    const QString folder = targetInfo.absolutePath();
+    if (!QFileInfo(backFile).isFile()) {
+        FRestoreError = MissingBackupText(backFile);
+        return false;
+    }
+    // The space is asked for before anything is written: the unpacked book
+    // beside the target, and the copy of the replaced book (about its own
+    // size, a book does not shrink in an archive) in the backup folder.
+    QString entryName;
+    qint64 entrySize = -1;
+    if (!TVtPack::FirstEntry(backFile, entryName, entrySize)) {
+        FRestoreError = DamagedBackupText(backFile);
+        return false;
+    }
+    if (entrySize < 0)
+        entrySize = QFileInfo(backFile).size();
+    const bool copy = keepCopy && targetInfo.isFile();
+    const QString copyFile = copy ? GetRestoreCopyFileName() : QString();
+    const QString copyFolder = QFileInfo(copyFile).absolutePath();
+    QStringList folders{folder};
+    QList<qint64> need{entrySize};
+    if (copy) {
+        folders << copyFolder;
+        need << targetInfo.size();
+    }
+    const auto spaceOr = [&](const QString &otherwise) {
+        const QString shortText = SpaceShortText(folders, need);
+        return shortText.isEmpty() ? otherwise : shortText;
+    };
+    const QString shortText = SpaceShortText(folders, need);
+    if (!shortText.isEmpty()) {
+        FRestoreError = shortText;
+        qCWarning(lcBook).noquote() << "restore: not enough space:" << FRestoreError;
+        return false;
+    }
+    QTemporaryFile temp(folder + QStringLiteral("/.vtrestore-XXXXXX"));
     if (!temp.open()) {
-        qCWarning(lcBook).noquote() << "restore: cannot write in" << targetInfo.absolutePath() << temp.errorString();
+        qCWarning(lcBook).noquote() << "restore: cannot write in" << folder << temp.errorString();
+        FRestoreError = spaceOr(UnwritableText(folder));
         return false;
     }
     temp.close();
     const QString unpacked = temp.fileName();
-    FRestoreError.clear();
-    if (!TVtPack::UnPackBook(backFile, unpacked, password)) {
-        FRestoreError = QStringLiteral("无法解开备份文件（文件已损坏或密码不正确）：") + backFile;
+    TVtPack::TUnpackFault fault = TVtPack::TUnpackFault::None;
+    if (!TVtPack::UnPackBook(backFile, unpacked, password, &fault)) {
+        switch (fault) {
+        case TVtPack::TUnpackFault::Missing:
+            FRestoreError = MissingBackupText(backFile);
+            break;
+        case TVtPack::TUnpackFault::WrongPassword:
+            FRestoreError = ProtectedBackupText(backFile);
+            break;
+        case TVtPack::TUnpackFault::WriteFailed:
+            FRestoreError = spaceOr(UnwritableText(folder));
+            break;
+        default:
+            FRestoreError = DamagedBackupText(backFile);
+            break;
+        }
+        qCWarning(lcBook).noquote() << "restore: not unpacked:" << FRestoreError;
         return false;
     }
+    bool replaced = false;
     try {
         // A damaged copy never replaces a book: the whole file is checked
         // before the rename.
         const QString damage = TVtDataBase::VerifyBookFile(unpacked);
-        if (!damage.isEmpty())
-            throw EVtError(QStringLiteral("备份中的账簿文件已损坏，未恢复。") + damage);
-        {
+        if (!damage.isEmpty()) {
+            qCWarning(lcBook).noquote() << "restore: the book in the backup is damaged:" << damage;
+            FRestoreError = DamagedBackupText(backFile);
+            return false;
+        }
+        try {
             TVtDataBase db;
             db.OpenDB(unpacked);
             db.SqlOneValue(QStringLiteral("SELECT count(*) FROM ProgSystem"));
             db.CloseDB();
+        } catch (const std::exception &e) {
+            qCWarning(lcBook).noquote() << "restore: the book in the backup does not open:" << VtExceptionMessage(e);
+            FRestoreError = DamagedBackupText(backFile);
+            return false;
+        }
+        if (copy) {
+            // The copy is of the book as it is settled on disk.
+            const QString journal = TVtDataBase::SettleJournal(targetInfo.absoluteFilePath());
+            if (!journal.isEmpty())
+                throw EVtError(journal);
+            if (!TVtPack::PackBook(targetInfo.absoluteFilePath(), copyFile, QString())) {
+                FRestoreError = spaceOr(QStringLiteral("无法先把当前账簿另存为备份“%1”，账簿没有恢复。").arg(copyFile));
+                qCWarning(lcBook).noquote() << "restore: no copy of the replaced book:" << FRestoreError;
+                return false;
+            }
+            FRestoreCopy = copyFile;
         }
         ReplaceBookFile(targetInfo.absoluteFilePath(), [&] {
             if (targetInfo.exists())
@@ -603,14 +759,35 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
             if (std::rename(QFile::encodeName(unpacked).constData(),
                             QFile::encodeName(targetInfo.absoluteFilePath()).constData())
                 != 0)
-                throw EVtError(QStringLiteral("无法替换账簿文件：") + target);
+                throw EVtError(spaceOr(QStringLiteral("无法替换账簿文件：") + target));
+            replaced = true;
         });
     } catch (const std::exception &e) {
         FRestoreError = VtExceptionMessage(e);
         qCWarning(lcBook).noquote() << "restore: not restored:" << FRestoreError;
+        // The copy goes with a book that stayed: nothing is left behind.
+        if (!replaced && !FRestoreCopy.isEmpty()) {
+            QFile::remove(FRestoreCopy);
+            FRestoreCopy.clear();
+        }
         return false;
     }
     return true;
+}
+
+void TVtBook::RecordRestoreCopy(const QString &book)
+{
+    TVtProgram *program = VtProgramObject();
+    if (FRestoreCopy.isEmpty() || !program)
+        return;
+    TVtIniFile *ini = program->UserHabit();
+    // Two restores within a second each keep their copy's key.
+    const QString now = NowText();
+    QString key = now;
+    for (int n = 2; ini->ValueExists(kRestoreBackUp, key); ++n)
+        key = now + QStringLiteral(".%1").arg(n);
+    ini->WriteString(kRestoreBackUp, key, FRestoreCopy);
+    ini->WriteString(kRestoreBackUpBook, key, QFileInfo(book).absoluteFilePath());
 }
 
 bool TVtBook::OpenBackFile(const QString &backFile)
@@ -714,15 +891,36 @@ void TVtBook::PruneAutoBackUps(TVtIniFile &ini, const QString &bookFile, int kee
     }
 }
 
-QString TVtBook::GetAutoBackUpFileName() const
+namespace {
+
+// "<BackupPath>/<book name>yyyy年MM月dd日hh时mm分ss秒": how every backup the
+// program names begins.
+QString BackUpNameStem(const QString &bookPath, const QString &bookFile)
 {
     const TVtProgram *program = VtProgramObject();
-    QString path = program ? program->BackupPath() : FBookPath;
+    QString path = program ? program->BackupPath() : bookPath;
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     const TDateTime now = TDateTime::Now();
-    return path + FileNameNoExt(FActiveBookFile) + now.Date().toString(QStringLiteral("yyyy年MM月dd日"))
-           + now.Time().toString(QStringLiteral("hh时mm分ss秒")) + QStringLiteral("备份.vtz");
+    return path + FileNameNoExt(bookFile) + now.Date().toString(QStringLiteral("yyyy年MM月dd日"))
+           + now.Time().toString(QStringLiteral("hh时mm分ss秒"));
+}
+
+} // namespace
+
+QString TVtBook::GetAutoBackUpFileName() const
+{
+    return BackUpNameStem(FBookPath, FActiveBookFile) + QStringLiteral("备份.vtz");
+}
+
+QString TVtBook::GetRestoreCopyFileName() const
+{
+    const QString stem = BackUpNameStem(FBookPath, FActiveBookFile) + QStringLiteral("恢复前备份");
+    // An earlier copy of the same second is never written over.
+    QString name = stem + QStringLiteral(".vtz");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("(%1).vtz").arg(n);
+    return name;
 }
 
 QString TVtBook::GetLastBackUpTime() const
@@ -744,7 +942,8 @@ bool TVtBook::RestoreBook(const QString &backFile, const QString &password)
         const QFileInfo back(backFile);
         target = back.absolutePath() + QLatin1Char('/') + back.fileName() + QStringLiteral(".vtb");
     }
-    if (RestoreInto(backFile, target, password)) {
+    if (RestoreInto(backFile, target, password, !previous.isEmpty())) {
+        RecordRestoreCopy(target);
         FActiveBookFile = target;
         return OpenBook(target);
     }

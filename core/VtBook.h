@@ -27,6 +27,13 @@ class QLockFile;
 class TGlobalObject;
 class TVtIniFile;
 
+// The space left for writing in the file system of a folder, in bytes (-1
+// when it cannot be told).
+using TVtFreeSpaceProbe = std::function<qint64(const QString &folder)>;
+// Replaces how a restore asks for the space left (an empty one puts back the
+// file system's own answer); returns the previous.
+TVtFreeSpaceProbe SetVtFreeSpaceProbe(TVtFreeSpaceProbe probe);
+
 // What a file chooser is asked to show.
 struct TVtBookFileRequest
 {
@@ -146,9 +153,24 @@ public:
     // opens the result. The archive is unpacked to a temporary file that
     // replaces the book only when it opens as a book; on failure the previous
     // book is opened again, unchanged, and the result is false.
+    // The active book is first kept as a backup of its own (see
+    // GetRestoreCopyFileName), recorded in [RestoreBackUp] with its book in
+    // [RestoreBackUpBook]: a restore of the wrong backup can be taken back.
+    // These copies are not automatic backups and are never deleted by the
+    // program. A restore that cannot keep the copy is refused.
     bool RestoreBook(const QString &backFile, const QString &password);
-    // Why the last restore failed ('' after a success).
+    // Why the last restore failed, in words for the user ('' after a
+    // success): the backup is missing, damaged or protected by another
+    // password, the disk has too little space, or a file cannot be written.
     const QString &RestoreError() const { return FRestoreError; }
+    // The copy of the replaced book the last restore kept ('' when none).
+    // Given by value: it may be handed straight back to RestoreBook, which
+    // clears it.
+    QString RestoreCopy() const { return FRestoreCopy; }
+    // "<BackupPath>/<book name>yyyy年MM月dd日hh时mm分ss秒恢复前备份.vtz": the
+    // name of the copy a restore keeps of the book it replaces. It does not
+    // carry the automatic backups' naming, so their clean-up never counts it.
+    QString GetRestoreCopyFileName() const;
     // "<BackupPath>/<book name>yyyy年MM月dd日hh时mm分ss秒备份.vtz".
     QString GetAutoBackUpFileName() const;
     // The last backup's date-time text, '' when never.
@@ -188,7 +210,12 @@ private:
     // is a sound book (PRAGMA quick_check), settles a journal a crash left
     // beside Target and then puts it in Target's place, where it must open
     // and pass the check again.
-    bool RestoreInto(const QString &backFile, const QString &target, const QString &password);
+    // With KeepCopy the book at Target is packed into a copy of its own
+    // (FRestoreCopy) once the backup has passed its checks and before the
+    // book is replaced; the copy is removed again when the book is not.
+    bool RestoreInto(const QString &backFile, const QString &target, const QString &password, bool keepCopy = false);
+    // Records FRestoreCopy, the copy of Book a restore kept.
+    void RecordRestoreCopy(const QString &book);
     // Deletes the automatic backups of BookFile beyond the newest Keep; the
     // backups of other books are not touched.
     static void PruneAutoBackUps(TVtIniFile &ini, const QString &bookFile, int keep, const QString &backupPath);
@@ -202,6 +229,7 @@ private:
     TDateTime FTranProtectDate;
     TOnAlertMessage FOnAlert;
     QString FRestoreError;
+    QString FRestoreCopy;
     // The global object this book created; freed when the book closes.
     std::unique_ptr<TGlobalObject> FGlobalObject;
     // Held while a book is open; released when it closes.

@@ -549,6 +549,15 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
 
 bool TVtPack::IsBackupArchive(const QString &backFile)
 {
+    QString name;
+    qint64 size = -1;
+    return FirstEntry(backFile, name, size) && (size < 0 || size >= MinBookSize);
+}
+
+bool TVtPack::FirstEntry(const QString &backFile, QString &name, qint64 &size)
+{
+    name.clear();
+    size = -1;
     int code = 0;
     ZipArchive archive;
     archive.za = zip_open(QFile::encodeName(backFile).constData(), ZIP_RDONLY, &code);
@@ -558,26 +567,48 @@ bool TVtPack::IsBackupArchive(const QString &backFile)
     zip_stat_init(&stat);
     if (zip_stat_index(archive.za, 0, 0, &stat) < 0)
         return false;
-    return !(stat.valid & ZIP_STAT_SIZE) || stat.size >= zip_uint64_t(MinBookSize);
+    if (stat.valid & ZIP_STAT_NAME)
+        name = QString::fromUtf8(stat.name);
+    if (stat.valid & ZIP_STAT_SIZE)
+        size = qint64(stat.size);
+    return true;
 }
 
-bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const QString &password)
+bool TVtPack::UnPackBook(const QString &backFile, const QString &bookFile, const QString &password,
+                         TUnpackFault *fault)
 {
+    TUnpackFault first = TUnpackFault::None;
     const QString key = ArchivePassword(password);
-    if (UnPackWith(backFile, bookFile, key))
-        return true;
+    bool ok = UnPackWith(backFile, bookFile, key, first);
+    TUnpackFault last = first;
     // An archive written before long passwords were keyed whole.
     const QString legacy = LegacyArchivePassword(password);
-    return legacy != key && UnPackWith(backFile, bookFile, legacy);
+    if (!ok && legacy != key) {
+        ok = UnPackWith(backFile, bookFile, legacy, last);
+        // The older key says more only where the newer one was refused.
+        if (!ok && first != TUnpackFault::WrongPassword)
+            last = first;
+    }
+    if (fault)
+        *fault = ok ? TUnpackFault::None : last;
+    return ok;
 }
 
-bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const QString &key)
+bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const QString &key, TUnpackFault &fault)
 {
+    fault = TUnpackFault::Damaged;
+    if (!QFileInfo(backFile).isFile()) {
+        qCWarning(lcProgram).noquote() << "restore: no archive" << backFile;
+        fault = TUnpackFault::Missing;
+        return false;
+    }
     int code = 0;
     ZipArchive archive;
     archive.za = zip_open(QFile::encodeName(backFile).constData(), ZIP_RDONLY, &code);
     if (!archive.za) {
         qCWarning(lcProgram).noquote() << "restore: cannot open" << backFile << ZipOpenError(code);
+        if (code == ZIP_ER_NOENT)
+            fault = TUnpackFault::Missing;
         return false;
     }
     if (zip_get_num_entries(archive.za, 0) < 1) {
@@ -598,7 +629,10 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
     const QByteArray archivePassword = key.toUtf8();
     zip_file_t *entry = zip_fopen_index_encrypted(archive.za, 0, 0, archivePassword.constData());
     if (!entry) {
+        const int error = zip_error_code_zip(zip_get_error(archive.za));
         qCWarning(lcProgram).noquote() << "restore:" << zip_strerror(archive.za);
+        if (error == ZIP_ER_WRONGPASSWD || error == ZIP_ER_NOPASSWD)
+            fault = TUnpackFault::WrongPassword;
         return false;
     }
     // Only the given book path is written, whatever the entry is called.
@@ -607,6 +641,7 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         zip_fclose(entry);
         qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+        fault = TUnpackFault::WriteFailed;
         return false;
     }
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -625,6 +660,7 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
             break;
         if (out.write(buffer.constData(), n) != n) {
             qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+            fault = TUnpackFault::WriteFailed;
             ok = false;
             break;
         }
@@ -642,7 +678,9 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
     }
     if (!out.commit()) {
         qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
+        fault = TUnpackFault::WriteFailed;
         return false;
     }
+    fault = TUnpackFault::None;
     return true;
 }

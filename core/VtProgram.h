@@ -147,15 +147,30 @@ public:
     // False on any error; an existing BackFile is replaced only by a complete
     // archive.
     static bool PackBook(const QString &bookFile, const QString &backFile, const QString &password);
+    // Why an archive was not unpacked.
+    enum class TUnpackFault
+    {
+        None,
+        Missing,       // no file under that name
+        Damaged,       // not an archive, cut short, a damaged byte, no book inside
+        WrongPassword, // protected with another password than the one given
+        WriteFailed    // the book could not be written (a full disk among others)
+    };
     // Restores the archive's first entry, whatever its name, over BookFile.
     // The entry is written to a temporary file beside BookFile that replaces
     // it only when complete. False, with BookFile untouched, for a wrong
     // password (one attempt, nobody is asked), a missing or damaged archive,
-    // an archive without entries or an entry shorter than 10241 bytes.
-    static bool UnPackBook(const QString &backFile, const QString &bookFile, const QString &password);
+    // an archive without entries or an entry shorter than 10241 bytes; Fault
+    // (when given) then says which.
+    static bool UnPackBook(const QString &backFile, const QString &bookFile, const QString &password,
+                           TUnpackFault *fault = nullptr);
     // Whether the file is a zip archive whose first entry may be a book (no
     // password is tried).
     static bool IsBackupArchive(const QString &backFile);
+    // The name and unpacked size of the archive's first entry, read without
+    // a password (the name is the backed-up book's file name). False when
+    // the file is no archive with an entry; Size is -1 when not recorded.
+    static bool FirstEntry(const QString &backFile, QString &name, qint64 &size);
     // The archive password: the fixed archive password when Password is
     // empty, else Password followed by the fixed suffix, cut to 18
     // characters only while Password itself has no more than 18 (so two long
@@ -169,5 +184,5 @@ public:
     static constexpr qint64 MinBookSize = 10241;
 
 private:
-    static bool UnPackWith(const QString &backFile, const QString &bookFile, const QString &key);
+    static bool UnPackWith(const QString &backFile, const QString &bookFile, const QString &key, TUnpackFault &fault);
 };

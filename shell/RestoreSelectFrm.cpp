@@ -6,6 +6,7 @@
 #include "VtDialogs.h"
 #include "VtGrid.h"
 #include "VtProgram.h"
+#include "VtQuestionDefault.h"
 #include "VtNetDisk.h"
 #include "VtSettings.h"
 
@@ -20,44 +21,108 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-TVtBackupEntry Entry(const QString &path)
+const QString kDateText = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QDateTime FileTime(const QFileInfo &info)
+{
+    return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+}
+
+// A backup's key is its date-time text, followed by ".n" where two were
+// made within a second.
+QDateTime RecordedTime(const QString &key)
+{
+    return QDateTime::fromString(key.left(kDateText.size()), kDateText);
+}
+
+TVtBackupEntry Entry(const QString &path, const QDateTime &recorded, const QString &recordedBook,
+                     const QString &openBook)
 {
     const QFileInfo info(path);
     TVtBackupEntry entry;
     entry.Path = path;
-    entry.Created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    entry.Created = recorded.isValid() ? recorded : FileTime(info);
     entry.Size = info.size();
+    // The archive holds the book under its file name, readable without the
+    // archive password.
+    QString name;
+    qint64 size = -1;
+    if (TVtPack::FirstEntry(path, name, size))
+        entry.BookName = FileNameNoExt(QFileInfo(name).fileName());
+    if (openBook.isEmpty())
+        return entry;
+    if (!recordedBook.isEmpty()) {
+        entry.OtherBook = QFileInfo(recordedBook).absoluteFilePath() != QFileInfo(openBook).absoluteFilePath();
+        if (entry.BookName.isEmpty())
+            entry.BookName = FileNameNoExt(recordedBook);
+    } else {
+        entry.OtherBook = name.isEmpty() || QFileInfo(name).fileName() != QFileInfo(openBook).fileName();
+    }
     return entry;
 }
 
 } // namespace
 
-QList<TVtBackupEntry> VtBackupList()
+QList<TVtBackupEntry> VtBackupList(const QString &openBook)
 {
     QList<TVtBackupEntry> list;
-    QStringList seen;
-    const auto add = [&](const QString &path) {
+    const auto add = [&](const QString &path, const QString &key, const QString &book) {
         if (path.isEmpty() || !QFileInfo(path).isFile())
             return;
-        list << Entry(path);
+        list << Entry(path, RecordedTime(key), book, openBook);
     };
     {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
                            QStringLiteral("Vantrel"));
         settings.beginGroup(QStringLiteral("BackUpHistory"));
         for (const QString &key : settings.childKeys())
-            add(settings.value(key).toString());
+            add(settings.value(key).toString(), key, QString());
         settings.endGroup();
     }
     if (const TVtProgram *program = VtProgramObject()) {
         TVtIniFile *ini = program->UserHabit();
-        for (const QString &key : ini->ReadSection(QStringLiteral("AutoBackUp")))
-            add(ini->ReadString(QStringLiteral("AutoBackUp"), key, QString()));
+        // The automatic backups, then the copies restores kept of the books
+        // they replaced; each with its book where one was recorded.
+        for (const QString &section : {QStringLiteral("AutoBackUp"), QStringLiteral("RestoreBackUp")}) {
+            for (const QString &key : ini->ReadSection(section))
+                add(ini->ReadString(section, key, QString()), key,
+                    ini->ReadString(section + QStringLiteral("Book"), key, QString()));
+        }
     }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TVtBackupEntry &a, const TVtBackupEntry &b) { return a.Created > b.Created; });
     return list;
+}
+
+TVtBackupEntry VtBackupEntryOf(const QString &path, const QString &openBook)
+{
+    return Entry(path, QDateTime(), QString(), openBook);
+}
+
+QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup)
+{
+    QString text = QStringLiteral("您的财务数据将从备份文件") + backup.Path
+                   + QStringLiteral("恢复，当前打开的账簿数据将被覆盖。\n");
+    const QString book = FileNameNoExt(QFileInfo(openBook).fileName());
+    if (!openBook.isEmpty())
+        text += QStringLiteral("当前账簿：“%1”，最后修改于%2。\n")
+                    .arg(book, QFileInfo(openBook).lastModified().toString(kDateText));
+    text += QStringLiteral("备份：%1，备份于%2。\n")
+                .arg(backup.BookName.isEmpty() ? QStringLiteral("无法识别的账簿")
+                                               : QStringLiteral("“%1”的备份").arg(backup.BookName),
+                     backup.Created.toString(kDateText));
+    if (!openBook.isEmpty() && backup.OtherBook)
+        text += backup.BookName.isEmpty()
+                    ? QStringLiteral("注意：无法确认这是当前账簿“%1”的备份！\n").arg(book)
+                    : QStringLiteral("注意：这不是当前账簿“%1”的备份，而是另一个账簿“%2”的备份！\n")
+                          .arg(book, backup.BookName);
+    if (!openBook.isEmpty())
+        text += QStringLiteral("恢复前，当前账簿会先另存为一份“恢复前备份”，需要时可以从它恢复回来。\n");
+    return text + QStringLiteral("确认要这样操作吗？");
 }
 
 TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalForm(parent), FBook(book)
@@ -77,13 +142,17 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     localLayout->addWidget(lblHint);
     GridBack = new VtGrid(local);
     GridBack->setObjectName(QStringLiteral("GridBack"));
-    GridBack->SetHeaders({QStringLiteral("备份日期"), QStringLiteral("文件大小"), QStringLiteral("文件名称")});
-    GridBack->SetColWidths(0, 130);
-    GridBack->SetColWidths(1, 90);
-    GridBack->SetColWidths(2, 560);
+    GridBack->SetHeaders({QStringLiteral("备份日期"), QStringLiteral("账簿"), QStringLiteral("文件大小"),
+                          QStringLiteral("文件名称")});
+    GridBack->SetColWidths(0, 150);
+    GridBack->SetColWidths(1, 170);
+    GridBack->SetColWidths(2, 90);
+    GridBack->SetColWidths(3, 440);
     GridBack->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBack->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridBack->setMinimumSize(800, 240);
+    GridBack->setMinimumSize(860, 240);
+    // A long path keeps its end in view: the backup's own name and time.
+    GridBack->setTextElideMode(Qt::ElideLeft);
     localLayout->addWidget(GridBack, 1);
     pgcRestore->addTab(local, QStringLiteral("本地恢复"));
     auto *cloud = new QWidget;
@@ -135,17 +204,26 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
     connect(btnNetRestore, &QPushButton::clicked, this, [this] { pgcRestore->setCurrentIndex(1); });
     connect(pgcRestore, &QTabWidget::currentChanged, this, &TRestoreSelectForm::TabChanged);
 
-    const QList<TVtBackupEntry> entries = VtBackupList();
-    GridBack->SetRowCount(int(entries.size()) + 1);
-    for (int i = 0; i < entries.size(); ++i) {
-        const TVtBackupEntry &entry = entries.at(i);
-        GridBack->SetCells(0, i + 1, entry.Created.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
-        GridBack->SetCells(1, i + 1, VtFileSizeText(entry.Size));
-        GridBack->SetCells(2, i + 1, entry.Path);
+    // Newest first; the row first selected is the newest backup of the open
+    // book, never another book's.
+    FEntries = VtBackupList(FBook.ActiveBookFile());
+    GridBack->SetRowCount(int(FEntries.size()) + 1);
+    int first = 0;
+    for (int i = 0; i < FEntries.size(); ++i) {
+        const TVtBackupEntry &entry = FEntries.at(i);
+        GridBack->SetCells(0, i + 1, entry.Created.toString(kDateText));
+        QString book = entry.BookName.isEmpty() ? QStringLiteral("（无法识别）") : entry.BookName;
+        if (entry.OtherBook && !entry.BookName.isEmpty())
+            book += QStringLiteral("（其它账簿）");
+        GridBack->SetCells(1, i + 1, book);
+        GridBack->SetCells(2, i + 1, VtFileSizeText(entry.Size));
+        GridBack->SetCells(3, i + 1, entry.Path);
+        if (first == 0 && !entry.OtherBook)
+            first = i + 1;
     }
     const auto take = [this](int row) {
         if (row >= 1 && row < GridBack->RowCount())
-            FBackFile = GridBack->Cells(2, row);
+            FBackFile = GridBack->Cells(3, row);
     };
     connect(GridBack, &VtGrid::RowChanged, this, take);
     connect(GridBack, &VtGrid::ClickCell, this, [take](int row, int) { take(row); });
@@ -154,9 +232,9 @@ TRestoreSelectForm::TRestoreSelectForm(TVtBook &book, QWidget *parent) : TModalF
         if (row >= 1)
             btnRestoreClick();
     });
-    if (!entries.isEmpty()) {
-        GridBack->SelectRow(1);
-        FBackFile = entries.first().Path;
+    if (first > 0) {
+        GridBack->SelectRow(first);
+        FBackFile = FEntries.at(first - 1).Path;
     }
     GridBack->setFocus();
 }
@@ -245,25 +323,37 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
     });
 }
 
-int TRestoreSelectForm::AskAndRestore(const QString &backFile)
+bool TRestoreSelectForm::AskAndRestore(const TVtBackupEntry &backup)
 {
-    if (ShowMessageDlg(QStringLiteral("您的财务数据将从备份文件") + backFile
-                           + QStringLiteral("恢复，当前打开的账簿数据将被覆盖。确认要这样操作吗？"),
-                       mtConfirmation, mbYes | mbNo)
-        != mrYes)
-        return -1;
-    return FBook.RestoreBook(backFile, QString()) ? 1 : 0;
+    // Another book's backup replaces this book with a different one: Enter
+    // alone does not do it.
+    TMsgDlgButtons buttons = mbYes | mbNo;
+    if (backup.OtherBook)
+        buttons |= mbDefaultNo;
+    if (ShowMessageDlg(VtRestoreQuestion(FBook.ActiveBookFile(), backup), mtConfirmation, buttons) != mrYes)
+        return false;
+    if (FBook.RestoreBook(backup.Path, QString()))
+        return true;
+    // The book stays as it was; the user is told why, whichever way the
+    // backup was chosen.
+    const QString reason = FBook.RestoreError();
+    ShowMessageDlg(reason.isEmpty() ? QStringLiteral("恢复账簿时发生错误！") : reason, mtError, mbOK);
+    return false;
 }
 
 void TRestoreSelectForm::btnRestoreClick()
 {
     if (FBackFile.isEmpty())
         return;
-    const int outcome = AskAndRestore(FBackFile);
-    if (outcome > 0)
+    for (const TVtBackupEntry &entry : std::as_const(FEntries)) {
+        if (entry.Path == FBackFile) {
+            if (AskAndRestore(entry))
+                accept();
+            return;
+        }
+    }
+    if (AskAndRestore(VtBackupEntryOf(FBackFile, FBook.ActiveBookFile())))
         accept();
-    else if (outcome == 0)
-        ShowMessageDlg(QStringLiteral("恢复账簿时发生错误！"), mtError, mbOK);
 }
 
 void TRestoreSelectForm::btnOtherClick()
@@ -276,13 +366,14 @@ void TRestoreSelectForm::btnOtherClick()
     const QString file = ExecuteBookFileDialog(request);
     if (file.isEmpty())
         return;
-    if (!TVtPack::IsBackupArchive(file)) {
+    // A file that is gone is said so by the restore itself.
+    if (QFileInfo::exists(file) && !TVtPack::IsBackupArchive(file)) {
         ShowMessageDlg(QStringLiteral("“") + file + QStringLiteral("”不是账簿备份文件，或者已经损坏，无法恢复。"),
                        mtError, mbOK);
         return;
     }
     FBackFile = file;
-    if (AskAndRestore(file) > 0)
+    if (AskAndRestore(VtBackupEntryOf(file, FBook.ActiveBookFile())))
         accept();
 }
 

@@ -21,14 +21,28 @@ class VtGrid;
 struct TVtBackupEntry
 {
     QString Path;
-    QDateTime Created; // creation time, else the last modification
+    // When the backup was made: its recorded date-time, else the file's
+    // creation time, else its last modification.
+    QDateTime Created;
     qint64 Size = 0;
+    // The book it holds, without folder or extension ('' when the archive
+    // cannot be read).
+    QString BookName;
+    // Not a backup of the open book (or one that cannot be told).
+    bool OtherBook = false;
 };
 
-// The backups the restore list shows, in its order: the manual ones of the
-// history, then the automatic ones of [AutoBackUp] in file order; only files
-// that exist.
-QList<TVtBackupEntry> VtBackupList();
+// The backups the restore list shows, newest first: the manual ones of the
+// history, the automatic ones of [AutoBackUp] and the copies restores kept
+// of the books they replaced ([RestoreBackUp]); only files that exist.
+// OpenBook, the active book file, decides which are another book's: the
+// book recorded with the backup, else the name of the book in the archive.
+QList<TVtBackupEntry> VtBackupList(const QString &openBook = QString());
+// The entry of a backup file outside the lists (dated by the file).
+TVtBackupEntry VtBackupEntryOf(const QString &path, const QString &openBook);
+// The question asked before a restore: the open book with its last change,
+// the backup with its date, and whether it is another book's.
+QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup);
 
 class TRestoreSelectForm : public TModalForm
 {
@@ -69,11 +83,13 @@ protected:
 private:
     void TabChanged();
     void FillCloudList();
-    // 1 restored, 0 failed, -1 not confirmed.
-    int AskAndRestore(const QString &backFile);
+    // Asks, restores and, when the restore is refused, says why. True when
+    // restored.
+    bool AskAndRestore(const TVtBackupEntry &backup);
 
     TVtBook &FBook;
     QString FBackFile;
+    QList<TVtBackupEntry> FEntries;
 };
 
 // True when a backup was restored into the active book file.

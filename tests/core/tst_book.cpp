@@ -1129,8 +1129,16 @@ private slots:
         settings.beginGroup(QStringLiteral("BackUpHistory"));
         QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("2024-05-20 13:45:10")});
         QCOMPARE(settings.value(QStringLiteral("2024-05-20 13:45:10")).toString(), backup);
-        // No temporary file is left beside the book.
-        QCOMPARE(FilesIn(DataPath()), QStringList{QStringLiteral("cycle.vtb")});
+        // No temporary file is left beside the book; the book as it was
+        // before the restore is kept as a backup of its own, in the backup
+        // folder (the data folder here).
+        QCOMPARE(m_book->RestoreCopy(), DataPath() + QStringLiteral("cycle2024年05月20日13时45分10秒恢复前备份.vtz"));
+        QStringList files = FilesIn(DataPath());
+        files.sort();
+        QCOMPARE(files, (QStringList{QStringLiteral("cycle.vtb"), QStringLiteral("cycle2024年05月20日13时45分10秒恢复前备份.vtz")}));
+        // Restoring the copy takes the restore back.
+        QVERIFY(m_book->RestoreBook(m_book->RestoreCopy(), QString()));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("新值"));
     }
 
     // The archive a restore is given, with the open book holding "新值" and
@@ -1142,12 +1150,17 @@ private slots:
         QTest::addColumn<QString>("packPassword");
         QTest::addColumn<QString>("restorePassword");
         QTest::addColumn<bool>("result");
-        QTest::newRow("plain backup") << "book" << "" << "" << true;
-        QTest::newRow("with the user's password") << "book" << "口令'123" << "口令'123" << true;
-        QTest::newRow("wrong password") << "book" << "口令'123" << "" << false;
-        QTest::newRow("not a book") << "junk" << "" << "" << false;
-        QTest::newRow("too small") << "small" << "" << "" << false;
-        QTest::newRow("no archive") << "none" << "" << "" << false;
+        QTest::addColumn<QString>("reason"); // %1: the backup
+        const QString damaged = QStringLiteral("备份文件“%1”已损坏，无法从中恢复账簿。账簿没有改变。");
+        QTest::newRow("plain backup") << "book" << "" << "" << true << "";
+        QTest::newRow("with the user's password") << "book" << "口令'123" << "口令'123" << true << "";
+        QTest::newRow("wrong password") << "book" << "口令'123" << "" << false
+                                        << "备份文件“%1”设有备份密码，或者备份密码不正确，无法解开。账簿没有改变。";
+        QTest::newRow("not a book") << "junk" << "" << "" << false << damaged;
+        QTest::newRow("too small") << "small" << "" << "" << false << damaged;
+        QTest::newRow("no archive") << "none" << "" << "" << false
+                                    << "备份文件“%1”不存在（可能已被移动或删除），账簿没有恢复。";
+        QTest::newRow("not a zip archive") << "text" << "" << "" << false << damaged;
     }
     void restoreOverTheOpenBook()
     {
@@ -1155,12 +1168,15 @@ private slots:
         QFETCH(QString, packPassword);
         QFETCH(QString, restorePassword);
         QFETCH(bool, result);
+        QFETCH(QString, reason);
         const QString book = Work() + QStringLiteral("book.vtb");
         const QString backup = Work() + QStringLiteral("back.vtz");
         CopyTemplate(book);
         SetParam(book, QStringLiteral("PROBE"), QStringLiteral("旧值"));
         if (kind == QLatin1String("book")) {
             QVERIFY(TVtPack::PackBook(book, backup, packPassword));
+        } else if (kind == QLatin1String("text")) {
+            QVERIFY(WriteAll(backup, QByteArray(20000, 'x')));
         } else if (kind != QLatin1String("none")) {
             const QString other = Work() + QStringLiteral("other.bin");
             QVERIFY(WriteAll(other, RandomBytes(kind == QLatin1String("junk") ? 40000 : 100)));
@@ -1174,6 +1190,7 @@ private slots:
         QVERIFY(m_book->OpenBook(book));
 
         QCOMPARE(m_book->RestoreBook(backup, restorePassword), result);
+        QCOMPARE(m_book->RestoreError(), reason.isEmpty() ? QString() : reason.arg(backup));
         QVERIFY(m_book->Opened());
         QCOMPARE(m_book->ActiveBookFile(), book);
         QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), result ? QStringLiteral("旧值") : QStringLiteral("新值"));

@@ -23,7 +23,12 @@ inline void RunBackup(const QString &scratchDir, const QByteArray &bytes)
         file.write(bytes);
     }
     (void)TVtPack::IsBackupArchive(archive);
-    (void)TVtPack::UnPackBook(archive, book, QString());
+    // The book's name the restore list reads from the archive.
+    QString name;
+    qint64 size = -1;
+    (void)TVtPack::FirstEntry(archive, name, size);
+    TVtPack::TUnpackFault fault = TVtPack::TUnpackFault::None;
+    (void)TVtPack::UnPackBook(archive, book, QString(), &fault);
     (void)TVtPack::UnPackBook(archive, book, QStringLiteral("fuzz"));
     QFile::remove(book);
     QFile::remove(archive);

@@ -183,11 +183,13 @@ public:
                               const QString &) override
     {
         messages << message;
+        buttonSets << buttons;
         if (buttons & mbYes)
             return m_answers.isEmpty() ? int(mrNo) : m_answers.takeFirst();
         return mrOk;
     }
     QStringList messages;
+    QList<TMsgDlgButtons> buttonSets;
 
 private:
     QList<int> m_answers;

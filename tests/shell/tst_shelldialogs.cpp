@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(VtFileSizeText(bytes), text);
     }
 
-    // Manual backups first, then the automatic ones in file order; a backup
-    // whose file is gone is not listed.
+    // Newest first, whichever list a backup is recorded in; a backup whose
+    // file is gone is not listed.
     void restoreListOrder()
     {
         const QString manual1 = Work() + QStringLiteral("m1.vtz");
@@ -227,14 +227,16 @@ private slots:
         QStringList paths;
         for (const TVtBackupEntry &entry : VtBackupList())
             paths << entry.Path;
-        QCOMPARE(paths, (QStringList{manual1, manual2, auto2, auto1}));
+        QCOMPARE(paths, (QStringList{manual2, manual1, auto2, auto1}));
 
         TRestoreSelectForm form(*m_book->book);
         QCOMPARE(form.GridBack->RowCount(), 5);
-        QCOMPARE(form.GridBack->Cells(2, 1), manual1);
-        QCOMPARE(form.GridBack->Cells(1, 1), VtFileSizeText(QFileInfo(manual1).size()));
-        QVERIFY(QDateTime::fromString(form.GridBack->Cells(0, 1), QStringLiteral("yyyy-MM-dd hh:mm")).isValid());
-        QCOMPARE(form.BackFile(), manual1);
+        QCOMPARE(form.GridBack->Cells(0, 1), QStringLiteral("2024-01-03 00:00:00"));
+        QCOMPARE(form.GridBack->Cells(1, 1), QStringLiteral("测试账簿"));
+        QCOMPARE(form.GridBack->Cells(2, 1), VtFileSizeText(QFileInfo(manual2).size()));
+        QCOMPARE(form.GridBack->Cells(3, 1), manual2);
+        QCOMPARE(form.GridBack->Cells(0, 4), QStringLiteral("2020-01-01 00:00:00"));
+        QCOMPARE(form.BackFile(), manual2);
         QVERIFY(form.pgcRestore->tabBar()->isHidden() || !form.pgcRestore->tabBar()->isVisible());
     }
 

@@ -25,6 +25,12 @@
 // page scrolls, -end.png scrolled to its far corner; a register's info
 // sheets at the first size, -sheet<n>.png; --only=<text> keeps the pages
 // whose class name holds the text.
+// shell_gallery <folder> --restore: the restore dialog on the fixture book
+// 我的账本 with three backups of it and a newer one of 父母账本, at the size
+// of the screen it runs on: restore-list-<w>x<h>.png (the dialog),
+// restore-screen-<w>x<h>.png (the whole screen), restore-question-...png
+// (the question for the parents' backup) and restore-refused-...png (a
+// restore refused for want of disk space).
 // shell_gallery <folder> --online: the online services against a stand-in
 // server on 127.0.0.1: the reference-data update dialog on each of its tabs,
 // the online centre and the price-update page after a run.
@@ -87,6 +93,7 @@
 #include "VtTheme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QStackedWidget>
 #include <QTest>
@@ -102,6 +109,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -838,6 +846,78 @@ int CloudGallery()
     return 0;
 }
 
+// Shows each message in the program's own message form, grabs it and
+// answers with the next answer.
+class TGrabbingMessages : public TVtMessageService
+{
+public:
+    QStringList Names;
+    QList<int> Answers;
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int, int, int,
+                              const QString &) override
+    {
+        std::unique_ptr<TMessageForm> form = CreateMessageDlgForm(message, type, buttons);
+        form->show();
+        QCoreApplication::processEvents();
+        if (!Names.isEmpty())
+            Save(form.get(), Names.takeFirst());
+        form->hide();
+        return Answers.isEmpty() ? int(mrNo) : Answers.takeFirst();
+    }
+};
+
+int RestoreGallery()
+{
+    VtRegisterProgramClasses();
+    const QString data = GetDataPath();
+    const QString book = data + QStringLiteral("我的账本.vtb");
+    vttest::MakeFixtureBook(book);
+    const QString parents = data + QStringLiteral("父母账本.vtb");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"), parents);
+    QFile::setPermissions(parents, QFile::ReadOwner | QFile::WriteOwner);
+    SetVtProgramObject(new TVtProgram());
+    TVtBook vtbook;
+    if (!vtbook.OpenBook(book))
+        return 1;
+    // Backups made by hand, on quitting, and one of the parents' book.
+    TDateTime::PinNow(TDateTime::Encode(2014, 11, 2, 9, 15, 1));
+    vtbook.BackUpBook(book, data + QStringLiteral("我的账本手工备份.vtz"));
+    TDateTime::PinNow(TDateTime::Encode(2014, 12, 31, 21, 40, 7));
+    vtbook.QuitBackUpBook(book, vtbook.GetAutoBackUpFileName(), true);
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 10, 18, 5, 33));
+    vtbook.QuitBackUpBook(book, vtbook.GetAutoBackUpFileName(), true);
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 12, 8, 0, 0));
+    vtbook.BackUpBook(parents, data + QStringLiteral("父母账本备份.vtz"));
+    TDateTime::PinNow(TDateTime::Encode(2015, 1, 15, 20, 30, 0));
+
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString size = QStringLiteral("-%1x%2.png").arg(screen.width()).arg(screen.height());
+    TGrabbingMessages messages;
+    messages.Names = {QStringLiteral("restore-question") + size, QStringLiteral("restore-refused") + size};
+    messages.Answers = {mrYes, mrOk};
+    TVtMessageService *previous = SetVtMessageService(&messages);
+    SetVtDialogRunner([&](QDialog &dialog) {
+        auto *form = qobject_cast<TRestoreSelectForm *>(&dialog);
+        if (!form)
+            return int(mrCancel);
+        form->show();
+        QCoreApplication::processEvents();
+        Save(form, QStringLiteral("restore-list") + size);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(g_folder + QStringLiteral("/restore-screen") + size);
+        // The parents' backup asked about, then refused: the disk is full.
+        form->GridBack->SelectRow(1);
+        SetVtFreeSpaceProbe([](const QString &) { return qint64(512 * 1024); });
+        QTest::mouseClick(form->btnRestore, Qt::LeftButton);
+        SetVtFreeSpaceProbe({});
+        return int(mrCancel);
+    });
+    ExecuteRestoreSelectForm(vtbook);
+    SetVtDialogRunner({});
+    SetVtMessageService(previous);
+    vtbook.CloseBook(false);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -850,6 +930,7 @@ int main(int argc, char **argv)
         app, QStringLiteral("Pictures of the program's own windows."), {},
         {QStringLiteral("home|The home page on the fixture book."), QStringLiteral("tools|The tools and their dialogs."),
          QStringLiteral("cloud|The cloud disk panel."), QStringLiteral("online|The online pages."),
+         QStringLiteral("restore|The restore dialog on the fixture book, at the screen's size."),
          QStringLiteral("pages|Every page of the toolbar, a register of each kind and the reports at three sizes."),
          QStringLiteral("only=class|With --pages: only the pages whose class name holds this text.")});
     g_folder = args.Folder;
@@ -864,6 +945,8 @@ int main(int argc, char **argv)
         return CloudGallery();
     if (args.Has("online"))
         return OnlineGallery();
+    if (args.Has("restore"))
+        return RestoreGallery();
     if (args.Has("pages"))
         return PagesGallery(args.Value("only"));
     // Every library the program registers, so its commands are as alive as
