@@ -656,6 +656,7 @@ void TVtBook::DoAlertMessage(TPersistent * /*sender*/, TAlertType alertType, int
 bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const QString &password, bool keepCopy)
 {
     FRestoreError.clear();
+    FRestorePasswordRefused = false;
     FRestoreCopy.clear();
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
@@ -709,6 +710,7 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
             break;
         case TVtPack::TUnpackFault::WrongPassword:
             FRestoreError = ProtectedBackupText(backFile);
+            FRestorePasswordRefused = true;
             break;
         case TVtPack::TUnpackFault::WriteFailed:
             FRestoreError = spaceOr(UnwritableText(folder));

@@ -163,6 +163,8 @@ public:
     // success): the backup is missing, damaged or protected by another
     // password, the disk has too little space, or a file cannot be written.
     const QString &RestoreError() const { return FRestoreError; }
+    // Whether the last restore failed on the backup's password alone.
+    bool RestorePasswordRefused() const { return FRestorePasswordRefused; }
     // The copy of the replaced book the last restore kept ('' when none).
     // Given by value: it may be handed straight back to RestoreBook, which
     // clears it.
@@ -229,6 +231,7 @@ private:
     TDateTime FTranProtectDate;
     TOnAlertMessage FOnAlert;
     QString FRestoreError;
+    bool FRestorePasswordRefused = false;
     QString FRestoreCopy;
     // The global object this book created; freed when the book closes.
     std::unique_ptr<TGlobalObject> FGlobalObject;

@@ -303,13 +303,19 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
     steps << TCloudStep{QStringLiteral("正在从网盘下载") + date + QStringLiteral("备份文件"),
                         [panel, name, download] { panel->QuaiPan->DownFile(name, download); }, nullptr, nullptr};
     steps << TCloudStep{QStringLiteral("正在从网盘恢复") + date + QStringLiteral("备份文件"), nullptr,
-                        [this, panel, date, download] {
+                        [this, panel, date, name, download] {
                             if (ShowMessageDlg(QStringLiteral("您的财务数据将从快盘恢复，当前打开的账簿数据将被覆盖。确认要这样操作吗？"),
                                                mtConfirmation, mbYes | mbNo)
                                 != mrYes)
                                 return false;
                             if (!FBook.RestoreBook(download, panel->edtbackpassword->text())) {
-                                panel->SetHint(QStringLiteral("恢复失败，请检查是否输入了正确的备份密码"));
+                                // Any other reason is said as it is (a full disk is no
+                                // wrong password), with the backup named as the list
+                                // names it rather than by the download's own name.
+                                panel->SetHint(FBook.RestorePasswordRefused()
+                                                   ? QStringLiteral("恢复失败，请检查是否输入了正确的备份密码")
+                                                   : QStringLiteral("恢复失败：")
+                                                         + QString(FBook.RestoreError()).replace(download, name));
                                 return false;
                             }
                             FBackFile = download;

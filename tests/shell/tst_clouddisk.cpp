@@ -560,17 +560,22 @@ private slots:
     }
 
     // The cloud list, oldest first with the last row chosen, then a row's
-    // "恢复": no keeps the book; a wrong password leaves it byte for byte;
-    // the right one restores it.
+    // "恢复": no keeps the book; a wrong password or a damaged download
+    // leaves it byte for byte, each saying its own reason; the right one
+    // restores it.
     void cloudRestore_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("no") << int(mrNo) << "口令" << 0 << "正在从网盘恢复2026-03-02 08:00:00备份文件";
-        QTest::newRow("wrong password") << int(mrYes) << "错的" << 0 << "恢复失败，请检查是否输入了正确的备份密码";
-        QTest::newRow("right password") << int(mrYes) << "口令" << int(mrOk) << "已从网盘恢复2026-03-02 08:00:00备份文件";
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("no") << int(mrNo) << "口令" << 0 << "正在从网盘恢复2026-03-02 08:00:00备份文件" << false;
+        QTest::newRow("wrong password") << int(mrYes) << "错的" << 0 << "恢复失败，请检查是否输入了正确的备份密码" << false;
+        QTest::newRow("damaged download") << int(mrYes) << "口令" << 0
+                                          << "恢复失败：备份文件“2.ZIP”已损坏，无法从中恢复账簿。账簿没有改变。" << true;
+        QTest::newRow("right password") << int(mrYes) << "口令" << int(mrOk) << "已从网盘恢复2026-03-02 08:00:00备份文件"
+                                        << false;
     }
     void cloudRestore()
     {
@@ -578,11 +583,12 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, result);
         QFETCH(QString, hint);
+        QFETCH(bool, damaged);
         VtFakeHttpServer server;
         TFakeCloud cloud(server);
         const QString archive = Work() + QStringLiteral("cloud.zip");
         QVERIFY(TVtPack::PackBook(m_book->path, archive, QStringLiteral("口令")));
-        cloud.Download = FileBytes(archive);
+        cloud.Download = damaged ? QByteArray("PK\x03\x04 not an archive", 24) : FileBytes(archive);
         cloud.FilesReply = R"({"files":[
             {"name":"2.ZIP","type":"file","is_deleted":false,"modify_time":"2026-03-02 08:00:00"},
             {"name":"9.ZIP","type":"file","is_deleted":true,"modify_time":"2026-03-09 08:00:00"},
