@@ -484,20 +484,7 @@ bool TVtBook::OpenBook(const QString &fileName)
     }
     VtDateTime()->SetFiscalMonth(fiscalMonth);
     global->Code().LoadBaseCurr();
-    {
-        TVtQueryPtr query = global->OpenSql(
-            QStringLiteral("SELECT ParamValue,ParamFlag FROM ProgSystem WHERE ParamName=:AName"),
-            QVariantList{QStringLiteral("TRANPROTECT")});
-        const int value = query->IsEmpty() ? 0 : NullToInt(query->Value(QStringLiteral("ParamValue")));
-        if (value <= 0) {
-            FTranProtected = false;
-        } else {
-            FTranProtected = true;
-            FTranProtectDate = value < 30 ? NullToDate(query->Value(QStringLiteral("ParamFlag")))
-                                          : TDateTime::Now().AddDays(-value);
-        }
-        global->CloseSql(query);
-    }
+    ReadTranProtect(*global);
 
     // The alert model reports through the book.
     TAlertMasterBase *alerts = global->AlertList();
@@ -508,20 +495,58 @@ bool TVtBook::OpenBook(const QString &fileName)
     else
         qCDebug(lcBook) << "no alert model registered; the book's alerts are not forwarded";
 
-    // What is due at opening: the scheduled entries, then the alert scans.
-    if (TScheduleBase *plans = global->PlanList())
-        plans->AutoExecuteAll();
-    else
-        qCDebug(lcBook) << "no schedule list registered; no scheduled entries made";
-    if (alerts) {
-        alerts->AlertBirthDay();
-        alerts->AlertFollowUp();
-        alerts->AlertPayCard();
-    }
+    DoDayWork(*global);
 
     FOpened = true;
     // Only a book that opened is the one to open at the next start.
     VtSetSettingValue(kLastedFile, fileName);
+    return true;
+}
+
+void TVtBook::ReadTranProtect(TGlobalObject &global)
+{
+    TVtQueryPtr query = global.OpenSql(
+        QStringLiteral("SELECT ParamValue,ParamFlag FROM ProgSystem WHERE ParamName=:AName"),
+        QVariantList{QStringLiteral("TRANPROTECT")});
+    const int value = query->IsEmpty() ? 0 : NullToInt(query->Value(QStringLiteral("ParamValue")));
+    if (value <= 0) {
+        FTranProtected = false;
+    } else {
+        FTranProtected = true;
+        FTranProtectDate = value < 30 ? NullToDate(query->Value(QStringLiteral("ParamFlag")))
+                                      : TDateTime::Now().AddDays(-value);
+    }
+    global.CloseSql(query);
+}
+
+void TVtBook::DoDayWork(TGlobalObject &global)
+{
+    // The day is taken first: work that fails is told once, not again at
+    // every later look at the clock on the same day.
+    FBookDay = TDateTime::Today();
+    // What is due on the day: the scheduled entries, then the alert scans.
+    if (TScheduleBase *plans = global.PlanList())
+        plans->AutoExecuteAll();
+    else
+        qCDebug(lcBook) << "no schedule list registered; no scheduled entries made";
+    if (TAlertMasterBase *alerts = global.AlertList()) {
+        alerts->AlertBirthDay();
+        alerts->AlertFollowUp();
+        alerts->AlertPayCard();
+    }
+}
+
+bool TVtBook::FollowToday()
+{
+    TGlobalObject *global = VtGlobalObject();
+    // Only a day later than the last one worked for: a clock set back and
+    // put right again finds its days done (the card scan, which keeps no
+    // record of its own, would remind twice).
+    if (!FOpened || !global || !(TDateTime::Today() > FBookDay))
+        return false;
+    // A rolling protection counts its days back from the new day.
+    ReadTranProtect(*global);
+    DoDayWork(*global);
     return true;
 }
 

@@ -124,6 +124,18 @@ public:
     // program holds it; '' when no other copy does (also for the book this
     // object holds itself).
     QString BookInUseText(const QString &fileName) const;
+    // A book left open into a later day lives in that day: when today is
+    // later than the day the open book last did its day's work for (at
+    // opening or at an earlier call), reads the date protection again (a
+    // rolling one counts back from today) and does what opening the book
+    // today does: the due scheduled entries and reminders, then the alert
+    // scans; true then. False while the day is the same or earlier (a clock
+    // set back: each day's scans run once) or no book is open. Errors pass
+    // to the caller, as at opening; the day counts as done all the same.
+    // The main window calls it on a timer.
+    bool FollowToday();
+    // The day the open book last did its day's work for.
+    const TDateTime &BookDay() const { return FBookDay; }
     // Whether a file opens as a book, on a connection of its own (the open
     // book is not touched, nothing is written): '' when it does, else the
     // reason ("文件不存在" for a missing file, else the database's message).
@@ -208,6 +220,11 @@ public:
 
 private:
     TGlobalObject &Global() const;
+    // The date protection as stored: off, up to a fixed date, or the last
+    // days counted back from now.
+    void ReadTranProtect(TGlobalObject &global);
+    // What is due on the day: the scheduled entries, then the alert scans.
+    void DoDayWork(TGlobalObject &global);
     // Unpacks the backup into a temporary file beside Target, checks that it
     // is a sound book (PRAGMA quick_check), settles a journal a crash left
     // beside Target and then puts it in Target's place, where it must open
@@ -230,6 +247,7 @@ private:
     bool FTranProtected = false;
     TDateTime FTranProtectDate;
     TOnAlertMessage FOnAlert;
+    TDateTime FBookDay;
     QString FRestoreError;
     bool FRestorePasswordRefused = false;
     QString FRestoreCopy;

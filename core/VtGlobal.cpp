@@ -459,8 +459,7 @@ void TVtCode::ChangeBaseCurr(int currId)
 
 TGlobalObject::TGlobalObject()
     : FDataBase(std::make_unique<TVtDataBase>()),
-      FCode(std::make_unique<TVtCode>(this)),
-      FPreviousRecordDate(TDateTime::Today())
+      FCode(std::make_unique<TVtCode>(this))
 {
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TGlobalObject;
 class TObjeList;
@@ -236,7 +237,10 @@ public:
 
     int UserID() const { return FUserID; }
     void SetUserID(int value) { FUserID = value; }
-    const TDateTime &PreviousRecordDate() const { return FPreviousRecordDate; }
+    // The date a new entry proposes: the date of the last confirmed entry
+    // since the book was opened, and until then today, read when asked, so
+    // a book left open over midnight proposes the new day.
+    TDateTime PreviousRecordDate() const { return FPreviousRecordDate.value_or(TDateTime::Today()); }
     void SetPreviousRecordDate(const TDateTime &value) { FPreviousRecordDate = value; }
     TOnUpdateHolder OnUpateHolderPrice;
 
@@ -327,7 +331,7 @@ private:
     std::unique_ptr<TVtDataBase> FDataBase;
     std::unique_ptr<TVtCode> FCode;
     int FUserID = 0;
-    TDateTime FPreviousRecordDate;
+    std::optional<TDateTime> FPreviousRecordDate;
     std::array<std::unique_ptr<TPersistent>, size_t(TGlobalList::Count)> FLists;
 };
 

@@ -410,6 +410,7 @@ THomePage::THomePage(QWidget *parent)
     setObjectName(QStringLiteral("THomePage"));
     TopicID = QStringLiteral("THomePage");
     FixListDate = TDateTime::Now();
+    FFixListDay = TDateTime::Today();
 
     // The chart's choices as last stored; anything unknown falls back to the
     // first start's "本月" and "收支对比".
@@ -987,6 +988,12 @@ void THomePage::LoadPage()
 
 void THomePage::RefreshPage()
 {
+    // The page outlives the day it was made on when the book is left open:
+    // on a later day the shortcuts show that day's month again.
+    if (TDateTime::Today() != FFixListDay) {
+        FixListDate = TDateTime::Now();
+        FFixListDay = TDateTime::Today();
+    }
     UpdateTargets();
     // The balloons show the figures of this refresh at their next showing.
     for (TAcctPopupForm *popup : {static_cast<TAcctPopupForm *>(FBalancePopupForm),

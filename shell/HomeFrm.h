@@ -194,6 +194,9 @@ public:
     static QString BuildInvestSql();
 
     TDateTime FixListDate;
+    // The day FixListDate was set on: a refresh on another day (the book
+    // left open over midnight) shows that day's month again.
+    TDateTime FFixListDay;
     TWidgetParam AW100{QStringLiteral("AW100")}, AW101{QStringLiteral("AW101")}, AW102{QStringLiteral("AW102")},
         AW103{QStringLiteral("AW103")}, AW201{QStringLiteral("AW201")}, AW202{QStringLiteral("AW202")},
         AW203{QStringLiteral("AW203")};

@@ -87,6 +87,7 @@ const QString kNewsMore = QStringLiteral("......点击查看详细内容");
 constexpr int kNewsWidth = 40;
 constexpr int kAdvertInterval = 20000;
 constexpr int kIdleCheckInterval = 1000;
+constexpr int kDayCheckInterval = 60 * 1000;
 // Nothing entered for more than this many days gives the tray reminder.
 constexpr int kReminderDays = 3;
 // A left click on the tray icon opens its menu only once this long has
@@ -472,6 +473,14 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
     AdvertTimer->setObjectName(QStringLiteral("AdvertTimer"));
     AdvertTimer->setInterval(kAdvertInterval);
     connect(AdvertTimer, &QTimer::timeout, this, &TVtMainForm::AdvertTimerTimer);
+
+    // The open book follows the calendar: a minute late at midnight is soon
+    // enough, and a tick on the same day costs one comparison.
+    DayTimer = new QTimer(this);
+    DayTimer->setObjectName(QStringLiteral("DayTimer"));
+    DayTimer->setInterval(kDayCheckInterval);
+    connect(DayTimer, &QTimer::timeout, this, &TVtMainForm::FollowToday);
+    DayTimer->start();
 
     // After a crash the book is closed and the recent books written.
     SetVtBeforeCrashExit([this] { CloseBookAndSaveMru(); });
@@ -2099,6 +2108,10 @@ void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
         return;
     }
     UpdateAlertCount();
+    // A locked book shows nothing of itself: the alert waits unseen in the
+    // pool, as those raised while a tray start opened the book do.
+    if (BookLocked())
+        return;
     // An alert goes where the household can read it: while the alert list
     // is not there to open, or no page is shown for the warning bar, it is
     // shown in the alert window. The pool row stays unseen either way.
@@ -2119,6 +2132,28 @@ void TVtMainForm::HandleBookAlert(TAlertType AType, int APoolID)
     default:
         break;
     }
+}
+
+bool TVtMainForm::FollowToday()
+{
+    // Entries made under an open dialog or inside another piece of work
+    // would meet it half done; the next tick tries again.
+    TGlobalObject *global = VtGlobalObject();
+    if (!FBook || !FBook->Opened() || !global || global->InTrans() || QApplication::activeModalWidget())
+        return false;
+    try {
+        if (!FBook->FollowToday())
+            return false;
+    } catch (const std::exception &e) {
+        // As at opening: the day's work that failed is told, and the book
+        // stays open.
+        ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+    }
+    UpdateAlertCount();
+    // The page on show takes in the day's entries; a locked book shows none.
+    if (!BookLocked())
+        RefreshActivePage();
+    return true;
 }
 
 void TVtMainForm::UpdateAlertCount()

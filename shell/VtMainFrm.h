@@ -177,6 +177,12 @@ public:
     // --- alerts
     void HandleBookAlert(TAlertType AType, int APoolID);
     void UpdateAlertCount();
+    // A book left open into a later day does that day's work (TVtBook::
+    // FollowToday) and the page on show is read again; not while a dialog
+    // or a database transaction is open (the next tick tries again). True
+    // when the day's work ran. DayTimer calls it every minute.
+    bool FollowToday();
+    QTimer *DayTimer = nullptr;
     void StartAlertBlink();
     void StopAlertBlink();
     TVtAlertWindow *AlertWin = nullptr;

@@ -236,6 +236,39 @@ private slots:
                  (QStringList{"10", "20"}));
     }
 
+    // A book left open over midnight: a new record proposes the new day
+    // until an entry is confirmed, then the date last confirmed whatever
+    // the day.
+    void aNewRecordProposesTodayUntilADateIsConfirmed()
+    {
+        EntryBook b;
+        ProbePage page;
+        AnsweringMessages messages;
+        const auto unpin = qScopeGuard([] { TDateTime::PinNow(std::nullopt); });
+        QStringList proposed;
+        DialogRunner runner([&](TTransactForm &f) {
+            proposed << f.vcltrandate->text();
+            if (proposed.size() != 2) {
+                Press(f, "vclcancel");
+                return;
+            }
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("8"));
+            TypeInto(f, "vcltrandate", QStringLiteral("20150130"));
+            Press(f, "vclconfirm");
+        });
+        for (const TDateTime &now : {TDateTime::Encode(2015, 1, 31, 23, 50), TDateTime::Encode(2015, 2, 1, 0, 10),
+                                     TDateTime::Encode(2015, 2, 2, 8, 0)}) {
+            TDateTime::PinNow(now);
+            auto entry = NewEntry();
+            ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        }
+        QCOMPARE(proposed, (QStringList{"2015-01-31", "2015-02-01", "2015-01-30"}));
+        QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT substr(TranDate,1,10) FROM TranRecord")),
+                 QStringList{"2015-01-30"});
+    }
+
     void saveAndContinueStartsTheNextEntryAndSuccessSurvivesALaterRefusal()
     {
         EntryBook b;

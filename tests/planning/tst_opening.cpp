@@ -79,6 +79,105 @@ private slots:
         SetVtProgramObject(nullptr);
     }
 
+    // A book left open over midnight lives in the new day: the new day's
+    // automatic entries are made, its plan reminders and card reminder
+    // raised, and a rolling date protection counts back from it; once a
+    // day, whatever the clock does after. A new record proposes the new day
+    // until a date has been entered.
+    void aBookLeftOpenLivesInTheNewDay()
+    {
+        TDateTime::PinNow(Day(2015, 1, 31, 23, 50));
+        const QString path = home.path() + QStringLiteral("/night.vtb");
+        int dailyId = 0, remindId = 0, cardId = 0;
+        {
+            VtTestBook setup;
+            TAcctBasicItem *cash = NewAccount(setup, 10, QStringLiteral("现金"));
+            TScheduleItem *daily = NewPlan(setup.Global(), QStringLiteral("早餐"), cash->ID(), Day(2015, 1, 30), 1, "8");
+            daily->SetFreqUnit(pruDay);
+            TScheduleItem *remind = NewPlan(setup.Global(), QStringLiteral("交房租"), cash->ID(), Day(2015, 1, 31), 0);
+            remind->SetFreqUnit(pruDay);
+            Store(setup.Global(), daily);
+            Store(setup.Global(), remind);
+            dailyId = daily->ID();
+            remindId = remind->ID();
+            // Bill drawn on 01-20, due 20 days later on 02-09; reminded from
+            // ten days before.
+            auto *card = static_cast<TAcctCardItem *>(NewAccount(setup, 50, QStringLiteral("信用卡")));
+            QVERIFY(card->SetBillDay(20));
+            QVERIFY(card->SetPayIsDefer(true));
+            QVERIFY(card->SetPayLoanDay(20));
+            cardId = card->ID();
+            PostExpense(setup.Global(), cardId, "500", Day(2015, 1, 10));
+            Alerts(setup.Global())->AddAlertItem(cardId, alOverDraft, kCNY, Money(), Amount("10"), QString(), 0, QString());
+            // The last 30 days are protected.
+            setup->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=30 WHERE ParamName='TRANPROTECT'"));
+            QFile::remove(path);
+            QVERIFY(QFile::copy(setup.Path(), path));
+        }
+        TVtProgram program;
+        SetVtProgramObject(&program);
+        TVtBook book;
+        QList<int> alerted;
+        book.SetOnAlert([&](TPersistent *, TAlertType type, int) { alerted << int(type); });
+        QVERIFY(book.OpenBook(path));
+        TGlobalObject *g = VtGlobalObject();
+        auto entered = [&] {
+            QStringList dates;
+            auto q = g->OpenSql(QStringLiteral("SELECT substr(TranDate,6,5) FROM TranRecord WHERE PlanID=:P ORDER BY TranDate"),
+                                QVariantList{dailyId});
+            for (q->First(); !q->Eof(); q->Next())
+                dates << q->Fields(0).AsString();
+            g->CloseSql(q);
+            return dates.join(QLatin1Char(' '));
+        };
+        auto reminders = [&](TAlertType type, int objectId) {
+            return NullToInt(g->SqlOneValue(QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=:T AND ObjectID=:P"),
+                                            QVariantList{int(type), objectId}));
+        };
+        auto check = [&](const char *dates, int planReminders, int cardReminders) {
+            QCOMPARE(entered(), QString::fromLatin1(dates));
+            QCOMPARE(reminders(alPlan, remindId), planReminders);
+            QCOMPARE(reminders(alOverDraft, cardId), cardReminders);
+        };
+        check("01-31", 0, 1);
+        QCOMPARE(book.TranProtectDate().DateOnly(), Day(2015, 1, 1));
+        QCOMPARE(g->PreviousRecordDate(), Day(2015, 1, 31));
+        QVERIFY(!book.FollowToday());
+
+        TDateTime::PinNow(Day(2015, 2, 1, 0, 10));
+        alerted.clear();
+        QVERIFY(book.FollowToday());
+        QCOMPARE(book.BookDay(), Day(2015, 2, 1));
+        check("01-31 02-01", 1, 2);
+        QVERIFY(alerted.contains(int(alPlan)));
+        QVERIFY(alerted.contains(int(alOverDraft)));
+        QCOMPARE(book.TranProtectDate().DateOnly(), Day(2015, 1, 2));
+        QCOMPARE(g->PreviousRecordDate(), Day(2015, 2, 1));
+
+        // The same day again, and the clock set back and put right: each
+        // day's work was done once.
+        TDateTime::PinNow(Day(2015, 2, 1, 9, 0));
+        QVERIFY(!book.FollowToday());
+        TDateTime::PinNow(Day(2015, 1, 31, 0, 20));
+        QVERIFY(!book.FollowToday());
+        TDateTime::PinNow(Day(2015, 2, 1, 0, 30));
+        QVERIFY(!book.FollowToday());
+        check("01-31 02-01", 1, 2);
+
+        // Two days on at once: both occurrences, oldest first. Once a date
+        // has been entered, a new record proposes it, whatever the day.
+        g->SetPreviousRecordDate(Day(2015, 1, 20));
+        TDateTime::PinNow(Day(2015, 2, 3, 7, 0));
+        QVERIFY(book.FollowToday());
+        check("01-31 02-01 02-02 02-03", 2, 3);
+        QCOMPARE(g->PreviousRecordDate(), Day(2015, 1, 20));
+
+        book.CloseBook(false);
+        TDateTime::PinNow(Day(2015, 2, 4, 7, 0));
+        QVERIFY(!book.FollowToday());
+        SetVtProgramObject(nullptr);
+    }
+
     void deletingAnAccountCleansPlanning()
     {
         TDateTime::PinNow(Day(2024, 1, 20, 9, 0));

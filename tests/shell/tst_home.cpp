@@ -571,6 +571,32 @@ private slots:
         VtDateTime()->SetFiscalMonth(fiscal);
     }
 
+    // Left open over midnight, the page shows the new day when it is shown
+    // again: its date and the month of the fixed shortcuts. A month picked
+    // by hand holds while the day does.
+    void theNewDayWhenShownAgain()
+    {
+        TFixtureHome fx;
+        const auto restore = qScopeGuard([] { TDateTime::PinNow(vttest::FixtureToday()); });
+        TDateTime::PinNow(TDateTime::Encode(2015, 1, 31, 23, 50));
+        THomePage page;
+        page.ActivatePage();
+        QVERIFY2(page.lblbillcount->text().startsWith(QStringLiteral("今天是2015年1月31日")),
+                 qPrintable(page.lblbillcount->text()));
+        QCOMPARE(page.lblcaption202->text(), QStringLiteral("固定收支-1月"));
+        page.MoveFixListMonth(-1);
+        page.ActivatePage();
+        QCOMPARE(page.lblcaption202->text(), QStringLiteral("固定收支-12月"));
+        TDateTime::PinNow(TDateTime::Encode(2015, 2, 1, 0, 10));
+        page.ActivatePage();
+        QVERIFY2(page.lblbillcount->text().startsWith(QStringLiteral("今天是2015年2月1日")),
+                 qPrintable(page.lblbillcount->text()));
+        QCOMPARE(page.lblcaption202->text(), QStringLiteral("固定收支-2月"));
+        page.MoveFixListMonth(-1);
+        page.ActivatePage();
+        QCOMPARE(page.lblcaption202->text(), QStringLiteral("固定收支-1月"));
+    }
+
     // --- clicks
 
     // The investments panel mixes plain captions and a link (实物资产): as

@@ -726,6 +726,59 @@ private slots:
         QCOMPARE(messages.messages, QStringList{});
     }
 
+    // The window keeps the open book in the calendar's day: a tick after
+    // midnight does the new day's work once and reloads the page on show;
+    // not under an open dialog or a database transaction (a later tick
+    // does it). A locked book does the work too, as a tray start does, and
+    // shows no page.
+    void theOpenBookFollowsTheDay_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("open book") << false;
+        QTest::newRow("locked book in the tray") << true;
+    }
+    void theOpenBookFollowsTheDay()
+    {
+        QFETCH(bool, locked);
+        TDateTime::PinNow(TDateTime::Encode(2015, 1, 31, 23, 50));
+        VtSetSettingValue(QStringLiteral("LastedFile"),
+                          MakeBook(QStringLiteral("账本.vtb"), locked ? QStringLiteral("secret") : QString()));
+        TClassScope probe(QStringLiteral("TFuncMapPage"), ClassOf<TShellProbePage>());
+        TRecordingMessages messages;
+        auto window = Window(locked ? QStringList{QStringLiteral("/T")} : QStringList{});
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->BookLocked(), locked);
+        QVERIFY(window->DayTimer->isActive());
+        window->ShowPage(ptFuncMapPage);
+        auto *page = dynamic_cast<TShellProbePage *>(CurrentPageForm());
+        QCOMPARE(page != nullptr, !locked);
+        const int shown = page ? page->Activations : 0;
+        QVERIFY(!window->FollowToday());
+
+        TDateTime::PinNow(TDateTime::Encode(2015, 2, 1, 0, 10));
+        {
+            QDialog dialog;
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(!window->FollowToday());
+        }
+        int ticket = 0;
+        VtGlobalObject()->BeginTrans(ticket);
+        QVERIFY(!window->FollowToday());
+        VtGlobalObject()->CommitTrans(ticket);
+        QCOMPARE(window->Book()->BookDay(), TDateTime::Encode(2015, 1, 31));
+
+        QVERIFY(window->FollowToday());
+        QCOMPARE(window->Book()->BookDay(), TDateTime::Encode(2015, 2, 1));
+        if (page)
+            QCOMPARE(page->Activations, shown + 1);
+        QVERIFY(!window->FollowToday());
+        window->CloseBookAndSaveMru();
+        TDateTime::PinNow(TDateTime::Encode(2015, 2, 2, 0, 10));
+        QVERIFY(!window->FollowToday());
+        QCOMPARE(messages.messages, QStringList{});
+    }
+
     // The start-up book is listed in memory; closing writes the list.
     void closingWritesTheRecentBooks()
     {

@@ -688,9 +688,10 @@ class TestTrayAndAlerts : public QObject
     QString m_skip;
     qint64 m_now = 0;
 
-    std::unique_ptr<TVtMainForm> OpenWindow(const QStringList &arguments = {})
+    std::unique_ptr<TVtMainForm> OpenWindow(const QStringList &arguments = {}, const QString &password = QString())
     {
-        const QString path = MakeTestBook(m_home.Path() + QStringLiteral("/work"), QStringLiteral("账本.vtb"));
+        const QString path =
+            MakeTestBook(m_home.Path() + QStringLiteral("/work"), QStringLiteral("账本.vtb"), password);
         VtSetSettingValue(QStringLiteral("LastedFile"), path);
         if (!VtProgramObject())
             SetVtProgramObject(new TVtProgram());
@@ -902,6 +903,32 @@ private slots:
         window->Book()->DoAlertMessage(nullptr, TAlertType(1), 99);
         QVERIFY(!window->AlertWin->isVisible());
         SetVtUnseenAlertCount(previous);
+    }
+
+    // A book locked in the tray (a new day's alerts reach it there) shows
+    // nothing of itself: whatever the alert's way, it waits unseen in the
+    // pool and only the count moves.
+    void aLockedBookKeepsItsAlertsUnseen()
+    {
+        auto window = OpenWindow({QStringLiteral("/T")}, QStringLiteral("secret"));
+        QVERIFY(window->BookLocked());
+        TGlobalObject *global = VtGlobalObject();
+        for (int type = 0; type < 3; ++type)
+            global->ExecSql(QStringLiteral("UPDATE AlertSet SET AlertWay=:W WHERE AlertType=:T"),
+                            QVariantList{(type + 1) % 3, type});
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (11,0,'信用卡还款')"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (12,1,'生日')"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (13,2,'页面提醒')"));
+        int unseen = 3;
+        const TVtUnseenAlertCount previous = SetVtUnseenAlertCount([&] { return unseen; });
+        const auto restore = qScopeGuard([&] { SetVtUnseenAlertCount(previous); });
+        VtProgramObject()->SetSoundAlert(false);
+        TCommandScope list(QStringLiteral("actalert"), [] { return false; });
+        for (int type = 0; type < 3; ++type)
+            window->Book()->DoAlertMessage(nullptr, TAlertType(type), 11 + type);
+        QVERIFY(!window->BlinkTimer->isActive());
+        QVERIFY(!window->AlertWin || !window->AlertWin->isVisible());
+        QCOMPARE(window->timnewalert->toolTip(), QStringLiteral("有3条新提醒"));
     }
 };
 
