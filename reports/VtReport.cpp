@@ -37,23 +37,27 @@ TReportSql DayDistance(const TReportSql &D, const QString &APriceDate)
            + QStringLiteral(")))");
 }
 
-// Per code, the signed distance in days to the nearest price day: minus the
-// days back to the latest day on or before D, or the days forward to the
+// Per price key, the signed distance in days to the nearest price day: minus
+// the days back to the latest day on or before D, or the days forward to the
 // earliest later day. The key orders by distance and puts the earlier side
 // first at equal distance; Margin and the date are taken from the row of
-// the smallest key (SQLite's bare columns beside a single min()).
-TReportSql NearestDays(const TReportSql &D, const QString &ATable)
+// the smallest key (SQLite's bare columns beside a single min()). AKey is
+// the columns that name one object's history: a currency's code, or an
+// object's code with its kind (a share and a fund may share a code, and
+// neither's newer prices may hide the other's).
+TReportSql NearestDays(const TReportSql &D, const QString &ATable, const QString &AKey)
 {
     const QString key = QStringLiteral("(ABS(Margin)*2+(Margin>0))");
-    return TReportSql(QStringLiteral("(SELECT StandardCode,Date(")) + D
-           + QStringLiteral(",Margin||' day') AS PriceDate FROM (SELECT StandardCode,Min(") + DayDistance(D, QStringLiteral("PriceDate"))
-           + QStringLiteral(")*-1 AS Margin  FROM ") + ATable + QStringLiteral(" WHERE ")
-           + DayDistance(D, QStringLiteral("PriceDate")) + QStringLiteral(">=0 GROUP BY StandardCode UNION ALL")
-           + QStringLiteral(" SELECT StandardCode,Min(") + DayDistance(D, QStringLiteral("PriceDate"))
-           + QStringLiteral("*-1) AS Margin  FROM ") + ATable + QStringLiteral(" WHERE ")
-           + DayDistance(D, QStringLiteral("PriceDate")) + QStringLiteral("<0  GROUP BY StandardCode)")
-           + QStringLiteral(" WHERE Margin  IS NOT NULL  GROUP BY StandardCode Having ") + key + QStringLiteral("=Min(")
-           + key + QStringLiteral(")) B");
+    return TReportSql(QStringLiteral("(SELECT ")) + AKey + QStringLiteral(",Date(") + D
+           + QStringLiteral(",Margin||' day') AS PriceDate FROM (SELECT ") + AKey + QStringLiteral(",Min(")
+           + DayDistance(D, QStringLiteral("PriceDate")) + QStringLiteral(")*-1 AS Margin  FROM ") + ATable
+           + QStringLiteral(" WHERE ") + DayDistance(D, QStringLiteral("PriceDate"))
+           + QStringLiteral(">=0 GROUP BY ") + AKey + QStringLiteral(" UNION ALL") + QStringLiteral(" SELECT ") + AKey
+           + QStringLiteral(",Min(") + DayDistance(D, QStringLiteral("PriceDate")) + QStringLiteral("*-1) AS Margin  FROM ")
+           + ATable + QStringLiteral(" WHERE ") + DayDistance(D, QStringLiteral("PriceDate"))
+           + QStringLiteral("<0  GROUP BY ") + AKey + QStringLiteral(")")
+           + QStringLiteral(" WHERE Margin  IS NOT NULL  GROUP BY ") + AKey + QStringLiteral(" Having ") + key
+           + QStringLiteral("=Min(") + key + QStringLiteral(")) B");
 }
 
 // The holdings part of the valuations: per account, currency code and
@@ -148,7 +152,7 @@ TReportSql TVtReport::DateWindowStr(const QString &AField, const TDateTime &AFro
 TReportSql TVtReport::NearestCurrPrice(const TReportSql &ADate, const QString &TableAlias)
 {
     return TReportSql(QStringLiteral("/*最近汇率日期开始*/(SELECT A.StandardCode,A.PriceDate,A.Price FROM HistCurrPrice A, "))
-           + NearestDays(ADate, QStringLiteral("HistCurrPrice"))
+           + NearestDays(ADate, QStringLiteral("HistCurrPrice"), QStringLiteral("StandardCode"))
            + QStringLiteral(" WHERE A.StandardCode=B.StandardCode AND (julianday(date(A.PriceDate))-julianday(B.PriceDate))=0"
                             " UNION ALL SELECT Z.StandardCode,Z.PriceDate,Z.Price FROM ObjeCurrency Z"
                             " WHERE NOT EXISTS (SELECT 1 FROM HistCurrPrice H WHERE H.StandardCode=Z.StandardCode)"
@@ -165,8 +169,8 @@ TReportSql TVtReport::NearestSecuPrice(const TReportSql &ADate, const QString &T
 {
     return TReportSql(QStringLiteral("/*最近证券日期开始*/(SELECT C.ObjeID AS ObjeID,C.ObjeType AS ObjeType,"
                                      "D.PriceDate AS PriceDate,D.Price AS Price  FROM ObjeList C, (SELECT A.*  FROM HistSecuPrice A, "))
-           + NearestDays(ADate, QStringLiteral("HistSecuPrice"))
-           + QStringLiteral(" WHERE A.StandardCode=B.StandardCode AND (julianday(date(A.PriceDate))-julianday(B.PriceDate))=0) D "
+           + NearestDays(ADate, QStringLiteral("HistSecuPrice"), QStringLiteral("StandardCode,ObjeType"))
+           + QStringLiteral(" WHERE A.StandardCode=B.StandardCode AND A.ObjeType=B.ObjeType AND (julianday(date(A.PriceDate))-julianday(B.PriceDate))=0) D "
                             " WHERE C.StandardCode=D.StandardCode AND C.ObjeType=D.ObjeType"
                             " UNION ALL SELECT Z.ObjeID,Z.ObjeType,Z.PriceDate,Z.Price FROM ObjeList Z"
                             " WHERE NOT EXISTS (SELECT 1 FROM HistSecuPrice H WHERE H.StandardCode=Z.StandardCode"
