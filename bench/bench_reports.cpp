@@ -69,6 +69,7 @@
 #include "VtRelation.h"
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
+#include "VtTranObject.h"
 #include "VtReport.h"
 #include "VtReportServices.h"
 
@@ -1083,6 +1084,22 @@ double Best(TGlobalObject &g, const TReportSql &sql, int repeat, int *rows)
 
 } // namespace
 
+// The optimise dialog's thinning of both price histories (last: it
+// removes the rows the cases above read).
+void ThinCase(TGlobalObject &g)
+{
+    const QString count = QStringLiteral("SELECT (SELECT Count(*) FROM HistCurrPrice)+(SELECT Count(*) FROM HistSecuPrice)");
+    const int before = NullToInt(g.SqlOneValue(count));
+    QElapsedTimer timer;
+    timer.start();
+    VtInTrans(g, QStringLiteral("bench"), QStringLiteral("thin"), [&] {
+        TPriceHistory::Thin(&g, true);
+        TPriceHistory::Thin(&g, false);
+    });
+    std::printf("(l) thinning the price histories              %9.2f ms  %d rows -> %d\n", double(timer.elapsed()), before,
+                NullToInt(g.SqlOneValue(count)));
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1149,6 +1166,7 @@ int main(int argc, char **argv)
     InvestCases(g, o);
     BudgetCases(g, o);
     GoalCases(g, o);
+    ThinCase(g);
     SetVtGlobalObject(nullptr);
     return 0;
 }

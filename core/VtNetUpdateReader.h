@@ -30,6 +30,9 @@ public:
 
     // Progress of the readers: the kind's name and a text naming the item.
     std::function<void(const QString &type, const QString &hint)> OnNetUpdateItem;
+    // A record the readers did not take, with why (a quote or rate dated
+    // after today): the kind's name and the note for the update's log.
+    std::function<void(const QString &type, const QString &note)> OnNetUpdateNote;
     // Lets the caller's message loop run between items.
     std::function<void()> OnPumpEvents;
 };

@@ -133,6 +133,12 @@ TInfoUpdateForm::TInfoUpdateForm(QWidget *parent) : TModalForm(parent)
         ObjectXML->OnNetUpdateItem = [this](const QString &type, const QString &hint) {
             lblupdatestatus->setText(QStringLiteral("正在更新") + type + QStringLiteral("：") + hint);
         };
+        // A quote or rate not taken is noted in the memo below the progress
+        // grid, and counted when the update finishes.
+        ObjectXML->OnNetUpdateNote = [this](const QString &type, const QString &note) {
+            ++FNotTaken;
+            memnews->appendPlainText(type + QStringLiteral("：") + note);
+        };
         ObjectXML->OnPumpEvents = [] { QCoreApplication::processEvents(); };
     }
 }
@@ -418,6 +424,7 @@ void TInfoUpdateForm::atnextExecute()
     pbupdate->setValue(0);
     FStopUpdate = false;
     FInstalling = false;
+    FNotTaken = 0;
     SetRunning(true);
     FRow = 0;
     DownNext();
@@ -591,6 +598,8 @@ void TInfoUpdateForm::FinishUpdate()
         text += QStringLiteral("另有%1项资料的种类本程序不能识别，已跳过：%2。")
                     .arg(skipped.size())
                     .arg(skipped.join(QStringLiteral("、")));
+    if (FNotTaken > 0)
+        text += QStringLiteral("另有%1条行情或汇率的日期晚于今天，未采用。").arg(FNotTaken);
     lblupdatestatus->setText(text);
     FInstalling = false;
     SetRunning(false);

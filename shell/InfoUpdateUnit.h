@@ -129,6 +129,8 @@ private:
     bool FInstalling = false;
     int FListDelayMs = 1000;
     int FRow = 0;
+    // Quotes and rates of this update not taken (dated after today).
+    int FNotTaken = 0;
     std::unique_ptr<TVtNetUpdateReader> ObjectXML;
     TVtHttpClient *FHttp = nullptr;
     QTemporaryDir FTempDir;

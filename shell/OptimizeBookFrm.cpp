@@ -2,6 +2,7 @@
 
 #include "VtBookDialogs.h"
 #include "VtGlobal.h"
+#include "VtTranObject.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -32,11 +33,10 @@ void VtPrunePriceHistory(const QString &table)
     TGlobalObject *global = VtGlobalObject();
     if (!global)
         return;
-    // The table name is one of two fixed names, never outside input.
-    if (table != QLatin1String("HistCurrPrice") && table != QLatin1String("HistSecuPrice"))
-        return;
-    global->ExecSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE PriceDate < (SELECT MAX(L.PriceDate) FROM ")
-                    + table + QStringLiteral(" L WHERE L.StandardCode=") + table + QStringLiteral(".StandardCode)"));
+    if (table == QLatin1String("HistCurrPrice"))
+        TPriceHistory::Thin(global, true);
+    else if (table == QLatin1String("HistSecuPrice"))
+        TPriceHistory::Thin(global, false);
 }
 
 TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) : TModalForm(parent), FBookFile(bookFile)

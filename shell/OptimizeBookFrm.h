@@ -1,6 +1,7 @@
-// "优化帐簿": prunes the price history of currencies and investment products
-// to each code's latest date, compacts the book file and reports its size
-// before and after.
+// "优化帐簿": thins the price history of currencies and investment products
+// (keeping every price a month-end valuation reads, so past month-end
+// balance sheets do not change), compacts the book file and reports its
+// size before and after.
 #pragma once
 
 #include "ModalFrm.h"
@@ -12,8 +13,8 @@ class QPushButton;
 
 // The book file's size in KB with two decimals, cut (not rounded).
 Money VtBookFileSizeKB(const QString &fileName);
-// Deletes, for every code with more than one row, the rows dated before the
-// code's latest PriceDate (table: HistCurrPrice or HistSecuPrice).
+// Thins one history table (HistCurrPrice or HistSecuPrice; any other name
+// does nothing) by TPriceHistory::Thin.
 void VtPrunePriceHistory(const QString &table);
 
 class TOptimizeBookForm : public TModalForm

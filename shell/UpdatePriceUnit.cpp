@@ -8,6 +8,7 @@
 #include "VtMainFrm.h"
 #include "VtNet.h"
 #include "VtProgram.h"
+#include "VtTranObject.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -206,6 +207,11 @@ void TUpdatePricePage::QuotesFinished(int requests)
             };
             global->UpdateHolderPrice(admin->HolderList());
             global->OnUpateHolderPrice = nullptr;
+            // The quotes not taken because of their date, noted in the log.
+            for (const THolder &holder : admin->HolderList())
+                if (holder.IsGeted && !holder.IsUpdated && TPriceHistory::IsAhead(holder.PriceDate))
+                    lstprogress->insertItem(0, holder.ObjeName + QStringLiteral("的行情")
+                                                   + TPriceHistory::AheadNote(holder.PriceDate));
         }
     }
     FinishRun();

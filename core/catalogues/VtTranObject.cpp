@@ -5,6 +5,9 @@
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 } // namespace
@@ -26,16 +29,43 @@ double TPriceHistory::Nearest(const std::map<QString, double> &history, const QS
 {
     if (history.empty())
         return current;
-    const auto later = history.upper_bound(day);
-    if (later == history.begin())
-        return later->second;
-    const auto earlier = std::prev(later);
-    if (later == history.end())
-        return earlier->second;
-    const QDate d = QDate::fromString(day, Qt::ISODate);
-    const qint64 back = QDate::fromString(earlier->first, Qt::ISODate).daysTo(d);
-    const qint64 ahead = d.daysTo(QDate::fromString(later->first, Qt::ISODate));
-    return ahead < back ? later->second : earlier->second;
+    return NearestDay(history, day)->second;
+}
+
+void TPriceHistory::Thin(TGlobalObject *global, bool currencies)
+{
+    const QString table = currencies ? QStringLiteral("HistCurrPrice") : QStringLiteral("HistSecuPrice");
+    const QString key = currencies ? QStringLiteral("StandardCode") : QStringLiteral("StandardCode||'|'||ObjeType");
+    // Per object, its days and the rows of each day.
+    std::map<QString, std::map<QString, QList<qint64>>> objects;
+    auto q = global->OpenSql(QStringLiteral("SELECT ID,") + key + QStringLiteral(",substr(PriceDate,1,10) FROM ") + table);
+    for (q->First(); !q->Eof(); q->Next())
+        objects[NullToStr(q->Fields(1).Value())][NullToStr(q->Fields(2).Value())].append(q->Fields(0).Value().toLongLong());
+    global->CloseSql(q);
+
+    QList<qint64> dropped;
+    for (const auto &[object, days] : objects) {
+        std::set<QString> kept{days.begin()->first, days.rbegin()->first};
+        const QDate first = QDate::fromString(days.begin()->first, Qt::ISODate);
+        const QDate last = QDate::fromString(days.rbegin()->first, Qt::ISODate);
+        if (first.isValid() && last.isValid()) {
+            // From the month before the first day to the month of the newest.
+            for (QDate month = QDate(first.year(), first.month(), 1).addMonths(-1); month <= last;
+                 month = month.addMonths(1)) {
+                const QString end = month.addDays(month.daysInMonth() - 1).toString(Qt::ISODate);
+                kept.insert(NearestDay(days, end)->first);
+                // The month's last day, when the month has one.
+                auto within = days.upper_bound(end);
+                if (within != days.begin() && std::prev(within)->first >= month.toString(Qt::ISODate))
+                    kept.insert(std::prev(within)->first);
+            }
+        }
+        for (const auto &[day, ids] : days)
+            if (!kept.contains(day))
+                dropped += ids;
+    }
+    for (qint64 id : dropped)
+        global->ExecSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=:ID"), QVariantList{id});
 }
 
 Money TPriceHistory::PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current)
@@ -65,6 +95,16 @@ Money TPriceHistory::PriceOn(TGlobalObject *global, const TPriceHistoryKey &key,
     if (rows.empty())
         return current;
     return Money::FromDouble(Nearest(rows, text, 0));
+}
+
+bool TPriceHistory::IsAhead(const TDateTime &priceDate)
+{
+    return priceDate.DateOnly() > TDateTime::Today();
+}
+
+QString TPriceHistory::AheadNote(const TDateTime &priceDate)
+{
+    return QStringLiteral("日期") + priceDate.Date().toString(Qt::ISODate) + QStringLiteral("晚于今天，未采用");
 }
 
 bool TPriceHistory::HasRow(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate)
@@ -238,8 +278,10 @@ void TTranObject::EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key,
 {
     TGlobalObject *global = Global();
     // Read before the history is written: a row of this very date must not
-    // make the date count as newest.
-    const TDateTime newest = TPriceHistory::NewestDate(global, key);
+    // make the date count as newest. The current price counts too: an object
+    // no ledger line uses keeps no history after its first row, and an older
+    // price must not replace its newer current one either.
+    const TDateTime newest = std::max(TPriceHistory::NewestDate(global, key), item->PriceDate());
     if (usedByLedger)
         TPriceHistory::Write(global, key, priceDate, price);
     if (priceDate >= newest) {
@@ -365,7 +407,9 @@ int TGlobalObject::UpdateHolderPrice(QList<THolder> &holders)
         if (holder.IsGeted)
             ++total;
     for (THolder &holder : holders) {
-        if (!holder.IsGeted || holder.Price <= Money())
+        // A quote dated after today is not taken: today has one value, the
+        // current price. The price-update page notes it in its log.
+        if (!holder.IsGeted || holder.Price <= Money() || TPriceHistory::IsAhead(holder.PriceDate))
             continue;
         // Each price is written whole or not at all; the prices written
         // before a failure stay, and so do their IsUpdated marks.

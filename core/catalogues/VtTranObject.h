@@ -21,6 +21,9 @@
 
 #include "VtClasses.h"
 
+#include <QDate>
+
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -45,6 +48,12 @@ public:
     // The largest PriceDate of the key's rows; the empty date 1949-10-01 when
     // there is none or it cannot be read.
     static TDateTime NewestDate(TGlobalObject *global, const TPriceHistoryKey &key);
+    // Whether a price of this date lies after today. The update paths refuse
+    // such a quote or rate (and say so in their logs): today's value is the
+    // current price, and a later one would make it two.
+    static bool IsAhead(const TDateTime &priceDate);
+    // What an update log says of such a price: "日期YYYY-MM-DD晚于今天，未采用".
+    static QString AheadNote(const TDateTime &priceDate);
     // Whether a row of the key with exactly this date exists.
     static bool HasRow(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &priceDate);
     // Adds a row without looking for one of the same date.
@@ -59,6 +68,20 @@ public:
     static void DeleteUnshared(TGlobalObject *global, const TPriceHistoryKey &key, const QString &kindTable,
                                const QString &keyColumn, int objeId);
 
+    // Thins one history table (currencies or the other kinds) for a smaller
+    // book without moving any month-end value: per object (a currency's
+    // code; an object's code with its kind) it keeps the first and the newest
+    // day, each month's last day and, for every month's end, the day the
+    // reports price that end at (the nearest, either side), so a balance
+    // sheet of any month's end, and today's, reads the prices it read
+    // before. Every row of a kept day stays.
+    static void Thin(TGlobalObject *global, bool currencies);
+    // The history day the reports price a day at: the nearest, either side,
+    // the earlier at equal distance; none for an empty history. Days are
+    // "YYYY-MM-DD".
+    template <class TDays>
+    static typename TDays::const_iterator NearestDay(const TDays &days, const QString &day);
+
     // The price of a day as the reports take it: that of the history day
     // nearest to it, either side, the earlier at equal distance; the current
     // price when the key has no history. Days are "YYYY-MM-DD".
@@ -66,6 +89,25 @@ public:
     // The same read from the key's rows.
     static Money PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current);
 };
+
+template <class TDays>
+typename TDays::const_iterator TPriceHistory::NearestDay(const TDays &days, const QString &day)
+{
+    const auto later = days.upper_bound(day);
+    if (later == days.begin())
+        return later;
+    const auto earlier = std::prev(later);
+    if (later == days.end())
+        return earlier;
+    const auto dayOf = [](const auto &it) {
+        if constexpr (requires { it->first; })
+            return QDate::fromString(it->first, Qt::ISODate);
+        else
+            return QDate::fromString(*it, Qt::ISODate);
+    };
+    const QDate d = QDate::fromString(day, Qt::ISODate);
+    return d.daysTo(dayOf(later)) < dayOf(earlier).daysTo(d) ? later : earlier;
+}
 
 class TTranObjectItem : public TVtCollectionItem
 {
@@ -144,10 +186,11 @@ public:
     TGlobalObject *Global() const;
 
 protected:
-    // The price-entry rule for an item of this list: fills in the history when
-    // the object is used by ledger lines, makes the price current (in ObjeList,
-    // the kind table and the item) when its date is not older than the newest
-    // history row, and raises the price alert whatever was written.
+    // The price-entry rule for an item of this list, whichever path a price
+    // comes by: fills in the history when the object is used by ledger lines,
+    // makes the price current (in ObjeList, the kind table and the item) when
+    // its date is not older than the newest history row nor the current
+    // price's date, and raises the price alert whatever was written.
     void EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
                     const QString &kindTable, Money price, const TDateTime &priceDate, TAlertType alertType);
     // The item's price and price date come back when the open transaction

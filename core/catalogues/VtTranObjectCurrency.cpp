@@ -212,24 +212,13 @@ void TCurrency::NetUpdate(const QString &standardCode, Money price, const TDateT
         const int index = ItemIndexByStandardCode(standardCode);
         if (index < 0)
             return;
+        // A rate brought in from outside follows the same rule as one typed
+        // in: an older date than the newest rate fills in the history and
+        // leaves the current rate, so the home page and today's balance
+        // sheet read one rate.
         TCurrencyItem *item = Items(index);
-        TGlobalObject *global = Global();
-        global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price "
-                                       "WHERE StandardCode=:StandardCode AND ObjeType=:ObjeType"),
-                        QVariantList{ToVariant(priceDate), ToVariant(price), standardCode, int(otCurrency)});
-        global->ExecSql(QStringLiteral("UPDATE ObjeCurrency SET Price=:Price,PriceDate=:PriceDate "
-                                       "WHERE StandardCode=:StandardCode"),
-                        QVariantList{ToVariant(price), ToVariant(priceDate), standardCode});
-        if (global->ExistCurrTran(item->ID())) {
-            const TPriceHistoryKey key = CurrencyKey(standardCode);
-            if (priceDate > TPriceHistory::NewestDate(global, key))
-                TPriceHistory::Insert(global, key, priceDate, price);
-            else
-                TPriceHistory::SetPrice(global, key, priceDate, price);
-        }
-        item->SetPriceDate(priceDate);
-        item->SetPrice(price);
-        RaisePriceAlert(item, alCurrency, price, priceDate);
+        EnterPrice(item, CurrencyKey(standardCode), Global()->ExistCurrTran(item->ID()), QStringLiteral("ObjeCurrency"),
+                   price, priceDate, alCurrency);
     } catch (const std::exception &e) {
         RaiseError(e, UnitCurrency(), QStringLiteral("TCurrency.NetUpdate"));
     }

@@ -49,8 +49,8 @@ public:
     // A rate typed or fetched for a date (the price-entry rule). Nothing for
     // the base currency or a currency not in the list.
     void UpdatePrice(int objeId, Money price, const TDateTime &priceDate);
-    // A rate from the online update or an import: always becomes the current
-    // rate, whatever its date.
+    // A rate from the online update or an import, by its code: the
+    // price-entry rule of UpdatePrice (an older date only fills in history).
     void NetUpdate(const QString &standardCode, Money price, const TDateTime &priceDate);
     // One currency rate of an exchange file or reference update: a known code
     // goes to NetUpdate, an unknown one is added from InfoCurrency.

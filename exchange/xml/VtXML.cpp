@@ -188,6 +188,20 @@ TGlobalObject &TObjectXMLItem::Global() const
     return FObjectXML ? FObjectXML->Global() : VtRequireGlobal(nullptr);
 }
 
+void TObjectXMLItem::NetUpdateNote(const QString &type, const QString &note)
+{
+    if (FOnNetUpdateNote)
+        FOnNetUpdateNote(this, type, note);
+}
+
+bool TObjectXMLItem::RefuseAhead(const QString &type, const QString &hint, const TDateTime &priceDate)
+{
+    if (!TPriceHistory::IsAhead(priceDate))
+        return false;
+    NetUpdateNote(type, hint + QStringLiteral("：") + TPriceHistory::AheadNote(priceDate));
+    return true;
+}
+
 void TObjectXMLItem::NetUpdateHint(const QString &type, const QString &hint)
 {
     if (FOnNetUpdateItem)
@@ -643,11 +657,16 @@ void TObjectXML::NetUpdateDocument(bool relay, bool onlyHoldSecu, bool onlyHoldF
             TObjectXMLItem *item = Items(i);
             item->SetOnlyImportHoldSecu(onlyHoldSecu);
             item->SetOnlyImportHoldFund(onlyHoldFund);
-            if (relay)
+            if (relay) {
                 item->SetOnNetUpdateItem([this](TObjectXMLItem *sender, const QString &type, const QString &hint) {
                     if (OnNetUpdateItem)
                         OnNetUpdateItem(sender, type, hint);
                 });
+                item->SetOnNetUpdateNote([this](TObjectXMLItem *sender, const QString &type, const QString &note) {
+                    if (OnNetUpdateNote)
+                        OnNetUpdateNote(sender, type, note);
+                });
+            }
             if (!item->NeedFromXML())
                 continue;
             if (!FCanContinueImport)

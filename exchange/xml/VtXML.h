@@ -112,6 +112,8 @@ public:
     void SetOnlyImportHoldFund(bool value) { FOnlyImportHoldFund = value; }
     const TOnNetUpdateItem &OnNetUpdateItem() const { return FOnNetUpdateItem; }
     void SetOnNetUpdateItem(TOnNetUpdateItem value) { FOnNetUpdateItem = std::move(value); }
+    const TOnNetUpdateItem &OnNetUpdateNote() const { return FOnNetUpdateNote; }
+    void SetOnNetUpdateNote(TOnNetUpdateItem value) { FOnNetUpdateNote = std::move(value); }
     bool CanContinueImport() const { return FCanContinueImport; }
     void SetCanContinueImport(bool value) { FCanContinueImport = value; }
 
@@ -125,6 +127,12 @@ protected:
     TGlobalObject &Global() const;
     // Raises OnNetUpdateItem when one is set.
     void NetUpdateHint(const QString &type, const QString &hint);
+    // Raises OnNetUpdateNote when one is set: a record not taken, and why.
+    void NetUpdateNote(const QString &type, const QString &note);
+    // A quote or rate dated after today is not taken (today has one value,
+    // the current price): true, with a note naming the record, for such a
+    // date.
+    bool RefuseAhead(const QString &type, const QString &hint, const TDateTime &priceDate);
     // Lets the caller's message loop run (the driver's OnPumpEvents).
     void PumpEvents() const;
     // A list item the kind is about to change gets its present state back
@@ -174,6 +182,7 @@ private:
     bool FOnlyImportHoldFund = false;
     TObjectXML *FObjectXML = nullptr;
     TOnNetUpdateItem FOnNetUpdateItem;
+    TOnNetUpdateItem FOnNetUpdateNote;
     bool FCanContinueImport = true;
 };
 
@@ -351,6 +360,7 @@ public:
     TIEProgressChange OnProgressChange;
     TOnTransactProgress OnTransactProgress;
     TOnNetUpdateItem OnNetUpdateItem;
+    TOnNetUpdateItem OnNetUpdateNote;
     // Lets the caller's message loop run (progress bars, a stop button);
     // called after each kind and whenever CanContinueImport is set.
     std::function<void()> OnPumpEvents;

@@ -7,7 +7,8 @@
 // Currencies, securities, funds and gold also carry the online quotes: their
 // net update is their import (currencies have a loop of their own that never
 // creates a currency). A quote with a price not above 0 is no quote and is
-// skipped.
+// skipped; in the net update a quote or rate dated after today is not taken
+// and the update's log is told why.
 #include "VtXMLKinds.h"
 
 #include "VtGlobal.h"
@@ -15,6 +16,8 @@
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtXML.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -154,6 +157,8 @@ public:
                 const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
                 if (price <= Money())
                     return;
+                if (RefuseAhead(QStringLiteral("汇率牌价"), code + QStringLiteral("汇率") + HintNumber(price), date))
+                    return;
                 const int index = currencies->ItemIndexByStandardCode(code);
                 if (index >= 0)
                     GuardItem(currencies->Items(index));
@@ -189,7 +194,13 @@ class TQuoteXMLKind : public TBase
 {
 public:
     bool IsBuilt() const override { return true; }
-    void NetUpdate(TVtXmlDocument &doc) override { XMLToObject(doc, TBase::ListName()); }
+    // The reference-data update; an exchange file's objects come through
+    // XMLToObject alone, whatever their price dates (its records may name them).
+    void NetUpdate(TVtXmlDocument &doc) override
+    {
+        const QScopedValueRollback<bool> updating(FNetUpdating, true);
+        XMLToObject(doc, TBase::ListName());
+    }
     // Within the loop the book's items are found through an index kept in
     // step with what the loop appends (only the loop changes the list then),
     // so finding the item to guard costs no scan of the catalogue per element.
@@ -223,6 +234,8 @@ public:
         q.CurrName = GetAttrStr(node, Attr("CurrName"));
         q.Date = GetAttrDate(node, Attr("PriceDate"));
         ReadMore(node, q);
+        if (FNetUpdating && TBase::RefuseAhead(HintType(), HintText(q) + HintNumber(q.Price), q.Date))
+            return;
         const TVtCollection *list = List();
         VtInTrans(TBase::Global(), kUnit, QLatin1Char('T') + TBase::ObjectName() + QStringLiteral("XML.NodeToObject"), [&] {
             if (TItem *item = Find(list, q))
@@ -277,6 +290,7 @@ private:
     }
 
     QHash<QString, TItem *> FIndex;
+    bool FNetUpdating = false;
     int FIndexed = 0;
     bool FIndexing = false;
 };

@@ -38,6 +38,10 @@ public:
             if (OnNetUpdateItem)
                 OnNetUpdateItem(type, hint);
         };
+        FDriver.OnNetUpdateNote = [this](TObjectXMLItem *, const QString &type, const QString &note) {
+            if (OnNetUpdateNote)
+                OnNetUpdateNote(type, note);
+        };
         FDriver.OnPumpEvents = [this] {
             if (OnPumpEvents)
                 OnPumpEvents();

@@ -147,27 +147,41 @@ private slots:
         QVERIFY(alerts.Received().isEmpty());
     }
 
-    void netUpdateAlwaysMovesTheRate_data()
+    // A rate brought in by its code follows the price-entry rule: a newer
+    // or same-day rate becomes current; an older one only fills in the
+    // history of a used currency and leaves the current rate, so the home
+    // page and today's balance sheet read one rate.
+    void netUpdateFollowsThePriceEntryRule_data()
     {
         QTest::addColumn<bool>("used");
         QTest::addColumn<TDateTime>("date");
         QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("current"); // date|rate after the update
         // history before: 2024-01-10 at 7 (written by Add)
         QTest::newRow("used, newer: inserted") << true << Day(2024, 1, 20)
                                                << QStringList({QStringLiteral("2024-01-10 00:00:00|7"),
-                                                               QStringLiteral("2024-01-20 00:00:00|7.3")});
+                                                               QStringLiteral("2024-01-20 00:00:00|7.3")})
+                                               << "2024-01-20 00:00:00|7.3";
         QTest::newRow("used, same day: replaced") << true << Day(2024, 1, 10)
-                                                  << QStringList{QStringLiteral("2024-01-10 00:00:00|7.3")};
-        QTest::newRow("used, older without a row: nothing") << true << Day(2024, 1, 5)
-                                                            << QStringList{QStringLiteral("2024-01-10 00:00:00|7")};
+                                                  << QStringList{QStringLiteral("2024-01-10 00:00:00|7.3")}
+                                                  << "2024-01-10 00:00:00|7.3";
+        QTest::newRow("used, older: history only") << true << Day(2024, 1, 5)
+                                                   << QStringList({QStringLiteral("2024-01-05 00:00:00|7.3"),
+                                                                   QStringLiteral("2024-01-10 00:00:00|7")})
+                                                   << "2024-01-10 00:00:00|7";
         QTest::newRow("unused, newer: no history") << false << Day(2024, 1, 20)
-                                                   << QStringList{QStringLiteral("2024-01-10 00:00:00|7")};
+                                                   << QStringList{QStringLiteral("2024-01-10 00:00:00|7")}
+                                                   << "2024-01-20 00:00:00|7.3";
+        QTest::newRow("unused, older: nothing moves") << false << Day(2024, 1, 5)
+                                                      << QStringList{QStringLiteral("2024-01-10 00:00:00|7")}
+                                                      << "2024-01-10 00:00:00|7";
     }
-    void netUpdateAlwaysMovesTheRate()
+    void netUpdateFollowsThePriceEntryRule()
     {
         QFETCH(bool, used);
         QFETCH(TDateTime, date);
         QFETCH(QStringList, history);
+        QFETCH(QString, current);
         AlertRecorder alerts;
         VtTestBook book;
         StandInLedger(book);
@@ -176,14 +190,13 @@ private slots:
         if (used)
             UseInLedger(book, 0, 50000002);
         list->NetUpdate(QStringLiteral("USD"), Amount("7.3"), date);
-        const QString current = date.ToSqlText() + QStringLiteral("|7.3");
         QCOMPARE(Rows(book, QStringLiteral("SELECT PriceDate,Price FROM ObjeList WHERE ObjeID=50000002")), QStringList{current});
         QCOMPARE(Rows(book, QStringLiteral("SELECT PriceDate,Price FROM ObjeCurrency WHERE ObjeID=50000002")), QStringList{current});
         QCOMPARE(Rows(book, QStringLiteral("SELECT PriceDate,Price FROM HistCurrPrice WHERE StandardCode='USD' ORDER BY PriceDate")),
                  history);
         TCurrencyItem *dollar = list->Items(list->FindIndex(50000002));
-        QCOMPARE(dollar->Price(), Amount("7.3"));
-        QCOMPARE(dollar->PriceDate(), date);
+        QCOMPARE(dollar->PriceDate().ToSqlText() + QStringLiteral("|") + dollar->Price().ToString(), current);
+        // The alert is raised whatever was written.
         QCOMPARE(alerts.Received().size(), 1);
         QCOMPARE(alerts.Received().first().AlertType, alCurrency);
         QCOMPARE(alerts.Received().first().ObjecID, 50000002);

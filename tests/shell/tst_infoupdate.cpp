@@ -90,8 +90,9 @@ struct TReadCall
 class TRecordingReader : public TVtNetUpdateReader
 {
 public:
-    explicit TRecordingReader(QList<TReadCall> *calls, std::function<void()> *during)
-        : m_calls(calls), m_during(during)
+    // notes: what the reader reports as not taken, for each document.
+    explicit TRecordingReader(QList<TReadCall> *calls, std::function<void()> *during, const QStringList *notes)
+        : m_calls(calls), m_during(during), m_notes(notes)
     {
     }
     bool SetNeedFromXML(const QString &readerClass, bool value) override
@@ -110,6 +111,9 @@ public:
         m_stopped = false;
         if (*m_during)
             (*m_during)();
+        for (const QString &note : *m_notes)
+            if (OnNetUpdateNote)
+                OnNetUpdateNote(QStringLiteral("股票收盘价"), note);
         if (!m_canContinue)
             m_stopped = true;
     }
@@ -119,6 +123,7 @@ public:
 private:
     QList<TReadCall> *m_calls;
     std::function<void()> *m_during;
+    const QStringList *m_notes;
     QSet<QString> m_on;
     bool m_canContinue = true;
     bool m_stopped = false;
@@ -222,6 +227,7 @@ class TestInfoUpdate : public QObject
     std::unique_ptr<VtFakeHttpServer> m_server;
     QList<TReadCall> m_calls;
     std::function<void()> m_during;
+    QStringList m_notes;
     TVtNetUpdateReaderFactory m_previousFactory;
 
     std::unique_ptr<TInfoUpdateForm> OpenDialog()
@@ -238,7 +244,7 @@ private slots:
         if (!reason.isEmpty())
             QSKIP(qPrintable(reason));
         m_previousFactory = SetVtNetUpdateReaderFactory(
-            [this] { return std::make_unique<TRecordingReader>(&m_calls, &m_during); });
+            [this] { return std::make_unique<TRecordingReader>(&m_calls, &m_during, &m_notes); });
     }
     void cleanupTestCase()
     {
@@ -255,6 +261,7 @@ private slots:
         VtSetSettingValue(QStringLiteral("Online/InfoFileServer"), m_server->BaseAddress() + QStringLiteral("/files"));
         m_calls.clear();
         m_during = nullptr;
+        m_notes.clear();
     }
     void cleanup()
     {
@@ -391,6 +398,26 @@ private slots:
         QSignalSpy finished(form.get(), &QDialog::finished);
         QTest::mouseClick(form->btnfinish, Qt::LeftButton);
         QCOMPARE(finished.value(0).value(0).toInt(), int(mrOk));
+    }
+
+    // The quotes a reader did not take (dated after today) are noted in the
+    // memo below the progress grid as they come and counted at the end.
+    void quotesNotTakenAreNoted()
+    {
+        m_server->SetReply(QStringLiteral("/infodown/"), Feed({{"股票收盘价", "2025-03-08", "每日收盘", "/stock.zip"}}));
+        m_server->SetReply(QStringLiteral("/files/stock.zip"),
+                           InfoArchive({{QStringLiteral("sh.xml"), "<ROOT>sh</ROOT>"},
+                                        {QStringLiteral("sz.xml"), "<ROOT>sz</ROOT>"}}));
+        m_notes = {QStringLiteral("华夏股份600001收盘价30：日期2099-02-20晚于今天，未采用")};
+        auto form = OpenDialog();
+        QVERIFY(WaitForList(*form));
+        QSignalSpy finishedRun(form.get(), &TInfoUpdateForm::UpdateFinished);
+        QTest::mouseClick(form->btnnext, Qt::LeftButton);
+        QVERIFY(finishedRun.count() > 0 || finishedRun.wait(20000));
+        QCOMPARE(form->lblupdatestatus->text(),
+                 QStringLiteral("已全部完成！共计1项资料被更新。另有2条行情或汇率的日期晚于今天，未采用。"));
+        QCOMPARE(form->memnews->toPlainText().count(QStringLiteral("股票收盘价：华夏股份600001收盘价30：日期2099-02-20晚于今天，未采用")),
+                 2);
     }
 
     void serverPathsStayOnTheServer_data()

@@ -363,6 +363,32 @@ private slots:
         QVERIFY(!m_scope->admin.OnGetHolder());
     }
 
+    // A quote dated after today is not written, and the log says so: today
+    // keeps the price it had.
+    void quoteAfterTodayIsNoted()
+    {
+        const QString ahead = TDateTime::Today().AddDays(30).Date().toString(Qt::ISODate);
+        m_server->SetReply(QStringLiteral("/prog/wapsite/stock/v2/ofquery.php"),
+                           (QStringLiteral("<meta charset=\"UTF-8\">最新净值:1.2345<br/>净值日期:") + ahead
+                            + QStringLiteral("<br/>"))
+                               .toUtf8());
+        const Money before = VtGlobalObject()->OpenFundList()->GetPriceByID(m_held.fund);
+        TRecordingHost recorder;
+        TUpdatePricePage page;
+        page.SetPageAdmin(&recorder.host);
+        QSignalSpy finished(&page, &TUpdatePricePage::UpdateFinished);
+        page.ActivatePage();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(page.lblstatus->text(), QStringLiteral("已完成更新！需更新对象共3个，其中已下载2个，已更新1个。"));
+        const QStringList lines = Items(page.lstprogress);
+        QVERIFY2(lines.contains(QStringLiteral("华夏成长的行情日期") + ahead + QStringLiteral("晚于今天，未采用")),
+                 qPrintable(lines.join('|')));
+        QCOMPARE(VtGlobalObject()->OpenFundList()->GetPriceByID(m_held.fund), before);
+        QCOMPARE(NullToInt(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM HistSecuPrice WHERE PriceDate>:D"),
+                                                         QVariantList{TDateTime::Today().AddDays(1).ToSqlText()})),
+                 0);
+    }
+
     void stopKeepsWhatWasFetched()
     {
         m_server->SetNeverReply(QStringLiteral("/list=sz000002"));

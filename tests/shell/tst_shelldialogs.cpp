@@ -606,26 +606,62 @@ private slots:
         QCOMPARE(exits, 1);
     }
 
-    // Pruning keeps each code's newest rows only; a code with one row stays.
+    // Thinning keeps, per object, its first and newest day, each month's
+    // last day and the day each month's end is priced at (the nearest,
+    // either side); every row of a kept day stays. A share and a fund of one
+    // code are two objects.
+    void prunePriceHistory_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("rows"); // code[|type] day
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("one code, three months")
+            << "HistCurrPrice" << QStringList{"USD 2024-01-01", "USD 2024-02-01", "USD 2024-03-01"}
+            << QStringList{"USD 2024-01-01", "USD 2024-02-01", "USD 2024-03-01"};
+        QTest::newRow("within a month: first, last and the days month ends take")
+            << "HistCurrPrice"
+            << QStringList{"USD 2024-01-03", "USD 2024-01-10", "USD 2024-01-17", "USD 2024-01-24", "USD 2024-02-02",
+                           "USD 2024-02-14", "USD 2024-02-20", "USD 2024-03-18"}
+            << QStringList{"USD 2024-01-03", "USD 2024-01-24", "USD 2024-02-02", "USD 2024-02-20", "USD 2024-03-18"};
+        QTest::newRow("single rows and a doubled newest day")
+            << "HistCurrPrice" << QStringList{"HKD 2024-01-05", "EUR 2024-03-01", "EUR 2024-03-01"}
+            << QStringList{"HKD 2024-01-05", "EUR 2024-03-01", "EUR 2024-03-01"};
+        QTest::newRow("a share's newer prices leave the fund's alone")
+            << "HistSecuPrice"
+            << QStringList{"000011|2 2024-01-10", "000011|2 2024-01-20", "000011|1 2024-02-05", "000011|1 2024-02-12",
+                           "000011|1 2024-02-27"}
+            << QStringList{"000011|2 2024-01-10", "000011|2 2024-01-20", "000011|1 2024-02-05", "000011|1 2024-02-27"};
+    }
     void prunePriceHistory()
     {
+        QFETCH(QString, table);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, left);
         TGlobalObject *global = VtGlobalObject();
-        global->ExecSql(QStringLiteral("DELETE FROM HistCurrPrice"));
-        const QList<QPair<QString, QString>> rows = {
-            {"USD", "2024-01-01 00:00:00"}, {"USD", "2024-02-01 00:00:00"}, {"USD", "2024-03-01 00:00:00"},
-            {"HKD", "2024-01-05 00:00:00"}, {"EUR", "2024-03-01 00:00:00"}, {"EUR", "2024-03-01 00:00:00"},
-        };
+        const bool currencies = table == QLatin1String("HistCurrPrice");
+        global->ExecSql(QStringLiteral("DELETE FROM ") + table);
         int id = 1;
-        for (const auto &[code, date] : rows)
-            global->ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (ID,StandardCode,PriceDate,Price) VALUES (:I,:C,:D,1)"),
-                            QVariantList{id++, code, date});
-        VtPrunePriceHistory(QStringLiteral("HistCurrPrice"));
-        QStringList left;
-        TVtQueryPtr query = global->OpenSql(QStringLiteral("SELECT StandardCode,PriceDate FROM HistCurrPrice ORDER BY ID"));
+        for (const QString &row : rows) {
+            const QStringList key = row.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('|'));
+            const QString date = row.section(QLatin1Char(' '), 1) + QStringLiteral(" 00:00:00");
+            if (currencies)
+                global->ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (ID,StandardCode,PriceDate,Price) VALUES (:I,:C,:D,1)"),
+                                QVariantList{id++, key.first(), date});
+            else
+                global->ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (ID,StandardCode,PriceDate,Price,ObjeType) "
+                                               "VALUES (:I,:C,:D,1,:T)"),
+                                QVariantList{id++, key.first(), date, key.last().toInt()});
+        }
+        VtPrunePriceHistory(table);
+        QStringList kept;
+        TVtQueryPtr query = global->OpenSql(
+            QStringLiteral("SELECT StandardCode") + (currencies ? QString() : QStringLiteral("||'|'||ObjeType"))
+            + QStringLiteral(",PriceDate FROM ") + table + QStringLiteral(" ORDER BY ID"));
         for (query->First(); !query->Eof(); query->Next())
-            left << query->FieldByName(QStringLiteral("StandardCode")).AsString() + QLatin1Char(' ')
-                        + query->FieldByName(QStringLiteral("PriceDate")).AsString().left(10);
-        QCOMPARE(left, (QStringList{"USD 2024-03-01", "HKD 2024-01-05", "EUR 2024-03-01", "EUR 2024-03-01"}));
+            kept << query->Fields(0).AsString() + QLatin1Char(' ') + query->Fields(1).AsString().left(10);
+        global->CloseSql(query);
+        global->ExecSql(QStringLiteral("DELETE FROM ") + table);
+        QCOMPARE(kept, left);
     }
 
     // 500 currency rows: not advised; 501: advised and ticked.
