@@ -588,7 +588,7 @@ private slots:
         TFakeCloud cloud(server);
         const QString archive = Work() + QStringLiteral("cloud.zip");
         QVERIFY(TVtPack::PackBook(m_book->path, archive, QStringLiteral("口令")));
-        cloud.Download = damaged ? QByteArray("PK\x03\x04 not an archive", 24) : FileBytes(archive);
+        cloud.Download = damaged ? QByteArray("PK\x03\x04 not an archive") : FileBytes(archive);
         cloud.FilesReply = R"({"files":[
             {"name":"2.ZIP","type":"file","is_deleted":false,"modify_time":"2026-03-02 08:00:00"},
             {"name":"9.ZIP","type":"file","is_deleted":true,"modify_time":"2026-03-09 08:00:00"},
