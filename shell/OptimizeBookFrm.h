@@ -1,4 +1,4 @@
-// "优化帐簿": thins the price history of currencies and investment products
+// "优化账簿": thins the price history of currencies and investment products
 // (keeping every price a month-end valuation reads, so past month-end
 // balance sheets do not change), compacts the book file and reports its
 // size before and after.

@@ -226,6 +226,18 @@ public:
     }
 };
 
+
+// What opening the book at the path is refused with ('' when it opens).
+QString OpeningRefusal(TVtBook &book, const QString &path)
+{
+    try {
+        book.OpenBook(path);
+    } catch (const EVtError &e) {
+        return VtExceptionMessage(e);
+    }
+    return QString();
+}
+
 } // namespace
 
 // The book object against a private home: the data folder, the program
@@ -581,13 +593,7 @@ private slots:
                                                 "请先在那里关闭它。")
                                      .arg(path);
         QCOMPARE(m_book->BookInUseText(path), expected);
-        QString refusal;
-        try {
-            m_book->OpenBook(path);
-        } catch (const EVtError &e) {
-            refusal = VtExceptionMessage(e);
-        }
-        QCOMPARE(refusal, expected);
+        QCOMPARE(OpeningRefusal(*m_book, path), expected);
         QVERIFY(!m_book->Opened());
         QVERIFY(!VtGlobalObject() || !VtGlobalObject()->UniDB()->Connected());
 
@@ -621,13 +627,7 @@ private slots:
                                                 "请去掉文件的只读属性后再打开。")
                                      .arg(path);
         QCOMPARE(TVtBook::ReadOnlyBookText(path), expected);
-        QString refusal;
-        try {
-            m_book->OpenBook(path);
-        } catch (const EVtError &e) {
-            refusal = VtExceptionMessage(e);
-        }
-        QCOMPARE(refusal, expected);
+        QCOMPARE(OpeningRefusal(*m_book, path), expected);
         QVERIFY(!m_book->Opened());
         QVERIFY(CallLog().isEmpty());
         QVERIFY(!m_program->DBdamaged());
