@@ -17,6 +17,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtPlanningBase.h"
+#include "VtScrolledPage.h"
 #include "VtSummaryLines.h"
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
@@ -136,7 +137,10 @@ TAcctWizBaseForm::TAcctWizBaseForm(QWidget *owner) : QWidget(owner)
     pclwizard = new TVtTBXTabControl(this);
     pclwizard->setObjectName(QStringLiteral("pclwizard"));
     pclwizard->tabBar()->setVisible(false);
-    layout->addWidget(pclwizard, 1);
+    // A step taller than the screen leaves room for (a repayment method
+    // unfolded on a small screen) scrolls its own rows; the heading and the
+    // buttons below stay whole where they are.
+    layout->addWidget(VtNewPanelScroller(this, pclwizard, QStringLiteral("pclwizardscroll")), 1);
     BuildTypePage();
     BuildPages();
 
@@ -581,13 +585,23 @@ void TAcctWizBaseForm::ShowPayAccountsNote()
 void TAcctWizBaseForm::FitWindow()
 {
     // The host panel does not pass the step's size up, so the window grows
-    // by what this form lacks.
-    if (layout())
-        layout()->activate();
-    const QSize lack = sizeHint() - size();
+    // by what this form lacks, once the rows just shown have reached it.
     QWidget *top = window();
-    if (top != this && (lack.width() > 0 || lack.height() > 0))
-        top->resize(top->size() + lack.expandedTo(QSize(0, 0)));
+    if (top == this)
+        return;
+    VtSettleLayouts(top);
+    VtGrowWindow(top, sizeHint() - size());
+}
+
+bool TAcctWizBaseForm::event(QEvent *AEvent)
+{
+    const bool handled = QWidget::event(AEvent);
+    // Rows a step shows or hides (a repayment method chosen, a plan ticked)
+    // come up as a layout request once their sizes have travelled up to
+    // this form: each such step refits the window then.
+    if (AEvent->type() == QEvent::LayoutRequest && isVisible())
+        FitWindow();
+    return handled;
 }
 
 void TAcctWizBaseForm::FillCapitalAccounts(TVtListComboBox *ACombo)

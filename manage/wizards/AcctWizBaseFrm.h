@@ -131,8 +131,12 @@ public:
 
 protected:
     // Grows the window when a step shows more than it has room for, so
-    // fields are never squeezed below their natural height.
+    // fields are never squeezed below their natural height; within the
+    // screen, where a step too tall for it scrolls its rows.
     void FitWindow();
+    // A step that shows or hides rows refits the window once the new sizes
+    // have reached this form (its layout request).
+    bool event(QEvent *AEvent) override;
     // Fills the pickers and the default name, then (in the kinds) the steps.
     virtual void AddPages();
     // Sets FFormAcctType; the kinds call the base first.

@@ -16,6 +16,7 @@
 #include "VtPlan.h"
 #include "VtPlanning.h"
 #include "VtTest.h"
+#include "VtTheme.h"
 #include "VtTestBook.h"
 #include "VtTranObjectContact.h"
 #include "VtTransactRightDebt.h"
@@ -26,7 +27,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 using namespace vtmanagetest;
@@ -984,5 +988,161 @@ private slots:
     }
 };
 VT_TEST_CLASS(TestRightDebtWizard)
+
+namespace {
+
+// Walks a wizard to the step named by the row, unfolds its rows by the
+// keyboard as the user does, and tells what lies out of reach: a button of
+// the wizard cut or off the screen, the host's own scroll bar (which would
+// scroll the buttons with the rows), the step's rows scrolling where the
+// screen had room for them, or the lowest field not brought into sight by
+// Tab.
+QStringList UnfoldedStepMisfits(const QString &step, bool mayScroll)
+{
+    VtTestBook book;
+    TGlobalObject *g = book.Global();
+    const int person = AddContact(g, QStringLiteral("张三"));
+    QStringList misfits;
+    bool reached = false;
+    TDialogScript script([&](QDialog &dialog) {
+        TAcctWizBaseForm *w = Wizard(dialog);
+        QWidget *unfold = nullptr;
+        Next(w);
+        if (step == QLatin1String("repayment") || step == QLatin1String("loanplan")) {
+            Type(w->edtname, QStringLiteral("装修贷款"));
+            Next(w);
+            auto *loan = qobject_cast<TAcctWizRightDebtForm *>(w);
+            Type(loan->vclloanamount, QStringLiteral("600000"));
+            Next(w);
+            unfold = loan->vclpaymode;
+            if (step == QLatin1String("loanplan")) {
+                QTest::keyClick(unfold, Qt::Key_Down);
+                Next(w);
+                unfold = w->vclsetupplan;
+            }
+        } else {
+            auto *insure = qobject_cast<TAcctWizInsureForm *>(w);
+            if (step == QLatin1String("premium")) {
+                insure->vclinsureclass1->click();
+                Next(w);
+                Type(w->edtname, QStringLiteral("平安福"));
+                Next(w);
+                Type(insure->vclinsureamount, QStringLiteral("500000"));
+                Next(w);
+                unfold = w->vclsetupplan;
+            } else {
+                insure->vclinsureclass4->click();
+                Next(w);
+                QVERIFY(PickRecord(insure->vclsocialbeneficary, person));
+                Next(w);
+                Next(w);
+                unfold = insure->cbxsetupsocialplan;
+            }
+        }
+        QVERIFY(unfold && unfold->isVisibleTo(w));
+        unfold->setFocus(Qt::TabFocusReason);
+        // One key: the rows come with the first change, as a click on a
+        // method in the list gives.
+        QTest::keyClick(unfold, qobject_cast<QComboBox *>(unfold) ? Qt::Key_Down : Qt::Key_Space);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect screen = dialog.screen()->availableGeometry();
+        if (!screen.contains(dialog.frameGeometry()))
+            misfits << QStringLiteral("the dialog runs off the screen");
+        for (QPushButton *button : {w->btnhelp, w->btnback, w->btnnext, w->btncancel}) {
+            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (!screen.contains(at) || button->visibleRegion().boundingRect() != button->rect())
+                misfits << button->text() + QStringLiteral(" is cut");
+        }
+        if (dialog.findChild<QScrollBar *>(QStringLiteral("frmdspdown"))->isVisible())
+            misfits << QStringLiteral("the host scrolls the whole wizard");
+        auto *rows = w->findChild<QScrollArea *>(QStringLiteral("pclwizardscroll"));
+        if (!mayScroll && rows && rows->verticalScrollBar()->isVisible())
+            misfits << QStringLiteral("the step scrolls with room to spare");
+        // The lowest field of the step, reached by Tab.
+        QWidget *page = w->pclwizard->currentWidget();
+        QWidget *lowest = nullptr;
+        for (QWidget *field : page->findChildren<QWidget *>()) {
+            if (!field->isVisibleTo(page) || !(field->focusPolicy() & Qt::TabFocus) || !field->isEnabled()
+                || field->focusProxy())
+                continue;
+            if (!lowest || field->mapTo(page, QPoint(0, field->height())).y() > lowest->mapTo(page, QPoint(0, lowest->height())).y())
+                lowest = field;
+        }
+        QVERIFY(lowest);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != lowest
+                        && !(QApplication::focusWidget() && lowest->isAncestorOf(QApplication::focusWidget()));
+             ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        reached = !lowest->visibleRegion().isEmpty();
+        if (!reached)
+            misfits << lowest->objectName() + QStringLiteral(" stays out of sight");
+        w->btncancel->click();
+    });
+    QStringList added;
+    ShowAddAccountWizard(added, step == QLatin1String("repayment") || step == QLatin1String("loanplan") ? 80 : 24);
+    return misfits;
+}
+
+void UnfoldedStepsData()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("借款: a repayment method chosen") << QStringLiteral("repayment");
+    QTest::newRow("借款: a repayment plan ticked") << QStringLiteral("loanplan");
+    QTest::newRow("商业保险: a premium plan ticked") << QStringLiteral("premium");
+    QTest::newRow("社会保险: the deductions ticked") << QStringLiteral("social");
+}
+
+} // namespace
+
+// A step that unfolds rows on a common laptop screen: the wizard grows to
+// show them whole, its buttons whole below them.
+class TestWizardUnfoldsOnLaptop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        VtRegisterPlanning();
+        // The program's look: its font and metrics decide what fits.
+        VtApplyTheme();
+    }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void unfoldedStepShowsWhole_data() { UnfoldedStepsData(); }
+    void unfoldedStepShowsWhole()
+    {
+        QFETCH(QString, step);
+        QCOMPARE(UnfoldedStepMisfits(step, false), QStringList());
+    }
+};
+VT_TEST_CLASS_ON_SCREEN(TestWizardUnfoldsOnLaptop, 1366, 768)
+
+// The same steps on a screen lower than they are: the wizard takes the
+// screen's height, the step's rows scroll above the buttons, which stay
+// whole, and Tab brings the lowest field into sight.
+class TestWizardUnfoldsOnSmallScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterAll();
+        VtRegisterPlanning();
+        // The program's look: its font and metrics decide what fits.
+        VtApplyTheme();
+    }
+    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+
+    void unfoldedStepKeepsItsButtons_data() { UnfoldedStepsData(); }
+    void unfoldedStepKeepsItsButtons()
+    {
+        QFETCH(QString, step);
+        QCOMPARE(UnfoldedStepMisfits(step, true), QStringList());
+    }
+};
+VT_TEST_CLASS_ON_SCREEN(TestWizardUnfoldsOnSmallScreen, 1024, 581)
 
 #include "tst_acctwizinsure.moc"

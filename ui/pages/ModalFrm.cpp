@@ -300,28 +300,6 @@ void ScrollTallContent(TModalForm *form)
     form->resize(std::max(form->width(), wide), room);
 }
 
-// A row shown or hidden asks the layouts above it again only on the event
-// loop's next turns, one level at a time: the dialog's layouts are brought up
-// to date now, the innermost first, so its hints are those of the content as
-// it is.
-void SettleLayouts(QWidget *dialog)
-{
-    std::vector<std::pair<int, QLayout *>> layouts;
-    for (QWidget *w : dialog->findChildren<QWidget *>()) {
-        if (!w->layout() || w->window() != dialog)
-            continue;
-        int depth = 0;
-        for (QWidget *p = w; p != dialog; p = p->parentWidget())
-            ++depth;
-        layouts.emplace_back(depth, w->layout());
-    }
-    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (const auto &level : layouts)
-        level.second->activate();
-    if (dialog->layout())
-        dialog->layout()->activate();
-}
-
 // A window grown while shown keeps its top left corner, so its bottom (the
 // button bar) can end below the screen: the frame is moved back inside the
 // screen's free area.
@@ -444,7 +422,7 @@ void TModalForm::FitToScreen()
     QLayout *frame = layout();
     if (!isVisible() || !frame)
         return;
-    SettleLayouts(this);
+    VtSettleLayouts(this);
     const int room = ScreenRoom(this);
     if (QScrollArea *scroll = ContentScroll(this)) {
         // The bar and margins as they are, and the whole content, up to the room.
@@ -466,6 +444,47 @@ void TModalForm::FitToScreen()
     }
     FitWrappedText(this);
     KeepFrameOnScreen(this);
+}
+
+void VtSettleLayouts(QWidget *dialog)
+{
+    std::vector<std::pair<int, QLayout *>> layouts;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (!w->layout() || w->window() != dialog)
+            continue;
+        int depth = 0;
+        for (QWidget *p = w; p != dialog; p = p->parentWidget())
+            ++depth;
+        layouts.emplace_back(depth, w->layout());
+    }
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &level : layouts)
+        level.second->activate();
+    if (dialog->layout())
+        dialog->layout()->activate();
+}
+
+void VtGrowWindow(QWidget *AWindow, const QSize &ALack)
+{
+    if (!AWindow || !AWindow->isWindow())
+        return;
+    const QSize lack = ALack.expandedTo(QSize(0, 0));
+    if (lack.isNull())
+        return;
+    int high = AWindow->height() + lack.height();
+    int wide = AWindow->width() + lack.width();
+    if (AWindow->isVisible()) {
+        high = std::min(high, std::max(AWindow->height(), ScreenRoom(AWindow)));
+        if (const QScreen *screen = AWindow->screen()) {
+            const int frameWidth = std::max(0, AWindow->frameGeometry().width() - AWindow->width());
+            wide = std::min(wide, std::max(AWindow->width(), screen->availableGeometry().width() - frameWidth));
+        }
+    }
+    if (wide == AWindow->width() && high == AWindow->height())
+        return;
+    AWindow->resize(wide, high);
+    if (AWindow->isVisible())
+        KeepFrameOnScreen(AWindow);
 }
 
 void TModalForm::OkClicked()

@@ -129,6 +129,18 @@ TVtDialogRunner SetVtDialogRunner(TVtDialogRunner runner);
 // The creator functions run their dialog through here.
 int VtExecModal(QDialog &dialog);
 
+// A row shown or hidden reaches the layouts above it only on the event
+// loop's next turns, one level at a time: brings every layout of AWindow
+// up to date now, the innermost first, so its size hints are those of the
+// content as it is.
+void VtSettleLayouts(QWidget *AWindow);
+
+// Grows a shown window whose content came to need ALack more (a host that
+// does not pass its form's size up: the account wizards); never past its
+// screen's free room, and with its frame moved back onto the screen, so a
+// bottom row of buttons stays whole.
+void VtGrowWindow(QWidget *AWindow, const QSize &ALack);
+
 // The first shown, enabled field under AParent whose typed text it cannot
 // take (a record picker's typed name, a number or date edit's text), with
 // the reason; none when every one can. Forms that are no TModalForm (the
