@@ -237,11 +237,14 @@ QWidget *TTransactForm::RuleField(const QString &AMessage) const
 
 void TTransactForm::HintFormInfo(const QString &AText)
 {
-    // Above the buttons, pointing down at 保存并继续: a click on a balloon
-    // only closes it, so one hanging over the buttons would take the click
-    // meant for the next save.
+    // Above the buttons, pointing down at 保存并继续, and letting clicks
+    // through: the user works on at once, and a click on a control the
+    // balloon lies over (更多, 建立计划, the next save) does what the control
+    // says instead of only closing the balloon.
     constexpr int kWidth = 240;
-    HintBalloon->ShowTextHintBalloon(bmtInfo, QStringLiteral("提示"), AText, kWidth, 0, 0, vclcontinueadd, bapTopLeft);
+    if (TVtHintBalloon *balloon = HintBalloon->ShowTextHintBalloon(bmtInfo, QStringLiteral("提示"), AText, kWidth, 0, 0,
+                                                                   vclcontinueadd, bapTopLeft))
+        balloon->LetClicksThrough();
 }
 
 Money TTransactForm::AmountValue() const

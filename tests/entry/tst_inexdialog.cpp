@@ -17,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -194,21 +197,56 @@ private slots:
         QCOMPARE(b.G()->PreviousRecordDate(), Day(2024, 3, 11));
     }
 
-    // 保存并继续 pressed twice in quick succession, each click where the
-    // screen routes it (the top window under the button's centre): the
-    // success balloon of the first save stands clear of the buttons, so the
-    // second click saves too instead of only closing the balloon.
-    void saveAndContinueTwiceInQuickSuccession()
+    // Right after 保存并继续 its success balloon stands above the button;
+    // a click at once on a control there (the next save, 更多, 建立计划),
+    // made where the screen routes it (the top window under the control's
+    // centre), does what the control says instead of only closing the
+    // balloon, and the balloon goes with that click.
+    void aClickRightAfterASaveReachesItsControl_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("保存并继续 again: a second record") << QStringLiteral("vclcontinueadd");
+        QTest::newRow("更多: the dialog folds") << QStringLiteral("vclexpand");
+        QTest::newRow("建立计划: ticked") << QStringLiteral("vclnewplan");
+    }
+    void aClickRightAfterASaveReachesItsControl()
+    {
+        QFETCH(QString, control);
         EntryBook b;
         AnsweringMessages messages;
+        // The plan maker there, so 建立计划 is offered.
+        const TVtCreatePlanFromEntry previous =
+            SetVtCreatePlanFromEntry([](const QString &, const TTransact &, TTranType) { return true; });
+        const auto restore = qScopeGuard([&] { SetVtCreatePlanFromEntry(previous); });
         QStringList balloons;
-        QStringList covered;
-        const auto clickOnScreen = [](QAbstractButton *button) {
-            const QPoint centre = button->mapToGlobal(button->rect().center());
-            QWidget *target = QApplication::widgetAt(centre);
-            QVERIFY(target);
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(centre));
+        bool expandedBefore = false;
+        bool expandedAfter = false;
+        bool planTicked = false;
+        bool balloonGone = false;
+        // A click where the window system routes it: to the topmost window
+        // under the point that takes input there (a balloon stands above the
+        // dialog, within its shape), then to the child under the point. A
+        // check box is clicked on its box.
+        const auto clickOnScreen = [](QWidget *control) {
+            const QPoint at = control->mapToGlobal(qobject_cast<QCheckBox *>(control)
+                                                      ? QPoint(control->height() / 2, control->height() / 2)
+                                                      : control->rect().center());
+            QWidget *top = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible() || !window->geometry().contains(at))
+                    continue;
+                if (window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput))
+                    continue;
+                if (!window->mask().isEmpty() && !window->mask().contains(window->mapFromGlobal(at)))
+                    continue;
+                if (!top || (window->windowFlags() & Qt::WindowStaysOnTopHint))
+                    top = window;
+            }
+            QVERIFY(top);
+            QWidget *target = top->childAt(top->mapFromGlobal(at));
+            if (!target)
+                target = top;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
         };
         DialogRunner runner([&](TTransactForm &f) {
             PickFromList(f, "vclacctida", QStringLiteral("现金"));
@@ -216,24 +254,41 @@ private slots:
             TypeInto(f, "vclamounta", QStringLiteral("10"));
             clickOnScreen(f.vclcontinueadd);
             balloons << LastBalloonText(f);
-            if (TVtHintBalloon *balloon = f.HintBalloon->LastBalloon())
-                for (QAbstractButton *button : {static_cast<QAbstractButton *>(f.vclconfirm),
-                                                static_cast<QAbstractButton *>(f.vclcontinueadd),
-                                                static_cast<QAbstractButton *>(f.vclcancel)})
-                    if (balloon->geometry().intersects(QRect(button->mapToGlobal(QPoint()), button->size())))
-                        covered << button->text();
-            PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
-            TypeInto(f, "vclamounta", QStringLiteral("20"));
-            clickOnScreen(f.vclcontinueadd);
-            balloons << LastBalloonText(f);
+            QPointer<TVtHintBalloon> balloon = f.HintBalloon->LastBalloon();
+            QVERIFY(balloon);
+            // Armed from the next turn of the event loop, as for the user.
+            QApplication::processEvents();
+            if (control == QLatin1String("vclcontinueadd")) {
+                PickFromList(f, "vclcategoryid", QStringLiteral("房租"));
+                TypeInto(f, "vclamounta", QStringLiteral("20"));
+                clickOnScreen(f.vclcontinueadd);
+                balloons << LastBalloonText(f);
+            } else {
+                auto *target = Find<QWidget>(f, control.toLatin1().constData());
+                if (control == QLatin1String("vclnewplan"))
+                    QVERIFY(target->isVisible() && target->isEnabled());
+                expandedBefore = f.Expanded();
+                clickOnScreen(target);
+                QApplication::processEvents();
+                balloonGone = !balloon || !balloon->isVisible();
+                expandedAfter = f.Expanded();
+                planTicked = Find<QAbstractButton>(f, "vclnewplan")->isChecked();
+            }
             Press(f, "vclcancel");
         });
         auto entry = NewEntry();
         QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
-        QCOMPARE(covered, QStringList());
-        QCOMPARE(balloons, (QStringList{"已成功新增第1笔！", "已成功新增第2笔！"}));
-        QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT CreditA FROM TranRecord ORDER BY TranID")),
-                 (QStringList{"10", "20"}));
+        if (control == QLatin1String("vclcontinueadd")) {
+            QCOMPARE(balloons, (QStringList{"已成功新增第1笔！", "已成功新增第2笔！"}));
+            QCOMPARE(ledgertest::Rows(b.book, QStringLiteral("SELECT CreditA FROM TranRecord ORDER BY TranID")),
+                     (QStringList{"10", "20"}));
+            return;
+        }
+        QVERIFY(balloonGone);
+        if (control == QLatin1String("vclexpand"))
+            QCOMPARE(expandedAfter, !expandedBefore);
+        else
+            QVERIFY(planTicked);
     }
 
     // A book left open over midnight: a new record proposes the new day

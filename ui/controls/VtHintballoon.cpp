@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -448,6 +449,14 @@ void TVtHintBalloon::OnFormClick()
     qApp->removeEventFilter(this);
     hide();
     deleteLater();
+}
+
+void TVtHintBalloon::LetClicksThrough()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The window system routes the click past the window to the one below.
+    if (QWindow *window = windowHandle())
+        window->setFlag(Qt::WindowTransparentForInput);
 }
 
 void TVtHintBalloon::paintEvent(QPaintEvent *)

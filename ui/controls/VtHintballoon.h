@@ -138,6 +138,10 @@ public:
 
     // Releases the balloon (it frees itself).
     void OnFormClick();
+    // A balloon that only tells (a record saved) takes no click: a click on
+    // it goes to the control under it, and closes it as a click anywhere
+    // else does.
+    void LetClicksThrough();
 
     // The balloons alive now, oldest first.
     static QList<TVtHintBalloon *> Balloons();
