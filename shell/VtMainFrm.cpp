@@ -63,6 +63,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
+#include <cstdlib>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcMain, "vantrel.main")
@@ -1977,8 +1978,22 @@ void TVtMainForm::EndSession(bool quit)
     // The session may end at once: the diaries are saved without a question.
     VtSaveDiaries();
     CloseBookAndSaveMru();
-    if (quit)
-        close();
+    if (!quit)
+        return;
+    // A dialog still open runs its own event loop inside the page that
+    // opened it, and mostly lives on that page's stack: the window and its
+    // pages cannot be taken down from inside that loop, nor the loop left
+    // for code that would go on with the book just closed. Everything is
+    // saved by now; the preferences are written as at any end, and the
+    // program ends here.
+    if (QApplication::activeModalWidget()) {
+        if (TVtProgram *program = VtProgramObject()) {
+            SetVtProgramObject(nullptr);
+            delete program;
+        }
+        std::_Exit(0);
+    }
+    close();
 }
 
 void VtWaitPumpingMessages(int milliseconds)

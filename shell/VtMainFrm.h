@@ -167,7 +167,8 @@ public:
     bool QuitSequence();
     // The end of the session (or SIGTERM): the open book's diaries are saved,
     // the book is closed and the recent books written, no question, sound or
-    // backup; with quit, the window closes.
+    // backup; with quit, the window closes, or, while a modal dialog runs
+    // its own event loop, the program ends there (preferences written).
     void EndSession(bool quit);
     // The book was opened and given its password in this run.
     bool OpenedThisSession() const { return FOpenedThisSession; }

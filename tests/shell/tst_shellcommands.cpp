@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <csignal>
@@ -677,6 +678,68 @@ private slots:
         saved.LoadFromFile(m_home.DataPath() + QStringLiteral("quvelmru.dat"));
         QCOMPARE(saved.Items(), QStringList{book});
     }
+
+    // The session ends while a dialog that lives on a page's stack runs
+    // its own event loop (the user left it open): the book is closed, the
+    // recent books and the preferences written, and the program ends
+    // cleanly, without tearing the window down around that dialog. In a
+    // process of its own, as the end of a session ends the process.
+    void endOfSessionWithADialogOpen()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/cfg"));
+        env.insert(QStringLiteral("VT_END_SESSION_CHILD"), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("TestEndSessionChild")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray said = child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, said.constData());
+        const QString book = home.path() + QStringLiteral("/work/账本.vtb");
+        TVtMruList saved;
+        saved.LoadFromFile(home.path() + QStringLiteral("/Documents/Vantrel/quvelmru.dat"));
+        QCOMPARE(saved.Items(), QStringList{book});
+        // The preferences, written as at any end.
+        QVERIFY(QFile::exists(home.path() + QStringLiteral("/Documents/Vantrel/UserHabit.dat")));
+        // The book was closed whole: it opens again with its records.
+        TVtBook reopened;
+        QVERIFY(reopened.OpenBook(book));
+        reopened.CloseBook(false);
+    }
+};
+
+// The other half of TestQuit::endOfSessionWithADialogOpen, run by it in a
+// process of its own (its end ends the process): opens a book in the main
+// window, then a dialog as the pages open theirs, on the stack and a child
+// of the window, and ends the session from inside that dialog's loop.
+class TestEndSessionChild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void endTheSessionFromInsideADialog()
+    {
+        if (!qEnvironmentVariableIsSet("VT_END_SESSION_CHILD"))
+            QSKIP("run by TestQuit::endOfSessionWithADialogOpen");
+        RegisterShellBookDialogs();
+        SetVtProgramObject(new TVtProgram());
+        VtProgramObject()->SetQuitWay(0);
+        VtProgramObject()->SetSoundQuit(false);
+        const QString book = MakeTestBook(QDir::homePath() + QStringLiteral("/work"), QStringLiteral("账本.vtb"), QString());
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        auto *window = new TVtMainForm(QStringList{});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QVERIFY(window->Book()->Opened());
+        TModalForm dialog(window->centralWidget());
+        QTimer::singleShot(0, window, [window] { window->EndSession(true); });
+        dialog.exec();
+        QFAIL("the end of the session came back into the dialog");
+    }
 };
 
 // The tray icon's timing, restoring a minimised window, the idle clamp and
@@ -1029,4 +1092,7 @@ VT_TEST_CLASS(TestCommandTable)
 VT_TEST_CLASS(TestQuit)
 VT_TEST_CLASS(TestTrayAndAlerts)
 VT_TEST_CLASS(TestFirstStartProcess)
+// Not a test of its own: TestQuit runs it.
+static vttest::Registrar vtRegistrarTestEndSessionChild("TestEndSessionChild",
+                                                       []() -> QObject * { return new TestEndSessionChild(); });
 #include "tst_shellcommands.moc"
