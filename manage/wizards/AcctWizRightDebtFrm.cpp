@@ -169,7 +169,6 @@ TAcctWizRightDebtForm::TAcctWizRightDebtForm(QWidget *owner) : TAcctWizBaseForm(
         gbxpayway->setVisible(schedule);
         gbxhaspay->setVisible(schedule);
         lblnoschedule->setVisible(!schedule);
-        FitWindow();
         CalcEveryAmount();
     });
     // The end date follows the start and the term.

@@ -1096,36 +1096,14 @@ void UnfoldedStepsData()
 
 } // namespace
 
-// A step that unfolds rows on a common laptop screen: the wizard grows to
-// show them whole, its buttons whole below them.
-class TestWizardUnfoldsOnLaptop : public QObject
+// The steps that unfold rows on one screen; the screen tells whether a
+// step's rows may scroll.
+class TestWizardUnfolds : public QObject
 {
     Q_OBJECT
-private slots:
-    void initTestCase()
-    {
-        RegisterAll();
-        VtRegisterPlanning();
-        // The program's look: its font and metrics decide what fits.
-        VtApplyTheme();
-    }
-    void cleanup() { TVtHintBalloonControl::CloseHintBalloons(); }
+public:
+    explicit TestWizardUnfolds(bool AMayScroll) : m_mayScroll(AMayScroll) {}
 
-    void unfoldedStepShowsWhole_data() { UnfoldedStepsData(); }
-    void unfoldedStepShowsWhole()
-    {
-        QFETCH(QString, step);
-        QCOMPARE(UnfoldedStepMisfits(step, false), QStringList());
-    }
-};
-VT_TEST_CLASS_ON_SCREEN(TestWizardUnfoldsOnLaptop, 1366, 768)
-
-// The same steps on a screen lower than they are: the wizard takes the
-// screen's height, the step's rows scroll above the buttons, which stay
-// whole, and Tab brings the lowest field into sight.
-class TestWizardUnfoldsOnSmallScreen : public QObject
-{
-    Q_OBJECT
 private slots:
     void initTestCase()
     {
@@ -1140,8 +1118,31 @@ private slots:
     void unfoldedStepKeepsItsButtons()
     {
         QFETCH(QString, step);
-        QCOMPARE(UnfoldedStepMisfits(step, true), QStringList());
+        QCOMPARE(UnfoldedStepMisfits(step, m_mayScroll), QStringList());
     }
+
+private:
+    bool m_mayScroll;
+};
+
+// A common laptop screen: the wizard grows to show the rows whole, its
+// buttons whole below them.
+class TestWizardUnfoldsOnLaptop : public TestWizardUnfolds
+{
+    Q_OBJECT
+public:
+    TestWizardUnfoldsOnLaptop() : TestWizardUnfolds(false) {}
+};
+VT_TEST_CLASS_ON_SCREEN(TestWizardUnfoldsOnLaptop, 1366, 768)
+
+// A screen lower than the steps: the wizard takes the screen's height, the
+// step's rows scroll above the buttons, which stay whole, and Tab brings
+// the lowest field into sight.
+class TestWizardUnfoldsOnSmallScreen : public TestWizardUnfolds
+{
+    Q_OBJECT
+public:
+    TestWizardUnfoldsOnSmallScreen() : TestWizardUnfolds(true) {}
 };
 VT_TEST_CLASS_ON_SCREEN(TestWizardUnfoldsOnSmallScreen, 1024, 581)
 
