@@ -276,6 +276,34 @@ private slots:
             << QStringList{"vclprice=10", "vclobjeida>600001", "vclquantity~100"}
             << "SELECT Quantity FROM TranRecord WHERE TranID=:T" << "100";
 
+        // A buy of 100 at 10, 1005 with its least commission of 5: the date
+        // typed last, the security picked after the figures (the account
+        // comes first: it decides which securities are offered), and the
+        // price corrected after the fee and total were worked out all store
+        // the same buy.
+        const QStringList buy{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>600001"),
+                              QStringLiteral("vclprice=10"), QStringLiteral("vclquantity=100")};
+        const QString bought = QStringLiteral("SELECT DebitA FROM TranRecord WHERE TranID=:T");
+        QTest::newRow("securities buy, date last") << int(ttSecuBuy) << "证券户" << buy << DateLast(buy) << bought
+                                                   << "1005";
+        QStringList securityLast = buy;
+        securityLast.append(securityLast.takeAt(1));
+        QTest::newRow("securities buy, security picked last")
+            << int(ttSecuBuy) << "证券户" << buy << securityLast << bought << "1005";
+        QTest::newRow("securities buy, price corrected")
+            << int(ttSecuBuy) << "证券户" << buy << buy + QStringList{"vclprice=12", "vclquantity=100", "vclprice=10"}
+            << bought << "1005";
+
+        // An expense of 35.50: the account picked last, and the amount
+        // corrected after the category.
+        const QStringList expense{"vcltrandate=2024-03-10", "vclacctida>工资卡", "vclcategoryid>早午晚餐",
+                                  "vclamounta=35.50"};
+        QTest::newRow("expense, date last, account last, amount corrected")
+            << int(ttExpense) << "" << expense
+            << QStringList{"vclamounta=30", "vclcategoryid>早午晚餐", "vclamounta=35.50", "vclacctida>工资卡",
+                           "vcltrandate=2024-03-10"}
+            << "SELECT CreditA FROM TranRecord WHERE TranID=:T" << "35.5";
+
         // 1 : 2 on 03-05, when 50 were held (150 today).
         const QStringList split{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>000011"),
                                 QStringLiteral("vclpercent=2")};
