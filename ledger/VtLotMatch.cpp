@@ -58,7 +58,35 @@ int MethodOrder(int method)
 // The condition "at or after the turn" on TranBill's TranDate and TranID.
 const QString kFromTurn = QStringLiteral("TranDate>=:D AND (TranDate>:D2 OR TranID>=:T)");
 
+// A decrease entered at cost 0 (a reverse split): it takes units, no cost.
+bool TakesAtNoCost(const TScopeLine &x)
+{
+    return vtinve::IsLotAdjust(x.Type) && x.Quantity < Money() && x.Amount.IsZero();
+}
+
 } // namespace
+
+std::vector<Money> ProRata(const std::vector<Money> &open, Money need)
+{
+    Money total;
+    for (const Money &o : open)
+        total += o;
+    std::vector<Money> parts(open.size());
+    if (total <= Money())
+        return parts;
+    // Each part is what the running total of the open quantities is worth
+    // at need / total, less what the lots before it took: the parts add up
+    // to need exactly and none passes what its lot has open.
+    Money running;
+    Money before;
+    for (size_t i = 0; i < open.size(); ++i) {
+        running += open[i];
+        const Money upTo = need >= total ? running : vtinve::MulDiv(running, need, total);
+        parts[i] = upTo - before;
+        before = upTo;
+    }
+    return parts;
+}
 
 // --- the matcher ----------------------------------------------------------------------------
 
@@ -159,9 +187,12 @@ void TLotMatcher::LoadLots()
             if (!FLotIndex.contains(t.RowID))
                 missing << QString::number(t.RowID);
     missing.removeDuplicates();
+    // A lot whose units were worked out anew to none (a fund split with
+    // nothing held before it any more) still gives back what was taken of
+    // it: its takers are matched again and it is left with nothing sold.
     if (!missing.isEmpty())
         read(FGlobal.OpenSql(QStringLiteral("SELECT ID,TranID,TranDate,Quantity,SoldQuantity,Amount FROM TranBill"
-                                            " WHERE Quantity>0 AND ID IN (%1)")
+                                            " WHERE Quantity>=0 AND ID IN (%1)")
                                  .arg(missing.join(QLatin1Char(',')))));
     std::sort(FLots.begin(), FLots.end(), [](const Lot &a, const Lot &b) {
         const THeldLot &x = a.Held;
@@ -171,13 +202,55 @@ void TLotMatcher::LoadLots()
     FLotIndex.clear();
     for (size_t i = 0; i < FLots.size(); ++i)
         FLotIndex.insert(FLots[i].Held.RowID, i);
+    // A lot something took at no cost is costed from what was left of it
+    // then: it is read again from its takes before the start, in the order
+    // they were matched in.
+    const QSet<int> replayed = ReplayNoCostLots();
     // What the consumers in scope took goes back: they take again in turn.
     for (const QList<TTake> &takes : std::as_const(FStored))
         for (const TTake &t : takes)
-            if (Lot *lot = FindLot(t.RowID))
+            if (Lot *lot = FindLot(t.RowID); lot && !replayed.contains(t.RowID))
                 lot->Held.Sold -= t.Quantity;
     FStored.remove(FSkip);
     FForeign.remove(FSkip);
+}
+
+QSet<int> TLotMatcher::ReplayNoCostLots()
+{
+    QSet<int> replayed;
+    if (FLots.empty())
+        return replayed;
+    QStringList ids;
+    for (const Lot &l : FLots)
+        ids << QString::number(l.Held.RowID);
+    auto q = FGlobal.OpenSql(QStringLiteral("SELECT C.SoldRowID,C.TranID,C.SoldQuantity,C.CostType FROM ObjeCost C"
+                                            " LEFT JOIN TranRecord R ON R.TranID=C.TranID WHERE C.SoldRowID IN"
+                                            " (SELECT SoldRowID FROM ObjeCost WHERE CostType=%1 AND SoldRowID IN (%2))"
+                                            " ORDER BY R.TranDate,C.TranID,C.ID")
+                                 .arg(kNoCostTake)
+                                 .arg(ids.join(QLatin1Char(','))));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int rowId = NullToInt(q->Fields(0).Value());
+        const int tranId = NullToInt(q->Fields(1).Value());
+        Lot *lot = FindLot(rowId);
+        if (!lot)
+            continue;
+        THeldLot &held = lot->Held;
+        if (!replayed.contains(rowId)) {
+            replayed.insert(rowId);
+            held.Sold = held.Base = held.BaseCost = Money();
+        }
+        // The consumers in scope take again in turn.
+        if (tranId == FSkip || FStored.contains(tranId))
+            continue;
+        const Money taken = NullToCurr(q->Fields(2).Value());
+        if (NullToInt(q->Fields(3).Value()) == kNoCostTake)
+            held.TakeFree(taken);
+        else
+            held.Take(taken);
+    }
+    FGlobal.CloseSql(q);
+    return replayed;
 }
 
 void TLotMatcher::LoadSums()
@@ -244,9 +317,8 @@ Money TLotMatcher::TakeByMethod(int method, int tranId, const TDateTime &date, M
             break;
         THeldLot &lot = FLots[i].Held;
         const Money take = std::min(lot.Open(), need - taken);
-        cost += lot.CostOfTake(take);
+        cost += lot.Take(take);
         taken += take;
-        lot.Sold += take;
         takes << TTake{lot.RowID, lot.TranID, take, order};
     }
     return cost;
@@ -272,8 +344,7 @@ bool TLotMatcher::TakePicks(const QList<TSoldLot> &picks, const TDateTime &date,
     cost = Money();
     for (const TSoldLot &p : picks) {
         THeldLot &lot = FindLot(p.RowID)->Held;
-        cost += lot.CostOfTake(p.Quantity);
-        lot.Sold += p.Quantity;
+        cost += lot.Take(p.Quantity);
         takes << TTake{lot.RowID, lot.TranID, p.Quantity, 5};
     }
     return true;
@@ -291,7 +362,39 @@ Money TLotMatcher::MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp
     if (gaveUp)
         *gaveUp = picked;
     takes.clear();
-    return x.CParam == 4 ? AverageCost(index, need) : TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
+    if (TakesAtNoCost(x)) {
+        TakeProRata(x.TranID, x.Date, need, true, takes);
+        return Money();
+    }
+    if (x.CParam == 4) {
+        // At the average, its units drawn from every lot alike.
+        const Money cost = AverageCost(index, need);
+        TakeProRata(x.TranID, x.Date, need, false, takes);
+        return cost;
+    }
+    return TakeByMethod(x.CParam, x.TranID, x.Date, need, takes);
+}
+
+void TLotMatcher::TakeProRata(int tranId, const TDateTime &date, Money need, bool atNoCost, QList<TTake> &takes)
+{
+    LoadLots();
+    const std::vector<size_t> order =
+        Candidates(FLots, [](const Lot &l) -> const THeldLot & { return l.Held; }, 0, tranId, date);
+    std::vector<Money> open;
+    open.reserve(order.size());
+    for (size_t i : order)
+        open.push_back(FLots[i].Held.Open());
+    const std::vector<Money> parts = ProRata(open, need);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (parts[k] <= Money())
+            continue;
+        THeldLot &lot = FLots[order[k]].Held;
+        if (atNoCost)
+            lot.TakeFree(parts[k]);
+        else
+            lot.Take(parts[k]);
+        takes << TTake{lot.RowID, lot.TranID, parts[k], atNoCost ? kNoCostTake : 4};
+    }
 }
 
 Money TLotMatcher::AverageCost(size_t index, Money need)
@@ -399,7 +502,19 @@ QList<TSoldLot> THoldingAtTurn::Take(int method, Money need, Money *cost) const
 
 Money THoldingAtTurn::CostOf(const QList<TSoldLot> &picks) const
 {
-    return vtinve::PicksCost(picks, [this](int rowId) { return Find(rowId); });
+    // The picks of one lot are taken one after another.
+    QHash<int, THeldLot> taken;
+    Money cost;
+    for (const TSoldLot &p : picks) {
+        const THeldLot *lot = Find(p.RowID);
+        if (!lot)
+            continue;
+        auto it = taken.find(p.RowID);
+        if (it == taken.end())
+            it = taken.insert(p.RowID, *lot);
+        cost += it->Take(p.Quantity);
+    }
+    return cost;
 }
 
 Money THoldingAtTurn::AverageCost(Money need) const

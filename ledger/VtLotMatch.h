@@ -6,6 +6,8 @@
 
 #include "VtTransactInvest.h"
 
+#include <QSet>
+
 #include <climits>
 #include <vector>
 
@@ -53,6 +55,15 @@ struct TTake
 // A consumer: a sell that takes lots, or an adjust that decreases.
 bool IsConsumer(TTranType type, Money quantity);
 
+// The ObjeCost.CostType of a take at no cost: a decrease entered at cost 0
+// takes units and leaves the lot's cost with what remains of it.
+constexpr int kNoCostTake = 6;
+
+// need shared among lots in proportion to what each has open, in whole
+// ten-thousandths: the parts add up to need (to all that is open when need
+// is more) and none passes its lot's open quantity.
+std::vector<Money> ProRata(const std::vector<Money> &open, Money need);
+
 // The holding of an account and object from a turn on: the lines in scope,
 // the lots with what the consumers in scope (and the record left out) took
 // given back, and the sums of the lines before the start, which the average
@@ -82,9 +93,15 @@ public:
     // much open and together they are the quantity sold; otherwise takes
     // nothing and answers false.
     bool TakePicks(const QList<TSoldLot> &picks, const TDateTime &date, Money need, QList<TTake> &takes, Money &cost);
+    // Takes need units from every lot dated on or before date, each in
+    // proportion to what it has open (ProRata), at the cost they carry or,
+    // atNoCost, at none.
+    void TakeProRata(int tranId, const TDateTime &date, Money need, bool atNoCost, QList<TTake> &takes);
     // Matches the consumer at Lines()[index] at its turn: a hand-picked sell
     // takes the lots it holds picked when they are open there and together
-    // its quantity; any other consumer, and a picked sell whose picks no
+    // its quantity; a decrease entered at cost 0 takes from every lot alike
+    // at no cost; an average sell costs the average and draws its units from
+    // every lot alike; any other consumer, and a picked sell whose picks no
     // longer fit, goes by its method (a picked one like FIFO). Answers the
     // cost; gaveUp: a picked sell's picks did not fit.
     Money MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp = nullptr);
@@ -117,6 +134,9 @@ private:
     // one of lot sells alone sums nothing.
     Lot *FindLot(int rowId);
     void LoadLots();
+    // The lots loaded that something took at no cost, read again from the
+    // takes of the consumers before the scope in their order; answers them.
+    QSet<int> ReplayNoCostLots();
     void LoadSums();
 
     TGlobalObject &FGlobal;

@@ -905,8 +905,11 @@ Money TInveSellBuyTransact::HoldingAmount(Money inveDebit) const
     }
     if (IsAmountType(TranType(), true))
         return -amount;
+    // A bank product is redeemed by its principal (its units are the money
+    // put in): the redemption takes the cost of the principal redeemed, and
+    // what was received beyond it is its gain.
     if (TranType() == ttBankWithDraw)
-        return -Amount();
+        return Quantity() < Money() ? Quantity() : -Quantity();
     return Money();
 }
 

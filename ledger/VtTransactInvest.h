@@ -20,7 +20,10 @@
 // consumers before it); one whose picks no longer fit is matched like FIFO,
 // and the record saved or deleted says which (TakeRecostedPicks). A
 // hand-picked sell saved with the lots it had changes nothing of the sells
-// after it. A sell's gain is the money it books (its amount) less its cost.
+// after it. An average sell costs the average and draws its units from every
+// open lot alike; a decrease entered at cost 0 takes units from every open
+// lot alike and leaves their cost with the units that remain (THeldLot).
+// A sell's gain is the money it books (its amount) less its cost.
 // A gain line matched again keeps its ID, so the spread on it stays.
 #pragma once
 
@@ -72,29 +75,14 @@ struct TSoldLot
     Money Quantity;
 };
 
-namespace vtinve {
-
-// The cost of picks as the ledger costs them: each of the lot find(RowID)
-// gives (anything with Amount, Quantity and Sold; null: none, costing
-// nothing), the picks of one lot taken one after another (TakeCost).
-template <class Find>
-Money PicksCost(const QList<TSoldLot> &picks, Find &&find)
-{
-    Money cost;
-    QHash<int, Money> taken;
-    for (const TSoldLot &p : picks)
-        if (const auto *lot = find(p.RowID)) {
-            Money &before = taken[p.RowID];
-            cost += TakeCost(lot->Amount, lot->Quantity, lot->Sold + before, p.Quantity);
-            before += p.Quantity;
-        }
-    return cost;
-}
-
-} // namespace vtinve
-
 // A lot as a consumer finds it at its turn in (TranDate, TranID) order: Sold
 // is what the consumers before that turn took of it.
+//
+// Units taken off a lot at no cost (a decrease entered at cost 0, as a
+// reverse split is) leave the lot's cost with the units that remain: from
+// such a take on, a take costs the lot's cost not yet taken over the units
+// left (Base: what had gone of the lot, with or without cost, by the last
+// such take; BaseCost: what of its cost had gone by then).
 struct THeldLot
 {
     int RowID = 0;
@@ -103,9 +91,26 @@ struct THeldLot
     Money Quantity;
     Money Sold;
     Money Amount;
+    Money Base;
+    Money BaseCost;
     Money Open() const { return Quantity - Sold; }
-    // The cost of taking take units next (vtinve::TakeCost).
-    Money CostOfTake(Money take) const { return vtinve::TakeCost(Amount, Quantity, Sold, take); }
+    // The cost of taking take units next (vtinve::TakeCost over what is left
+    // since the last take at no cost).
+    Money CostOfTake(Money take) const { return vtinve::TakeCost(Amount - BaseCost, Quantity - Base, Sold - Base, take); }
+    // Takes take units at the cost they carry.
+    Money Take(Money take)
+    {
+        const Money cost = CostOfTake(take);
+        Sold += take;
+        return cost;
+    }
+    // Takes take units at no cost: the cost stays with the units left.
+    void TakeFree(Money take)
+    {
+        BaseCost += vtinve::TakeCost(Amount - BaseCost, Quantity - Base, Money(), Sold - Base);
+        Sold += take;
+        Base = Sold;
+    }
 };
 
 // A holding as it stands at one consumer's turn: the lots dated on or before

@@ -323,13 +323,9 @@ Money TInveLotsForm::TakenCost() const
 
 Money TInveLotsForm::CostOf(const QList<TSoldLot> &APicks) const
 {
-    // Each lot as the sell finds it at its turn.
-    return vtinve::PicksCost(APicks, [this](int ARowID) -> const TLotRow * {
-        for (const TLotRow &lot : FLots)
-            if (lot.RowID == ARowID)
-                return &lot;
-        return nullptr;
-    });
+    // Each lot as the sell finds it at its turn, costed as the ledger costs
+    // it.
+    return FHeld.CostOf(APicks);
 }
 
 void TInveLotsForm::UpdateTotals()

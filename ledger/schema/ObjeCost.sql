@@ -1,8 +1,10 @@
 -- What a sell or decreasing adjust took from each lot: one row per lot
 -- consumed. SoldRowID is the TranBill.ID of the lot's holding line and
--- SoldTranID the lot's transaction; CostType the cost method used (5 for
--- lots picked by hand). For every lot line, TranBill.SoldQuantity is the sum
--- of the rows naming it.
+-- SoldTranID the lot's transaction; CostType the cost method used (4 for
+-- the units an average sell draws from every lot alike, 5 for lots picked
+-- by hand, 6 for units a decrease entered at cost 0 took without their
+-- cost). For every lot line, TranBill.SoldQuantity is the sum of the rows
+-- naming it.
 CREATE TABLE ObjeCost (
     ID           INTEGER PRIMARY KEY,
     TranID       INTEGER NOT NULL DEFAULT 0,

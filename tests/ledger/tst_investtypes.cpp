@@ -249,6 +249,64 @@ private slots:
         QCOMPARE(ib.Holding(acct), QStringLiteral("%1|25").arg(kFund));
     }
 
+    // A part of a bank product redeemed takes the cost of the principal it
+    // redeems; what was received beyond it (or short of it) is its gain (or
+    // loss), booked once: the rest keeps its own cost, so no gain is left in
+    // the holding to be counted again.
+    void bankRedemptionTakesItsPrincipal_data()
+    {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("gainLine"); // "category:debit:credit"
+        QTest::newRow("redeemed with a gain") << "306" << "110:0:6";
+        QTest::newRow("redeemed at a loss") << "290" << "142:10:0";
+    }
+    void bankRedemptionTakesItsPrincipal()
+    {
+        QFETCH(QString, received);
+        QFETCH(QString, gainLine);
+        InveBook ib;
+        TranBook &b = ib.b;
+        TAcctBasicItem *bank = b.Account(25, QStringLiteral("理财账户"));
+        TBankBuyTransact buy(b.G());
+        buy.SetTranDate(Day(2024, 5, 1));
+        buy.SetAcctIDA(bank->ID());
+        buy.SetObjeIDA(kFund);
+        buy.SetAcctIDB(b.cash->ID());
+        buy.SetQuantity(Amount("500"));
+        buy.SetDebitA(Amount("500"));
+        buy.SetCreditB(Amount("500"));
+        QVERIFY2(buy.Add(), qPrintable(buy.RulesErrorMsg()));
+        // As the redemption dialog stores it: the principal redeemed as the
+        // quantity, the money received, the gain unsigned with its category.
+        const Money money = Amount(qPrintable(received));
+        const Money gain = money - Amount("300");
+        int type = 0;
+        TBankWithDrawTransact redeem(b.G());
+        redeem.SetTranDate(Day(2024, 6, 1));
+        redeem.SetAcctIDA(bank->ID());
+        redeem.SetObjeIDA(kFund);
+        redeem.SetAcctIDB(b.cash->ID());
+        redeem.SetQuantity(Amount("300"));
+        redeem.SetCreditA(money);
+        redeem.SetDebitB(money);
+        redeem.SetAmount(money);
+        redeem.SetIParam(gain.Abs());
+        redeem.SetCategoryID(b.G()->Code().InexSysID(gain >= Money() ? 110 : 142, type));
+        QVERIFY2(redeem.Add(), qPrintable(redeem.RulesErrorMsg()));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT SUM(Quantity),SUM(Amount) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+                      QVariantList{bank->ID(), kFund}),
+                 QStringList{QStringLiteral("200|200")});
+        const QStringList expected = gainLine.split(QLatin1Char(':'));
+        QCOMPARE(Rows(b.book, QStringLiteral("SELECT AcctID,Debit,Credit FROM TranBill WHERE TranID=:T AND AcctType=1"
+                                             " AND GainLoss=1"),
+                      QVariantList{redeem.TranID()}),
+                 QStringList{QStringLiteral("%1|%2|%3")
+                                 .arg(b.G()->Code().InexSysID(expected[0].toInt(), type))
+                                 .arg(expected[1], expected[2])});
+        // The money account received what was paid out.
+        QCOMPARE(b.cash->Balance(), money - Amount("500"));
+    }
+
     void fundConversionRecord()
     {
         InveBook ib;

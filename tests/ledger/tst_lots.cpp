@@ -18,6 +18,14 @@ namespace {
 constexpr int kFundA = 70000001;
 constexpr int kFundB = 70000002;
 
+// Histories made longer through VT_LOT_STEPS run past QtTest's five minutes
+// a test function may take, unless a limit of its own was set.
+[[maybe_unused]] const bool kLongHistoriesRunOut = [] {
+    if (qEnvironmentVariableIsSet("VT_LOT_STEPS") && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    return true;
+}();
+
 // The rounding of a part of a lot's cost is the book's own rule.
 using vtinve::MulDiv;
 
@@ -104,10 +112,28 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
             if (t.Obje == obje)
                 all.push_back(&t);
         std::sort(all.begin(), all.end(), Before);
+        // A lot something took at no cost is costed from then on by what was
+        // left of its cost over what was left of its units (Base: what had
+        // gone of it by then, BaseCost: what of its cost had).
         struct RefLot
         {
             const RefTran *T;
             Money Sold;
+            Money Base;
+            Money BaseCost;
+            Money Open() const { return T->Qty - Sold; }
+            Money Take(Money q)
+            {
+                const Money cost = TakeCost(T->Cost - BaseCost, T->Qty - Base, Sold - Base, q);
+                Sold += q;
+                return cost;
+            }
+            void TakeFree(Money q)
+            {
+                BaseCost += MulDiv(T->Cost - BaseCost, Sold - Base, T->Qty - Base);
+                Sold += q;
+                Base = Sold;
+            }
         };
         std::vector<RefLot> lots; // FIFO order
         std::map<int, size_t> lotIndex;
@@ -132,6 +158,40 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
             else if (t->K == kAdjDown)
                 lineAmount[t->TranID] = -t->Cost.Abs();
         }
+        // The lots open for x, oldest first.
+        auto candidates = [&lots](const RefTran *x) {
+            std::vector<size_t> cand;
+            for (size_t k = 0; k < lots.size(); ++k)
+                if (lots[k].T->Date <= x->Date && lots[k].T->TranID != x->TranID && lots[k].Sold < lots[k].T->Qty)
+                    cand.push_back(k);
+            return cand;
+        };
+        // x's units from every open lot in proportion to what it has open:
+        // lot k takes the share of the open units up to and with it, less
+        // what the lots before it took; all of each when x takes more.
+        auto takeAlike = [&](const RefTran *x, bool free, int type) {
+            const std::vector<size_t> cand = candidates(x);
+            Money open;
+            for (size_t k : cand)
+                open += lots[k].Open();
+            Money upTo, before;
+            Money cost;
+            for (size_t k : cand) {
+                RefLot &l = lots[k];
+                upTo += l.Open();
+                const Money share = x->Qty >= open ? upTo : MulDiv(upTo, x->Qty, open);
+                const Money take = share - before;
+                before = share;
+                if (take.IsZero())
+                    continue;
+                if (free)
+                    l.TakeFree(take);
+                else
+                    cost += l.Take(take);
+                addRow(x->TranID, l.T->TranID, take, type);
+            }
+            return cost;
+        };
         const bool stopHere = stop && stop->Obje == obje;
         auto lookAtStop = [&] {
             for (const RefLot &l : lots)
@@ -170,11 +230,12 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
             }
             if (picked) {
                 for (const auto &[lot, q] : x->Picks) {
-                    RefLot &l = lots[lotIndex.at(lot)];
-                    cost += TakeCost(l.T->Cost, l.T->Qty, l.Sold, q);
-                    l.Sold += q;
+                    cost += lots[lotIndex.at(lot)].Take(q);
                     addRow(x->TranID, lot, q, 5);
                 }
+            } else if (x->K == kAdjDown && x->Cost.IsZero()) {
+                // A decrease at cost 0 takes units alike and no cost.
+                takeAlike(x, true, 6);
             } else if (x->Method == 4) {
                 Money a, q;
                 for (const RefTran *y : all) {
@@ -188,12 +249,11 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
                     q += (y->K == kSell || y->K == kAdjDown) ? -y->Qty : y->Qty;
                 }
                 cost = MulDiv(a, x->Qty, q);
+                // Its units come from every lot alike.
+                takeAlike(x, false, 4);
             } else {
                 const int method = x->Method >= 1 && x->Method <= 3 ? x->Method : 0;
-                std::vector<size_t> cand;
-                for (size_t k = 0; k < lots.size(); ++k)
-                    if (lots[k].T->Date <= x->Date && lots[k].T->TranID != x->TranID && lots[k].Sold < lots[k].T->Qty)
-                        cand.push_back(k);
+                std::vector<size_t> cand = candidates(x);
                 auto unitLess = [&lots](size_t p, size_t r) {
                     return (long double)lots[p].T->Cost.Raw() / lots[p].T->Qty.Raw()
                            < (long double)lots[r].T->Cost.Raw() / lots[r].T->Qty.Raw();
@@ -209,9 +269,8 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
                     if (need.IsZero())
                         break;
                     RefLot &l = lots[k];
-                    const Money take = std::min(need, l.T->Qty - l.Sold);
-                    cost += TakeCost(l.T->Cost, l.T->Qty, l.Sold, take);
-                    l.Sold += take;
+                    const Money take = std::min(need, l.Open());
+                    cost += l.Take(take);
                     need -= take;
                     addRow(x->TranID, l.T->TranID, take, method);
                 }
@@ -349,6 +408,25 @@ private:
             FDone = t->Modify();
             return t;
         }
+        if (op == u'x') {
+            // A split 1 : ratio as its dialog stores it: the units held
+            // through its day times the ratio are those after it.
+            const TDateTime date = Day(2024, 5, 1 + arg);
+            const Money before = NullToCurr(b.book->SqlOneValue(
+                QStringLiteral("SELECT SUM(Quantity) FROM TranBill WHERE AcctID=:A AND ObjeID=:O AND TranDate<:Next"),
+                QVariantList{fund->ID(), kFundA, Dt(date.AddDays(1))}));
+            auto t = std::make_unique<TFundSplitTransact>(b.G());
+            t->SetTranDate(date);
+            t->SetAcctIDA(fund->ID());
+            t->SetObjeIDA(kFundA);
+            t->SetQuantity(before * Amount(qPrintable(f[1])) - before);
+            t->SetWParam(Amount(qPrintable(f[1])).ToString());
+            t->SetLParam(before.ToString());
+            FDone = t->Add();
+            if (FDone)
+                ids << t->TranID();
+            return t;
+        }
         const TTranType type = op == u'b' ? ttFundBuy : op == u's' ? ttFundSell : ttFundAdjust;
         std::unique_ptr<TTransact> t = CreateTransact(type, b.G());
         t->SetTranDate(Day(2024, 5, 1 + arg));
@@ -389,7 +467,8 @@ private slots:
 
     // Scripts over one fund: "b<day> <qty> <cost>" buy, "s<day> <qty> m<method>
     // [lot#:qty ...]" sell at 10 without fee, "u<day> <qty> <cost>" increasing
-    // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "d#" delete,
+    // and "j<day> <qty> <amount>" decreasing adjust (CParam 1), "x<day>
+    // <ratio>" a split 1 : ratio of what is held through its day, "d#" delete,
     // "D# <day>" move a transaction's date, "C#" edit its comment only, "O#"
     // move it to the second fund, "A# <cost>" give a buy another cost, "Q#
     // <qty>" give a sell another quantity, "R# <day> <qty> lot#:qty ..." pick
@@ -414,8 +493,42 @@ private slots:
         QTest::newRow("a sell beyond the lots costs only what they hold")
             << "b1 100 100; b1 30 60; s2 150 m0" << "1:100:100:100 2:30:60:30 3:-150:-160:0 | 3>1:100 3>2:30 | 3:1340:1";
         QTest::newRow("average without earlier rows costs nothing") << "s2 10 m4" << "1:-10:0:0 | | 1:100:1";
-        QTest::newRow("average of everything before it")
-            << "b1 100 100; b2 100 300; s3 50 m4" << "1:100:100:0 2:100:300:0 3:-50:-100:0 | | 3:400:1";
+        // An average sell costs the average and draws its units from every
+        // lot alike, so a later sell of any method finds only what is left
+        // and the cost goes with the last unit.
+        QTest::newRow("average of everything before it, its units drawn from every lot alike")
+            << "b1 100 100; b2 100 300; s3 50 m4" << "1:100:100:25 2:100:300:25 3:-50:-100:0 | 3>1:25 3>2:25 | 3:400:1";
+        QTest::newRow("an average sell then a FIFO sell use up units and cost together")
+            << "b1 1000 10000; b2 1000 20000; s3 1000 m4; s4 1000 m0"
+            << "1:1000:10000:1000 2:1000:20000:1000 3:-1000:-15000:0 4:-1000:-15000:0 | 3>1:500 3>2:500 4>1:500 4>2:500"
+               " | 3:-5000:1 4:-5000:1";
+        QTest::newRow("an average sell entered before a LIFO sell leaves it what is left")
+            << "b1 100 100; b2 100 300; s4 100 m1; s3 100 m4"
+            << "1:100:100:100 2:100:300:100 3:-100:-200:0 4:-100:-200:0 | 3>1:50 3>2:50 4>1:50 4>2:50 | 3:800:1 4:800:1";
+        // A decrease at cost 0 (a reverse split) takes units from every lot
+        // alike and leaves the cost with the units that remain.
+        QTest::newRow("a decrease at cost 0 leaves the whole cost to the units sold after it")
+            << "b1 1000 10000; j2 500 0; s3 500 m0"
+            << "1:1000:10000:1000 2:-500:0:0 3:-500:-10000:0 | 2>1:500 3>1:500 | 3:-5000:1";
+        QTest::newRow("a decrease at cost 0 after a sell spreads what is left of each lot's cost")
+            << "b1 100 100; b1 100 300; s2 50 m0; j3 75 0; s4 75 m0"
+            << "1:100:100:100 2:100:300:100 3:-50:-50:0 4:-75:0:0 5:-75:-350:0 | 3>1:50 4>1:25 4>2:50 5>1:25 5>2:50"
+               " | 3:450:1 5:400:1";
+        QTest::newRow("a decrease at cost 0 entered before a sell costs the sell again")
+            << "b1 100 100; s3 50 m0; j2 50 0" << "1:100:100:100 2:-50:-100:0 3:-50:0:0 | 2>1:50 3>1:50 | 2:400:1";
+        QTest::newRow("a sell after a decrease at cost 0 edited alone still finds the cost left")
+            << "b1 100 100; j2 50 0; s3 20 m0; Q3 30" << "1:100:100:80 2:-50:0:0 3:-30:-60:0 | 2>1:50 3>1:30 | 3:240:1";
+        QTest::newRow("a decrease at cost 0 deleted gives the units their cost back")
+            << "b1 100 100; s3 50 m0; j2 50 0; d3" << "1:100:100:50 2:-50:-50:0 | 2>1:50 | 2:450:1";
+        // A split worked out anew to nothing gives back what was taken of it:
+        // its takers are matched again.
+        QTest::newRow("a split emptied by deleting its buy frees the lot a picked sell took")
+            << "b1 1000 1000; x2 2; b3 1000 1500; s4 300 m5 2:300; d1"
+            << "3:1000:1500:300 4:-300:-450:0 | 4>3:300 | 4:2550:1";
+        QTest::newRow("the buy entered again fills the split, a later redemption takes it at its turn")
+            << "b1 1000 1000; x2 2; b3 1000 1500; s4 300 m5 2:300; d1; b1 1000 1000; s5 2000 m0"
+            << "2:1000:0:1000 3:1000:1500:300 4:-300:-300:0 5:1000:1000:1000 6:-2000:-1150:0"
+               " | 4>5:300 6>2:1000 6>3:300 6>5:700 | 4:2700:1 6:18850:1";
         QTest::newRow("a buy dated before a sell re-matches it")
             << "b1 100 100; s3 50 m0; b0 100 300" << "1:100:100:0 2:-50:-150:0 3:100:300:50 | 2>3:50 | 2:350:1";
         QTest::newRow("deleting a consumed buy re-matches the sell")
@@ -500,7 +613,8 @@ private slots:
             << "1:3:100:3 2:-1:-33.3333:0 3:-1:-33.3334:0 4:-1:-33.3333:0 | 2>1:1 3>1:1 4>1:1 | 2:-23.3333:1 3:-23.3334:1 4:-23.3333:1";
         QTest::newRow("a back-dated buy keeps LIFO and average sells their own")
             << "b1 100 100; b2 100 300; s3 50 m1; s3 50 m4; b0 100 200"
-            << "1:100:100:0 2:100:300:50 3:-50:-150:0 4:-50:-90:0 5:100:200:0 | 3>2:50 | 3:350:1 4:410:1";
+            << "1:100:100:20 2:100:300:60 3:-50:-150:0 4:-50:-90:0 5:100:200:20 | 3>2:50 4>1:20 4>2:10 4>5:20"
+               " | 3:350:1 4:410:1";
         // An edited line keeps its ID, so what a consumer took stays taken
         // and is never taken twice.
         QTest::newRow("a buy taken by an adjust, edited twice, is not sold again")
@@ -791,6 +905,11 @@ private slots:
 
         auto day = [&rng] { return Day(2024, 5, 1 + int(rng.bounded(4))); };
         auto money = [&rng](int maxUnits) { return Money::FromRaw(qint64(rng.bounded(1, maxUnits * 10000 + 1))); };
+        // What a record of a kind carries: a decrease is entered at cost 0
+        // (as a reverse split is) one time in three.
+        auto costOf = [&](Kind k) {
+            return k == kSplit || (k == kAdjDown && rng.bounded(3) == 0) ? Money() : money(600);
+        };
         auto rowOf = [&](int lotTran) {
             return Count(b.book, QStringLiteral("SELECT ID FROM TranBill WHERE TranID=:T AND Quantity>0"), QVariantList{lotTran});
         };
@@ -915,7 +1034,7 @@ private slots:
                 const int k = int(rng.bounded(10));
                 r.K = k < 5 ? kBuy : k < 6 ? kSplit : k < 8 ? kAdjUp : kAdjDown;
                 r.Qty = money(300);
-                r.Cost = r.K == kSplit ? Money() : money(600);
+                r.Cost = costOf(r.K);
                 r.Method = r.K == kAdjDown ? 1 + int(rng.bounded(4)) : 0;
                 std::unique_ptr<TTransact> t = CreateTransact(typeOf(r.K), b.G());
                 fill(*t, r);
@@ -1004,7 +1123,7 @@ private slots:
                     break;
                 case 1:
                     if (r.K != kSplit && r.K != kSell)
-                        r.Cost = money(600);
+                        r.Cost = costOf(r.K);
                     break;
                 case 2:
                     r.Date = day();
