@@ -871,6 +871,15 @@ void TAcctWizBaseForm::CheckNameAndCurrency(bool &CanContinue, int AMinCurrency)
     }
 }
 
+bool TAcctWizBaseForm::RefuseNegative(TVtCalcEdit *AEdit, const QString &AWhat, bool &CanContinue)
+{
+    if (Money::FromDouble(AEdit->Value()) >= Money())
+        return false;
+    HintError(AEdit, AWhat + QStringLiteral("不能为负数！"));
+    CanContinue = false;
+    return true;
+}
+
 void TAcctWizBaseForm::SetBaseFields(TAcctBasicItem *AAccount) const
 {
     AAccount->SetName(edtname->text().trimmed());

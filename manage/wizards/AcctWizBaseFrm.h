@@ -190,6 +190,10 @@ protected:
     // so does a currency below AMinCurrency (SC_CurrencyLow when 0) or one
     // the book does not hold.
     void CheckNameAndCurrency(bool &CanContinue, int AMinCurrency = 0);
+    // An amount that cannot be below 0 (a deposit, a limit, a loan): a
+    // negative one refuses the step with "<AWhat>不能为负数！" under the
+    // field. True when it refused.
+    bool RefuseNegative(TVtCalcEdit *AEdit, const QString &AWhat, bool &CanContinue);
     // Name, description, currency and owner of a new account from the base page.
     void SetBaseFields(TAcctBasicItem *AAccount) const;
     // A new group (or card) from the base and bank pages.

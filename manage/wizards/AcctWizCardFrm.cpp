@@ -177,6 +177,23 @@ void TAcctWizCardForm::VtWizardNext(int Index, const QString &Title, bool &CanCo
             HintError(bcbcurrency, QStringLiteral("请选择账户币种："));
             CanContinue = false;
         }
+    } else if (Title == QLatin1String("tstcard")) {
+        if (RefuseNegative(vcloverlimit, QStringLiteral("透支额度"), CanContinue))
+            return;
+        // A day of the month, or a number of days after the bill day.
+        const int payDay = vclpayloanDay->value();
+        if (!vclpayisdefer->isChecked() && (payDay < 1 || payDay > 31)) {
+            HintError(vclpayloanDay, QStringLiteral("还款日应在每月1日到31日之间！"));
+            CanContinue = false;
+            return;
+        }
+        if (vclpayisdefer->isChecked() && payDay < 1) {
+            HintError(vclpayloanDay, QStringLiteral("还款日至少在账单日后1天！"));
+            CanContinue = false;
+            return;
+        }
+        if (vclalertoverlimit->isChecked())
+            RefuseNegative(vclminvalue, QStringLiteral("透支提醒金额"), CanContinue);
     } else if (Title == QLatin1String("tstopenbalance")) {
         // What will be made, through the one summary builder: amounts as
         // money, what was left empty or not chosen left out.

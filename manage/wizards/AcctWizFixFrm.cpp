@@ -12,6 +12,7 @@
 #include "VtPlanningBase.h"
 #include "VtTBXTabs.h"
 #include "VtTranObjectCurrency.h"
+#include "VtUtils.h"
 #include "VtTransactTransfer.h"
 #include "VtSummary.h"
 #include "VtWizard.h"
@@ -351,6 +352,10 @@ void TAcctWizFixForm::VtWizardNext(int Index, const QString &Title, bool &CanCon
         LookupAnnualRate();
         CalcCurrentBalance();
     } else if (Title == QLatin1String("tstfixinfo")) {
+        if (RefuseNegative(vclfixamount, lblfixamount->text().remove(QStringLiteral("：")), CanContinue)
+            || (FFixType != 2 && RefuseNegative(vclannualrate, QStringLiteral("年利率"), CanContinue))
+            || (vcllevyinterest->isChecked() && RefuseNegative(vcllevyrate, QStringLiteral("利息税率"), CanContinue)))
+            return;
         if (Money::FromDouble(vclfixamount->Value()).IsZero()) {
             HintError(vclfixamount, QStringLiteral("请填写金额！"));
             CanContinue = false;
@@ -409,13 +414,16 @@ void TAcctWizFixForm::VtWizardFinish()
     SetBankFields(account);
     account->SetGroupIDField(bcbacctgroup->IntValue());
     account->SetFixType(FFixType);
-    account->SetFixMonthField(GetDepoMonths());
+    // Only what the chosen kind shows is stored: a field left filled by
+    // another kind before 上一步 (a term, an end date, renewal) is not its.
+    const bool termed = FFixType != 2 && FFixType != 7;
+    account->SetFixMonthField(termed ? GetDepoMonths() : 0);
     account->SetFixAmountField(Money::FromDouble(vclfixamount->Value()));
     account->SetAnnualRateField(Money::FromDouble(vclannualrate->Value()));
     account->SetFixOpenDateField(vclfixopendate->Date().DateOnly());
-    account->SetFixEndDateField(vclfixenddate->Date().DateOnly());
-    account->SetFixEndAmountField(Money::FromDouble(vclendamount->Value()));
-    account->SetFixContinueField(vclfixcontinue->isChecked());
+    account->SetFixEndDateField(termed ? vclfixenddate->Date().DateOnly() : EmptyDate());
+    account->SetFixEndAmountField(termed ? Money::FromDouble(vclendamount->Value()) : Money());
+    account->SetFixContinueField(FFixType == 0 && vclfixcontinue->isChecked());
     // The notice period chosen for a notice deposit stays with it.
     if (FFixType == 7)
         account->SetFixFlagField(vclfixflag->currentText());

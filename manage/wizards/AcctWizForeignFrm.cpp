@@ -146,6 +146,11 @@ bool TAcctWizForeignForm::ReadHoldings(QList<THolding> &AHoldings, QString &AErr
         const std::optional<Money> paid = GridHold->CellAmount(hcPaid, r, &AError);
         if (!amount || !paid)
             return false;
+        // A holding of currency and the money paid for it are never below 0.
+        if (*amount < Money() || *paid < Money()) {
+            AError = QStringLiteral("第%1行：金额不能为负数！").arg(r);
+            return false;
+        }
         // Rows without a currency or an amount hold nothing.
         if (currName.isEmpty() || amount->IsZero())
             continue;

@@ -373,12 +373,16 @@ void TAcctWizInsureForm::VtWizardNext(int Index, const QString &Title, bool &Can
         }
     } else if (Title == QLatin1String("tstbaseinfo")) {
         CheckNameAndCurrency(CanContinue);
+    } else if (Title == QLatin1String("tstopenbalance")) {
+        RefuseNegative(cetopenbalance, QStringLiteral("初始现金价值"), CanContinue);
     } else if (Title == QLatin1String("tstsocialbaseinfo")) {
         if (vclsocialbeneficary->IntValue() <= 0) {
             HintError(vclsocialbeneficary, QStringLiteral("请选择社保受益人！"));
             CanContinue = false;
         }
     } else if (Title == QLatin1String("tstinsure")) {
+        if (RefuseNegative(vclinsureamount, QStringLiteral("保险金额"), CanContinue))
+            return;
         if (vclinsureclass3->isChecked() && Money::FromDouble(vclinsureamount->Value()).IsZero()) {
             HintError(vclinsureamount, QStringLiteral("请输入保险金额！"));
             CanContinue = false;
@@ -388,6 +392,8 @@ void TAcctWizInsureForm::VtWizardNext(int Index, const QString &Title, bool &Can
         vclendplandate->SetDate(vclnextplandate->Date().DateOnly().AddMonths(12).AddDays(-1));
     } else if (Title == QLatin1String("tstplan")) {
         if (vclsetupplan->isChecked()) {
+            if (RefuseNegative(vclplanamount, QStringLiteral("缴费金额"), CanContinue))
+                return;
             if (Money::FromDouble(vclplanamount->Value()).IsZero()) {
                 HintError(vclplanamount, QStringLiteral("请输入缴费金额！"));
                 CanContinue = false;
@@ -415,6 +421,11 @@ void TAcctWizInsureForm::VtWizardNext(int Index, const QString &Title, bool &Can
             return;
         }
         for (int k = 0; k < SocialKindCount; ++k) {
+            if (SocialKind[k]->isChecked()
+                && RefuseNegative(SocialBalance[k], QStringLiteral("余额"), CanContinue))
+                return;
+        }
+        for (int k = 0; k < SocialKindCount; ++k) {
             const bool ticked = SocialKind[k]->isChecked();
             SocialDeduct[k]->setChecked(ticked);
             SocialDeduct[k]->setEnabled(ticked);
@@ -422,6 +433,11 @@ void TAcctWizInsureForm::VtWizardNext(int Index, const QString &Title, bool &Can
         }
     } else if (Title == QLatin1String("tstsocialplan")) {
         if (cbxsetupsocialplan->isChecked()) {
+            for (int k = 0; k < SocialKindCount; ++k) {
+                if (SocialDeduct[k]->isChecked()
+                    && RefuseNegative(SocialDeductAmount[k], QStringLiteral("每月缴费金额"), CanContinue))
+                    return;
+            }
             if (vclskacct->IntValue() < global.Code().SC_AccountLow()) {
                 HintError(vclskacct, QStringLiteral("请选择缴费账户！"));
                 CanContinue = false;
@@ -569,7 +585,9 @@ void TAcctWizInsureForm::AddInsurePlan(TAcctInsureItem *AItem)
     TPlanSetup setup;
     setup.BeginDate = next.AddDays(-1);
     setup.EndWay = 2;
-    setup.EndDate = vclendplandate->Date().DateOnly();
+    // A plan's end date is the first day it no longer enters: the premium
+    // due on the deadline itself is still paid.
+    setup.EndDate = vclendplandate->Date().DateOnly().AddDays(1);
     if (vclpayperiodunit->currentText() == QStringLiteral("年")) {
         setup.FreqUnit = pruYear;
         setup.FreqParam1 = QString::number(next.Month());
@@ -653,7 +671,8 @@ void TAcctWizInsureForm::AddSocialPlan(TAcctInsureItem *AItem, Money AMonthAmoun
     TPlanSetup setup;
     setup.BeginDate = next.AddDays(-1);
     setup.EndWay = 2;
-    setup.EndDate = vclskenddate->Date().DateOnly();
+    // The contribution due on the last day is still paid (the end is exclusive).
+    setup.EndDate = vclskenddate->Date().DateOnly().AddDays(1);
     setup.FreqUnit = pruMonth;
     setup.Frequency = 1;
     setup.FreqParam1 = QString::number(next.Day());

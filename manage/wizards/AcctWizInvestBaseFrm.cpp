@@ -12,6 +12,7 @@
 #include "VtWizard.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,11 +99,31 @@ void TAcctWizInvestBaseForm::VtWizardNext(int Index, const QString &Title, bool 
             CanContinue = false;
             return;
         }
+        // The fund account made here passes the name check every typed
+        // name passes: finding accounts by name must find one.
+        if (!existing && AcctList(VtRequireGlobal())->FindItemName(FundAccountName())) {
+            HintError(vclinner, FundNameTaken());
+            CanContinue = false;
+            return;
+        }
         BuildSteps(!existing, FKind.OpenCommentAfter);
         ShowInvestSummary(false);
     } else if (Title == QLatin1String("tstopenbalance")) {
+        // A new fund account opens with what it holds, never with a debt.
+        if (RefuseNegative(cetopenbalance, QStringLiteral("开户余额"), CanContinue))
+            return;
         ShowInvestSummary(true);
     }
+}
+
+QString TAcctWizInvestBaseForm::FundAccountName() const
+{
+    return edtname->text().trimmed() + QStringLiteral("（资金账户）");
+}
+
+QString TAcctWizInvestBaseForm::FundNameTaken() const
+{
+    return QStringLiteral("已经有名为“%1”的账户了，请换一个账户名称，或选择“使用已有的账户”！").arg(FundAccountName());
 }
 
 void TAcctWizInvestBaseForm::ShowInvestSummary(bool AOpening)
@@ -155,9 +176,13 @@ void TAcctWizInvestBaseForm::VtWizardFinish()
     QList<TVtCollectionItem *> items;
     TAcctBasicItem *cash = nullptr;
     if (vclinner->isChecked()) {
+        if (accounts->FindItemName(FundAccountName())) {
+            HintError(memofinish, FundNameTaken());
+            return;
+        }
         cash = accounts->Add<TAcctSecuCashItem>();
         SetBaseFields(cash);
-        cash->SetName(edtname->text().trimmed() + QStringLiteral("（资金账户）"));
+        cash->SetName(FundAccountName());
         SetBankFields(cash);
         cash->SetGroupIDField(bcbacctgroup->IntValue());
         items << cash;

@@ -65,5 +65,9 @@ protected:
 
 private:
     void BuildSteps(bool WithOpen, const char *AOpenComment);
+    // The name of the fund account the wizard makes, and what is said when
+    // the book has an account of that name already.
+    QString FundAccountName() const;
+    QString FundNameTaken() const;
     bool PostOpeningAdjustment(TAcctBasicItem *ACash, QString &refusal);
 };

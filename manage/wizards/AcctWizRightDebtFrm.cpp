@@ -320,6 +320,9 @@ void TAcctWizRightDebtForm::VtWizardNext(int Index, const QString &Title, bool &
     if (Title == QLatin1String("tstbaseinfo")) {
         CheckNameAndCurrency(CanContinue);
     } else if (Title == QLatin1String("tstrightdebt")) {
+        if (RefuseNegative(vclloanamount, QStringLiteral("借款金额"), CanContinue)
+            || RefuseNegative(vclloanannualrate, QStringLiteral("年利率"), CanContinue))
+            return;
         if (Amount(vclloanamount).IsZero()) {
             HintError(vclloanamount, QStringLiteral("请输入借款金额！"));
             CanContinue = false;
@@ -341,14 +344,14 @@ void TAcctWizRightDebtForm::VtWizardNext(int Index, const QString &Title, bool &
             ShowLoanSummary();
             return;
         }
-        if (Amount(vcleveryamount).IsZero()) {
-            HintError(vcleveryamount, QStringLiteral("请输入每期还款金额！"));
+        if (!CheckSchedule()) {
             CanContinue = false;
             return;
         }
-        if (vclpaytime->value() > 0 && vclloanopendate->Date().DateOnly() > vclfirstpaydate->Date().DateOnly()) {
-            HintError(vclfirstpaydate, QStringLiteral("首次还款日应在借款日以后！"));
-            CanContinue = false;
+        // Every instalment paid already: nothing left to plan.
+        if (LeftTimesOf() == 0) {
+            SetSteps(false);
+            ShowLoanSummary();
             return;
         }
         SetSteps(true);
@@ -360,6 +363,67 @@ void TAcctWizRightDebtForm::VtWizardNext(int Index, const QString &Title, bool &
         }
         ShowLoanSummary();
     }
+}
+
+int TAcctWizRightDebtForm::LeftTimesOf() const
+{
+    return TotalTimesOf(LoanMonthsOf(), PayPeriodMonthsOf()) - vclpaytime->value();
+}
+
+bool TAcctWizRightDebtForm::CheckSchedule()
+{
+    const Money amount = Amount(vclloanamount);
+    const Money balloon = Amount(vclballoonend);
+    bool ok = true;
+    if (RefuseNegative(vclballoonend, QStringLiteral("最后一次归还的本金"), ok))
+        return false;
+    // A balloon of the whole amount leaves nothing to pay by instalments and
+    // one above it a negative instalment.
+    if (balloon >= amount) {
+        HintError(vclballoonend, QStringLiteral("最后一次归还的本金应小于借款金额！"));
+        return false;
+    }
+    // The schedule runs over the term less the balloon's month: shorter
+    // than one repayment period, it has no instalment at all.
+    const int interval = PayPeriodMonthsOf();
+    const int scheduled = LoanMonthsOf() - (balloon > Money() ? 1 : 0);
+    if (interval <= 0 || scheduled / interval < 1) {
+        HintError(balloon.IsZero() ? static_cast<QWidget *>(vclpayperiodnum) : static_cast<QWidget *>(vclballoonend),
+                  balloon.IsZero() ? QStringLiteral("借款时间短于还款频率，无法分期还款！")
+                                   : QStringLiteral("借款时间须比还款频率至少多一个月，才能留下最后一次归还的本金！"));
+        return false;
+    }
+    if (RefuseNegative(vcleveryamount, QStringLiteral("每期还款额"), ok))
+        return false;
+    if (Amount(vcleveryamount).IsZero()) {
+        HintError(vcleveryamount, QStringLiteral("请输入每期还款金额！"));
+        return false;
+    }
+    const int paidCount = vclpaytime->value();
+    const int total = TotalTimesOf(LoanMonthsOf(), PayPeriodMonthsOf());
+    if (paidCount > total) {
+        HintError(vclpaytime, QStringLiteral("已还期数不能超过总期数（%1期）！").arg(total));
+        return false;
+    }
+    if (RefuseNegative(vclpayedamount, QStringLiteral("已还本金"), ok))
+        return false;
+    if (Amount(vclpayedamount) > amount) {
+        HintError(vclpayedamount, QStringLiteral("已还本金不能超过借款金额！"));
+        return false;
+    }
+    if (paidCount > 0 && vclloanopendate->Date().DateOnly() > vclfirstpaydate->Date().DateOnly()) {
+        HintError(vclfirstpaydate, QStringLiteral("首次还款日应在借款日以后！"));
+        return false;
+    }
+    // What was paid already lies in the past: an instalment due after today
+    // is not paid yet.
+    if (paidCount > 0 && InstalmentDate(paidCount).DateOnly() > TDateTime::Today()) {
+        HintError(vclpaytime, QStringLiteral("第%1期的还款日%2还没有到，不能算作已还，请减少已还期数或改早首次还款日！")
+                                  .arg(paidCount)
+                                  .arg(InstalmentDate(paidCount).ToDateText()));
+        return false;
+    }
+    return true;
 }
 
 void TAcctWizRightDebtForm::ShowLoanSummary()
@@ -444,7 +508,8 @@ bool TAcctWizRightDebtForm::PostWrites(TAcctRightDebtItem *AItem, QString &refus
     const int acctId = AItem->ID();
     if (!PayCurrencyMatches(cashAcct, AItem->CurrID(), refusal))
         return false;
-    if (vclsetupplan->isChecked() && PayMode() > 0 && !PayCurrencyMatches(vclautoacct->IntValue(), AItem->CurrID(), refusal))
+    const bool withPlan = vclsetupplan->isChecked() && PayMode() > 0 && LeftTimesOf() > 0;
+    if (withPlan && !PayCurrencyMatches(vclautoacct->IntValue(), AItem->CurrID(), refusal))
         return false;
 
     // The principal.
@@ -520,7 +585,7 @@ bool TAcctWizRightDebtForm::PostWrites(TAcctRightDebtItem *AItem, QString &refus
         if (!PostTransact(*tran, cashAcct, rest, refusal))
             return false;
     }
-    if (vclsetupplan->isChecked())
+    if (withPlan)
         AddRightDebtPlan(AItem, InstalmentDate(paidCount + 1));
     return true;
 }

@@ -76,6 +76,11 @@ private:
     // the cent: the figures the ledger books instalment by instalment.
     QList<TCalcInterest::TBxPayment> Instalments(int ACount) const;
     TDateTime InstalmentDate(int AN) const;
+    // The checks of the repayment step, each refusal a balloon under its
+    // field: false when one refused.
+    bool CheckSchedule();
+    // The instalments not yet paid.
+    int LeftTimesOf() const;
     bool PostWrites(TAcctRightDebtItem *AItem, QString &refusal);
     bool PostTransact(TTransact &ATran, int ACashAcct, Money ACash, QString &refusal);
     void AddRightDebtPlan(TAcctRightDebtItem *AItem, const TDateTime &ANextDate);

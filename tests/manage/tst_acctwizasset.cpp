@@ -234,6 +234,11 @@ private slots:
             << "第3行：没有名为“美金”的币种" << QStringList{} << "0" << 0;
         QTest::newRow("unknown source named")
             << QStringList{QStringLiteral(" 港币 |20|钱包|18")} << "第1行：没有名为“钱包”的账户" << QStringList{} << "0" << 0;
+        QTest::newRow("a negative holding")
+            << QStringList{QStringLiteral("美元|10||"), QStringLiteral("港币|-500||")} << "第2行：金额不能为负数！"
+            << QStringList{} << "0" << 0;
+        QTest::newRow("a negative amount paid")
+            << QStringList{QStringLiteral("港币|500|现金|-450")} << "第1行：金额不能为负数！" << QStringList{} << "0" << 0;
     }
     void holdings()
     {

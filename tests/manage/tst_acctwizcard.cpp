@@ -250,6 +250,61 @@ private slots:
         QCOMPARE(shown, (QStringList{QStringLiteral("请输入账户名称："), QStringLiteral("请选择账户币种：")}));
     }
 
+    // The card sheet refuses what a card cannot have, with the reason, and
+    // keeps its page: a negative limit or reminder amount, a payment day
+    // outside the month; days after the bill day may pass 31.
+    void cardSheetRefusals_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("reminder"); // empty: no reminder ticked
+        QTest::addColumn<int>("payDay");
+        QTest::addColumn<bool>("defer");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("a negative limit") << "-50000" << "" << 25 << false << "透支额度不能为负数！";
+        QTest::newRow("a negative reminder") << "50000" << "-300" << 25 << false << "透支提醒金额不能为负数！";
+        QTest::newRow("payment day 0") << "50000" << "" << 0 << false << "还款日应在每月1日到31日之间！";
+        QTest::newRow("payment day 45") << "50000" << "" << 45 << false << "还款日应在每月1日到31日之间！";
+        QTest::newRow("0 days after the bill day") << "50000" << "" << 0 << true << "还款日至少在账单日后1天！";
+        QTest::newRow("45 days after the bill day") << "50000" << "" << 45 << true << "";
+        QTest::newRow("payment day 31") << "50000" << "1000" << 31 << false << "";
+    }
+    void cardSheetRefusals()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, reminder);
+        QFETCH(int, payDay);
+        QFETCH(bool, defer);
+        QFETCH(QString, error);
+        VtTestBook book;
+        QStringList shown;
+        QString stayed;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizCardForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("白金卡"));
+            Next(w);
+            Next(w); // bank
+            QCOMPARE(Page(w), QStringLiteral("tstcard"));
+            Type(w->vcloverlimit, limit);
+            if (defer)
+                w->vclpayisdefer->click();
+            TypeSpin(w->vclpayloanDay, payDay);
+            if (!reminder.isEmpty()) {
+                w->vclalertoverlimit->click();
+                Type(w->vclminvalue, reminder);
+            }
+            Next(w);
+            shown = w->ShownErrors();
+            stayed = Page(w);
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 50);
+        QCOMPARE(shown, error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(stayed, error.isEmpty() ? QStringLiteral("tstopenbalance") : QStringLiteral("tstcard"));
+    }
+
     void payDayLabelFollowsDeferral()
     {
         VtTestBook book;
@@ -449,8 +504,9 @@ private slots:
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A AND TranType=:T AND AcctIDB=:B"),
                        {id, int(ttFixDeposit), pay->ID()}),
                  1);
+        // A kind without a term stores none.
         QCOMPARE(Count(g, QStringLiteral("SELECT FixMonth FROM AcctFix WHERE AcctID=:A"), {id}),
-                 unit == QStringLiteral("年") ? term * 12 : term);
+                 endMonths < 0 ? 0 : unit == QStringLiteral("年") ? term * 12 : term);
 
         TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT P.FreqUnit,P.FreqParam1,P.BeginDate,P.FirstDate,P.EndDate,"
                                                   "P.ExecWay,R.TranType,R.AcctIDA,R.AcctIDB,R.DebitA,R.CreditB "
@@ -574,6 +630,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("no amount") << "0" << false << "tstfixinfo" << "请填写金额！";
         QTest::newRow("a plan without its account") << "500" << true << "tstplan" << "请选择账户！";
+        QTest::newRow("a negative amount") << "-5000" << false << "tstfixinfo" << "月存金额不能为负数！";
     }
     void refusals()
     {
@@ -607,6 +664,59 @@ private slots:
         QCOMPARE(shown, QStringList{error});
         QCOMPARE(stayed, page);
         QVERIFY(added.isEmpty());
+    }
+
+    // A lump sum for five years with renewal, then 上一步 back to the kinds
+    // and 定活两便 chosen: the deposit stores only what that kind has (no
+    // term, no end date or end amount, no renewal), as its summary shows.
+    void kindChangedAfterBackStoresOnlyItsOwn()
+    {
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        QString summary;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizFixForm *>(Wizard(dialog));
+            Next(w);
+            w->FixRadios->button(0)->click();
+            Next(w);
+            Type(w->edtname, QStringLiteral("存单"));
+            Next(w);
+            Next(w); // bank
+            QCOMPARE(Page(w), QStringLiteral("tstfixinfo"));
+            Type(w->vclfixamount, QStringLiteral("5000"));
+            TypeSpin(w->vclfixtime, 5);
+            w->vclfixcontinue->click();
+            QVERIFY(w->vclfixcontinue->isChecked());
+            while (Page(w) != QLatin1String("tstfixtype"))
+                Back(w);
+            w->FixRadios->button(2)->click();
+            Next(w);
+            Next(w); // base
+            Next(w); // bank
+            QCOMPARE(Page(w), QStringLiteral("tstfixinfo"));
+            Next(w);
+            Next(w); // no pay account
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            summary = w->memofinish->toPlainText();
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 12);
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        QVERIFY(!summary.contains(QStringLiteral("自动续存")));
+        QVERIFY(!summary.contains(QStringLiteral("存期")));
+        TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT FixType,FixMonth,FixContinue,FixEndDate,FixEndAmount,FixAmount "
+                                                  "FROM AcctFix WHERE AcctID=:A"),
+                                   QVariantList{id});
+        QVERIFY(!q->IsEmpty());
+        QCOMPARE(NullToInt(q->Value(QStringLiteral("FixType"))), 2);
+        QCOMPARE(NullToInt(q->Value(QStringLiteral("FixMonth"))), 0);
+        QCOMPARE(NullToBool(q->Value(QStringLiteral("FixContinue"))), false);
+        QCOMPARE(NullToDate(q->Value(QStringLiteral("FixEndDate"))), EmptyDate());
+        QCOMPARE(NullToCurr(q->Value(QStringLiteral("FixEndAmount"))), Money());
+        QCOMPARE(NullToCurr(q->Value(QStringLiteral("FixAmount"))), Money(5000));
+        g->CloseSql(q);
     }
 
     // By keyboard alone on the deposit sheet: the figures follow the typed

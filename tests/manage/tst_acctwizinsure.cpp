@@ -263,13 +263,18 @@ private slots:
         QTest::addColumn<bool>("auto_");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("insured");
         QTest::newRow("investment needs an amount") << 3 << "" << false << "tstinsure"
-                                                    << QStringList{QStringLiteral("请输入保险金额！")};
-        QTest::newRow("personal accepts 0") << 1 << "" << false << "tstfinish" << QStringList{};
+                                                    << QStringList{QStringLiteral("请输入保险金额！")} << "0";
+        QTest::newRow("personal accepts 0") << 1 << "" << false << "tstfinish" << QStringList{} << "0";
         QTest::newRow("plan without amount") << 1 << "0" << false << "tstplan"
-                                             << QStringList{QStringLiteral("请输入缴费金额！")};
+                                             << QStringList{QStringLiteral("请输入缴费金额！")} << "0";
         QTest::newRow("auto plan without account") << 1 << "100" << true << "tstplan"
-                                                   << QStringList{QStringLiteral("请选择缴费账户！")};
+                                                   << QStringList{QStringLiteral("请选择缴费账户！")} << "0";
+        QTest::newRow("a negative insured amount") << 1 << "" << false << "tstinsure"
+                                                   << QStringList{QStringLiteral("保险金额不能为负数！")} << "-1000";
+        QTest::newRow("a negative premium") << 1 << "-500" << false << "tstplan"
+                                            << QStringList{QStringLiteral("缴费金额不能为负数！")} << "0";
     }
     void commercialRefusals()
     {
@@ -278,6 +283,7 @@ private slots:
         QFETCH(bool, auto_);
         QFETCH(QString, page);
         QFETCH(QStringList, errors);
+        QFETCH(QString, insured);
         VtTestBook book;
         QStringList shown;
         QString stayed;
@@ -287,7 +293,7 @@ private slots:
             w->InsureClasses->button(insureClass)->click();
             Next(w);
             Next(w);
-            Type(w->vclinsureamount, QStringLiteral("0"));
+            Type(w->vclinsureamount, insured);
             if (w->vclcashvalue->isChecked())
                 w->vclcashvalue->click();
             Next(w);
@@ -418,6 +424,85 @@ private slots:
         QCOMPARE(Plans(g, made[2]->ID()).size(), 0);
     }
 
+    // A deadline typed as the last payment's own day keeps that payment:
+    // the plan, carried past its end, enters every premium up to and on the
+    // deadline (monthly from 2015-03-01 to 2015-12-01: ten), for a policy
+    // and for social insurance alike.
+    void deadlineKeepsItsPayment_data()
+    {
+        QTest::addColumn<bool>("social");
+        QTest::newRow("policy premium") << false;
+        QTest::newRow("social insurance") << true;
+    }
+    void deadlineKeepsItsPayment()
+    {
+        QFETCH(bool, social);
+        struct TUnpin
+        {
+            ~TUnpin() { TDateTime::PinNow(std::nullopt); }
+        } unpin;
+        TDateTime::PinNow(TDateTime::Encode(2015, 2, 20));
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        const int person = AddContact(g, QStringLiteral("李四"));
+        const TDateTime first = TDateTime::Encode(2015, 3, 1);
+        const TDateTime deadline = TDateTime::Encode(2015, 12, 1);
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInsureForm *>(Wizard(dialog));
+            Next(w);
+            if (social) {
+                w->vclinsureclass4->click();
+                Next(w);
+                QVERIFY(PickRecord(w->vclsocialbeneficary, person));
+                Next(w);
+                for (QCheckBox *box : w->SocialKind)
+                    if (box->isChecked() && box != w->SocialKind[TAcctWizInsureForm::skYl])
+                        box->click();
+                Next(w);
+                w->cbxsetupsocialplan->click();
+                QVERIFY(PickAccount(w->vclskacct, pay->ID()));
+                w->vclskbegindate->SetDate(first);
+                w->vclskenddate->SetDate(deadline);
+                Type(w->SocialDeductAmount[TAcctWizInsureForm::skYl], QStringLiteral("200"));
+            } else {
+                w->InsureClasses->button(1)->click();
+                Next(w);
+                Type(w->edtname, QStringLiteral("平安福"));
+                Next(w);
+                if (w->vclcashvalue->isChecked())
+                    w->vclcashvalue->click();
+                Next(w);
+                QCOMPARE(Page(w), QStringLiteral("tstplan"));
+                w->vclsetupplan->click();
+                w->vclautoenter->click();
+                QVERIFY(PickAccount(w->vclautoacct, pay->ID()));
+                Type(w->vclplanamount, QStringLiteral("200"));
+                w->vclnextplandate->SetDate(first);
+                w->vclendplandate->SetDate(deadline);
+            }
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 24);
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        TDateTime::PinNow(TDateTime::Encode(2016, 6, 1));
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("AutoExecuteAll"), [&] { g->PlanList()->AutoExecuteAll(); });
+        TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT TranDate FROM TranRecord WHERE AcctIDA=:A AND TranType=:T "
+                                                  "ORDER BY TranDate"),
+                                   QVariantList{id, int(ttInsurePay)});
+        QStringList dates;
+        for (q->First(); !q->Eof(); q->Next())
+            dates << NullToDate(q->Value(QStringLiteral("TranDate"))).ToDateText();
+        g->CloseSql(q);
+        QCOMPARE(dates.size(), 10);
+        QCOMPARE(dates.first(), first.ToDateText());
+        QCOMPARE(dates.last(), deadline.ToDateText());
+    }
+
     void socialRefusals_data()
     {
         QTest::addColumn<QString>("step");
@@ -427,6 +512,8 @@ private slots:
         QTest::newRow("other kind without a name") << "othername" << "请输入社保名称！";
         QTest::newRow("deduction without account") << "noaccount" << "请选择缴费账户！";
         QTest::newRow("deadline before the next date") << "dates" << "请正确设置日期！";
+        QTest::newRow("a negative balance") << "balance" << "余额不能为负数！";
+        QTest::newRow("a negative deduction") << "deduction" << "每月缴费金额不能为负数！";
     }
     void socialRefusals()
     {
@@ -455,6 +542,8 @@ private slots:
                         box->click();
             if (step == QLatin1String("othername"))
                 w->SocialKind[TAcctWizInsureForm::skOther]->click();
+            if (step == QLatin1String("balance"))
+                Type(w->SocialBalance[TAcctWizInsureForm::skYl], QStringLiteral("-1000"));
             Next(w);
             if (Page(w) == QLatin1String("tstsocialinsure")) {
                 shown = w->ShownErrors();
@@ -464,6 +553,10 @@ private slots:
             if (step == QLatin1String("dates")) {
                 QVERIFY(PickAccount(w->vclskacct, pay->ID()));
                 w->vclskenddate->SetDate(w->vclskbegindate->Date().AddDays(-1));
+            }
+            if (step == QLatin1String("deduction")) {
+                QVERIFY(PickAccount(w->vclskacct, pay->ID()));
+                Type(w->SocialDeductAmount[TAcctWizInsureForm::skYl], QStringLiteral("-200"));
             }
             Next(w);
             shown = w->ShownErrors();
@@ -835,6 +928,7 @@ private slots:
     void undefinedMeansNoSchedule()
     {
         VtTestBook book;
+        const TDateTime open = TDateTime::Today().AddMonths(-12);
         TGlobalObject *g = book.Global();
         QStringList steps;
         TDialogScript script([&](QDialog &dialog) {
@@ -843,6 +937,8 @@ private slots:
             Type(w->edtname, QStringLiteral("借款"));
             Next(w);
             Type(w->vclloanamount, QStringLiteral("12000"));
+            // A year ago, so the three instalments paid lie in the past.
+            w->vclloanopendate->SetDate(open);
             Next(w);
             w->vclpaymode->setCurrentIndex(2);
             TypeSpin(w->vclpaytime, 3);
@@ -860,7 +956,7 @@ private slots:
         QVERIFY(!steps.contains(QStringLiteral("tstplan")));
         QCOMPARE(added.size(), 1);
         const int id = added.first().toInt();
-        QCOMPARE(Records(g, id), QStringList{QStringLiteral("%1 %2 0 12000 0 c1").arg(int(ttAdjust)).arg(TDateTime::Today().ToDateText())});
+        QCOMPARE(Records(g, id), QStringList{QStringLiteral("%1 %2 0 12000 0 c1").arg(int(ttAdjust)).arg(open.ToDateText())});
         QCOMPARE(Plans(g, id).size(), 0);
     }
 
@@ -985,6 +1081,146 @@ private slots:
         QStringList added;
         ShowAddAccountWizard(added, 80);
         QCOMPARE(shown, QStringList{error});
+    }
+
+    // A schedule that cannot be paid is refused on the repayment step with
+    // what is wrong, and nothing is made. The clock stands on 2014-03-10.
+    void scheduleRefusals_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("balloon");
+        QTest::addColumn<int>("paid");
+        QTest::addColumn<QString>("typedPaid"); // empty: as worked out
+        QTest::addColumn<QString>("every");     // empty: as worked out
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a negative amount") << "-3000" << 12 << "2013-01-11" << "0" << 0 << "" << ""
+                                           << "借款金额不能为负数！";
+        QTest::newRow("a balloon above the amount") << "10000" << 12 << "2013-01-11" << "20000" << 0 << "" << ""
+                                                    << "最后一次归还的本金应小于借款金额！";
+        QTest::newRow("a balloon of the whole amount") << "10000" << 12 << "2013-01-11" << "10000" << 0 << "" << ""
+                                                       << "最后一次归还的本金应小于借款金额！";
+        QTest::newRow("a negative balloon") << "10000" << 12 << "2013-01-11" << "-100" << 0 << "" << ""
+                                            << "最后一次归还的本金不能为负数！";
+        QTest::newRow("one month with a balloon")
+            << "10000" << 1 << "2013-01-11" << "2000" << 0 << "" << ""
+            << "借款时间须比还款频率至少多一个月，才能留下最后一次归还的本金！";
+        QTest::newRow("more paid than the loan has") << "10000" << 12 << "2013-01-11" << "0" << 20 << "" << ""
+                                                     << "已还期数不能超过总期数（12期）！";
+        QTest::newRow("paid instalments still to come")
+            << "10000" << 12 << "2014-01-11" << "0" << 3 << "" << ""
+            << "第3期的还款日2014-04-11还没有到，不能算作已还，请减少已还期数或改早首次还款日！";
+        QTest::newRow("a negative instalment") << "10000" << 12 << "2013-01-11" << "0" << 0 << "" << "-5"
+                                               << "每期还款额不能为负数！";
+        QTest::newRow("a negative paid principal") << "10000" << 12 << "2013-01-11" << "0" << 0 << "-1" << ""
+                                                   << "已还本金不能为负数！";
+        QTest::newRow("more principal paid than borrowed") << "10000" << 12 << "2013-01-11" << "0" << 2 << "10000.01"
+                                                           << "" << "已还本金不能超过借款金额！";
+    }
+    void scheduleRefusals()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, months);
+        QFETCH(QString, open);
+        QFETCH(QString, balloon);
+        QFETCH(int, paid);
+        QFETCH(QString, typedPaid);
+        QFETCH(QString, every);
+        QFETCH(QString, error);
+        struct TUnpin
+        {
+            ~TUnpin() { TDateTime::PinNow(std::nullopt); }
+        } unpin;
+        TDateTime::PinNow(TDateTime::Encode(2014, 3, 10));
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        const int accounts = AcctList(*g)->Count();
+        QStringList shown;
+        QString stayed;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("借款"));
+            Next(w);
+            Type(w->vclloanamount, amount);
+            w->vclloantimeunit->setCurrentText(QStringLiteral("月"));
+            TypeSpin(w->vclloantimenum, months);
+            w->vclloanopendate->SetDate(*TDateTime::FromSqlText(open));
+            Next(w);
+            if (Page(w) == QLatin1String("tstpaymode")) {
+                w->vclpaymode->setCurrentIndex(1);
+                Type(w->vclballoonend, balloon);
+                TypeSpin(w->vclpaytime, paid);
+                if (!typedPaid.isEmpty())
+                    Type(w->vclpayedamount, typedPaid);
+                if (!every.isEmpty())
+                    Type(w->vcleveryamount, every);
+                Next(w);
+            }
+            shown = w->ShownErrors();
+            stayed = Page(w);
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QCOMPARE(shown, QStringList{error});
+        QCOMPARE(stayed, amount.startsWith(QLatin1Char('-')) ? QStringLiteral("tstrightdebt") : QStringLiteral("tstpaymode"));
+        QVERIFY(added.isEmpty());
+        QCOMPARE(AcctList(*g)->Count(), accounts);
+    }
+
+    // Every instalment paid already: the loan is made with its repayments,
+    // nothing is left and no plan step or plan comes, even with the plan box
+    // ticked before the count was raised.
+    void everythingPaidMakesNoPlan()
+    {
+        struct TUnpin
+        {
+            ~TUnpin() { TDateTime::PinNow(std::nullopt); }
+        } unpin;
+        TDateTime::PinNow(TDateTime::Encode(2014, 3, 10));
+        VtTestBook book;
+        TGlobalObject *g = book.Global();
+        TAcctBasicItem *pay = AddCash(g, QStringLiteral("工资卡"));
+        QStringList steps;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizRightDebtForm *>(Wizard(dialog));
+            Next(w);
+            Type(w->edtname, QStringLiteral("借款"));
+            Next(w);
+            Type(w->vclloanamount, QStringLiteral("12000"));
+            w->vclloantimeunit->setCurrentText(QStringLiteral("月"));
+            TypeSpin(w->vclloantimenum, 12);
+            w->vclloanopendate->SetDate(TDateTime::Encode(2013, 1, 11));
+            Next(w);
+            w->vclpaymode->setCurrentIndex(2);
+            TypeSpin(w->vclpaytime, 11);
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstplan"));
+            w->vclsetupplan->click();
+            QVERIFY(PickAccount(w->vclautoacct, pay->ID()));
+            Back(w);
+            TypeSpin(w->vclpaytime, 12);
+            Next(w);
+            steps = w->VtWizard->PageSteps();
+            QCOMPARE(Page(w), QStringLiteral("tstfinish"));
+            Next(w);
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, 80);
+        QVERIFY(!steps.contains(QStringLiteral("tstplan")));
+        QCOMPARE(added.size(), 1);
+        const int id = added.first().toInt();
+        auto *item = dynamic_cast<TAcctRightDebtItem *>(AcctList(*g)->FindItemID(id));
+        QVERIFY(item);
+        QCOMPARE(item->LeftTimes(), 0);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE AcctIDA=:A AND TranType=:T"),
+                       {id, int(ttPeriodPay)}),
+                 12);
+        QCOMPARE(item->CalcBalance(TDateTime::Encode(2014, 3, 10)), Money());
+        QCOMPARE(Plans(g, id).size(), 0);
     }
 };
 VT_TEST_CLASS(TestRightDebtWizard)

@@ -148,6 +148,72 @@ private slots:
         }
     }
 
+    // The fund account the wizard names "X（资金账户）" passes the name check:
+    // with such an account in the book the settlement step is refused with
+    // the reason and nothing is made; an existing account may still be
+    // chosen. A negative opening balance is refused too.
+    void fundAccountRefusals_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QStringList>("errors");
+        const QStringList taken{QStringLiteral("已经有名为“股票丙（资金账户）”的账户了，请换一个账户名称，或选择“使用已有的账户”！")};
+        QTest::newRow("securities, name taken") << 20 << "" << taken;
+        QTest::newRow("fund, name taken") << 21 << "" << taken;
+        QTest::newRow("bank product, name taken") << 25 << "" << taken;
+        QTest::newRow("bond, name taken") << 22 << "" << taken;
+        QTest::newRow("gold, name taken") << 26 << "" << taken;
+        QTest::newRow("other investment, name taken") << 23 << "" << taken;
+        QTest::newRow("gold, opening -100") << 26 << "-100" << QStringList{QStringLiteral("开户余额不能为负数！")};
+        QTest::newRow("securities, opening -100") << 20 << "-100" << QStringList{QStringLiteral("开户余额不能为负数！")};
+    }
+    void fundAccountRefusals()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, opening);
+        QFETCH(QStringList, errors);
+        TGlobalObject *g = m_book->Global();
+        if (opening.isEmpty())
+            AddCash(g, QStringLiteral("股票丙（资金账户）"));
+        const int accountsBefore = AcctList(*g)->Count();
+        QStringList shown;
+        QString page;
+        bool existingAccepted = false;
+        TDialogScript script([&](QDialog &dialog) {
+            auto *w = qobject_cast<TAcctWizInvestBaseForm *>(Wizard(dialog));
+            QVERIFY(w);
+            Next(w);
+            Type(w->edtname, QStringLiteral("股票丙"));
+            Next(w);
+            QCOMPARE(Page(w), QStringLiteral("tstpayacct"));
+            Next(w);
+            if (Page(w) == QLatin1String("tstopenbalance")) {
+                Type(w->cetopenbalance, opening);
+                Next(w);
+            }
+            shown = w->ShownErrors();
+            page = Page(w);
+            if (opening.isEmpty()) {
+                // The account of that name may serve as the settlement account.
+                w->vclouter->click();
+                PickAccount(w->vclcashacct, m_book->AcctID(QStringLiteral("工资卡")));
+                Next(w);
+                existingAccepted = Page(w) == QLatin1String("tstfinish");
+            }
+            w->btncancel->click();
+        });
+        QStringList added;
+        ShowAddAccountWizard(added, type);
+        QCOMPARE(shown, errors);
+        QCOMPARE(page, opening.isEmpty() ? QStringLiteral("tstpayacct") : QStringLiteral("tstopenbalance"));
+        if (opening.isEmpty())
+            QVERIFY(existingAccepted);
+        QVERIFY(added.isEmpty());
+        QCOMPARE(AcctList(*g)->Count(), accountsBefore);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM AcctBasic WHERE AcctName='股票丙（资金账户）'")),
+                 opening.isEmpty() ? 1 : 0);
+    }
+
     // type, whether the existing-account radio is ticked without a pick
     void missingSettlementAccount_data()
     {
