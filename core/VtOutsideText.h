@@ -16,6 +16,7 @@ enum TVtDateForms : unsigned {
     vdfSeparated = 1, // y-m-d, y/m/d or y.m.d: one separator, used twice
     vdfCompact = 2,   // yyyymmdd: exactly eight digits
     vdfTime = 4,      // either, then blanks and h:mm or h:mm:ss
+    vdfChinese = 8,   // y年m月d日 (as a bank's printed statement writes it)
 };
 // The day (and time) a text names in the forms allowed, blanks around it
 // ignored; empty for any other text and for a day the calendar does not have

@@ -627,7 +627,15 @@ std::optional<TDateTime> VtReadOutsideDate(const QString &input, unsigned forms)
         return std::nullopt;
 
     int year = -1, month = -1, day = -1;
-    if (DigitsValue(date, 8, 8) >= 0) {
+    const qsizetype yearMark = date.indexOf(QChar(0x5E74)); // 年
+    if (yearMark >= 0 || date.endsWith(QChar(0x65E5))) {   // 日
+        const qsizetype monthMark = date.indexOf(QChar(0x6708)); // 月
+        if (!(forms & vdfChinese) || yearMark != 4 || monthMark <= yearMark || !date.endsWith(QChar(0x65E5)))
+            return std::nullopt;
+        year = DigitsValue(date.left(4), 4, 4);
+        month = DigitsValue(date.mid(yearMark + 1, monthMark - yearMark - 1), 1, 2);
+        day = DigitsValue(date.mid(monthMark + 1, date.size() - monthMark - 2), 1, 2);
+    } else if (DigitsValue(date, 8, 8) >= 0) {
         if (!(forms & vdfCompact))
             return std::nullopt;
         year = DigitsValue(date.left(4), 4, 4);

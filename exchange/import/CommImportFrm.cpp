@@ -296,6 +296,22 @@ void TCommImportForm::BuildPreviewPage()
     quoteLayout->addWidget(vclquotechar);
     delimitedRow->addWidget(quoteBox);
     layout->addWidget(pnldelimited);
+
+    // A workbook of several sheets: the sheet read, the first holding dated
+    // lines unless the user picks another.
+    pnlsheet = Named(new QWidget(tstpreview), "pnlsheet");
+    auto *sheetRow = new QHBoxLayout(pnlsheet);
+    sheetRow->setContentsMargins(0, 0, 0, 0);
+    auto *sheetLabel = new QLabel(QStringLiteral("工作表："), pnlsheet);
+    vclsheet = Named(new QComboBox(pnlsheet), "vclsheet");
+    sheetLabel->setBuddy(vclsheet);
+    sheetRow->addWidget(sheetLabel);
+    sheetRow->addWidget(vclsheet);
+    lblsheethint = Named(NewText(pnlsheet, QString(), "secondary"), "lblsheethint");
+    sheetRow->addWidget(lblsheethint, 1);
+    pnlsheet->setVisible(false);
+    layout->addWidget(pnlsheet);
+    connect(vclsheet, &QComboBox::activated, this, [this](int index) { ShowSheet(index); });
     connect(DelimitedGroup, &QButtonGroup::idClicked, this, [this] { ReSplitText(); });
     connect(vclotherdelimited, &QLineEdit::textEdited, this, [this] { ReSplitText(); });
     connect(vclquotechar, &QComboBox::activated, this, [this] { ReSplitText(); });
@@ -379,6 +395,9 @@ void TCommImportForm::BuildMatchPage()
     MatchButtons->AddButton(3, QStringLiteral("定义"));
     connect(MatchButtons, &TVtGridButtons::ButtonClick, this, [this](int, int row) { DefineFormula(row); });
     layout->addWidget(GridMatch, 1);
+    lblmatchhint = Named(NewText(tstmatch, QString()), "lblmatchhint");
+    lblmatchhint->setVisible(false);
+    layout->addWidget(lblmatchhint);
     cbxuserule = Named(new QCheckBox(QStringLiteral("设置高级转换规则"), tstmatch), "cbxuserule");
     layout->addWidget(cbxuserule);
 }

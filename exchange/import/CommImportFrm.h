@@ -121,6 +121,9 @@ public:
     QCheckBox *cbxissecu = nullptr;
 
     // --- 识别数据
+    QWidget *pnlsheet = nullptr;
+    QComboBox *vclsheet = nullptr;
+    QLabel *lblsheethint = nullptr;
     QWidget *pnldelimited = nullptr;
     QGroupBox *rgpdelimited = nullptr;
     QButtonGroup *DelimitedGroup = nullptr;
@@ -140,6 +143,8 @@ public:
     // --- 匹配字段
     VtGrid *GridMatch = nullptr;
     TVtGridButtons *MatchButtons = nullptr;
+    // What was proposed for 收入 and 支出, or why they are left to the user.
+    QLabel *lblmatchhint = nullptr;
     QCheckBox *cbxuserule = nullptr;
 
     // --- 转换规则
@@ -238,11 +243,16 @@ private:
     void PasteClipboard();
     // Fills the preview grid from rows of source cells.
     void PrepareGridPreview(const QList<QStringList> &rows);
+    // Shows one sheet of the workbook read (FSheets) in the preview, with its
+    // header and data rows found again.
+    void ShowSheet(int index);
+    void FindRows();
     void ReadSplitChoice();
     void SplitTextLines();
     void FindLastDataRow();
     void FindFirstDataRow();
     bool RowHasDate(int row) const;
+    bool CellHasDate(int col, int row) const;
     void CleanCells();
     void UpdateRowLimits();
     void SetAllPreviewChecks(bool checked);
@@ -257,6 +267,9 @@ private:
     QList<TCommRule> RulesOf(const VtGrid *grid) const;
     void SetRulesOf(VtGrid *grid, const QList<TCommRule> &rules);
 
+    // The sheets of the workbook read (one for a CSV file): names and rows.
+    QStringList FSheetNames;
+    QList<QList<QStringList>> FSheets;
     QString FTemplatePath;
     bool FTemplateRulesApplied = false;
     QStringList FSourceNames;

@@ -20,6 +20,7 @@
 #include "VtOjectCombo.h"
 #include "VtSheetFile.h"
 #include "VtTBXControlsEdit.h"
+#include "VtTheme.h"
 #include "VtThemeImport.h"
 #include "VtUtils.h"
 
@@ -261,7 +262,6 @@ bool TCommImportForm::LoadDataSource()
         return false;
     }
     TXTList.clear();
-    QList<QStringList> rows;
     if (usePaste) {
         FileType = QStringLiteral(".MEM");
         FileName.clear();
@@ -270,6 +270,10 @@ bool TCommImportForm::LoadDataSource()
         FileType = QLatin1Char('.') + QFileInfo(FileName).suffix().toUpper();
     }
     try {
+        FSheets.clear();
+        FSheetNames.clear();
+        vclsheet->clear();
+        pnlsheet->setVisible(false);
         if (IsSpreadsheet(FileType) || FileType == QLatin1String(".CSV")) {
             TVtSheetFile sheet;
             const bool ok = FileType == QLatin1String(".CSV") ? sheet.LoadCsvFile(FileName) : sheet.LoadFromFile(FileName);
@@ -277,18 +281,29 @@ bool TCommImportForm::LoadDataSource()
                 HintError(vclfilename, sheet.ErrorText());
                 return false;
             }
-            if (sheet.SheetCount() > 0)
-                for (int r = 1; r <= sheet.RowCount(0); ++r) {
+            int dated = -1;
+            for (int s = 0; s < sheet.SheetCount(); ++s) {
+                QList<QStringList> sheetRows;
+                for (int r = 1; r <= sheet.RowCount(s); ++r) {
                     QStringList cells;
-                    for (int c = 1; c <= sheet.ColCount(0); ++c)
-                        cells << sheet.Cell(0, r, c);
-                    rows << cells;
+                    for (int c = 1; c <= sheet.ColCount(s); ++c) {
+                        cells << sheet.Cell(s, r, c);
+                        if (dated < 0 && vtcomm::CommDate(cells.constLast()))
+                            dated = s;
+                    }
+                    sheetRows << cells;
                 }
+                FSheets << sheetRows;
+                FSheetNames << sheet.SheetName(s);
+            }
             pnldelimited->setVisible(false);
-            PrepareGridPreview(rows);
-            UpdateRowLimits();
-            if (IsSpreadsheet(FileType))
-                vcldataendrow->setValue(GridPreview->RowCount() - 1);
+            if (FSheets.size() > 1) {
+                vclsheet->addItems(FSheetNames);
+                pnlsheet->setVisible(true);
+            }
+            // A statement behind a cover sheet: the first sheet with dated lines.
+            ShowSheet(qMax(dated, 0));
+            return true;
         } else {
             QString text = pasted;
             if (!usePaste) {
@@ -312,12 +327,39 @@ bool TCommImportForm::LoadDataSource()
         HintError(vclfilename, VtExceptionMessage(e));
         return false;
     }
+    FindRows();
+    return true;
+}
+
+void TCommImportForm::FindRows()
+{
     FindLastDataRow();
     FindFirstDataRow();
     CleanCells();
     MarkHeaderRow();
     MarkDataRows();
-    return true;
+}
+
+void TCommImportForm::ShowSheet(int index)
+{
+    if (index < 0 || index >= FSheets.size()) {
+        PrepareGridPreview({});
+        FindRows();
+        return;
+    }
+    if (vclsheet->count() > index)
+        vclsheet->setCurrentIndex(index);
+    if (FSheets.size() > 1) {
+        QStringList others = FSheetNames;
+        others.removeAt(index);
+        lblsheethint->setText(QStringLiteral("工作簿共有%1个工作表，其它工作表：").arg(FSheets.size())
+                              + others.join(QStringLiteral("、")));
+    }
+    PrepareGridPreview(FSheets.at(index));
+    UpdateRowLimits();
+    if (IsSpreadsheet(FileType))
+        vcldataendrow->setValue(GridPreview->RowCount() - 1);
+    FindRows();
 }
 
 // --- 识别数据 ---------------------------------------------------------------------
@@ -362,21 +404,35 @@ void TCommImportForm::UpdateRowLimits()
     vcldataendrow->setMaximum(last);
 }
 
+bool TCommImportForm::CellHasDate(int col, int row) const
+{
+    const QString cell = GridPreview->Cells(col, row).trimmed();
+    // An account or card number is no date, however its digits fall.
+    return !cell.isEmpty() && vtcomm::CommDate(cell).has_value();
+}
+
 bool TCommImportForm::RowHasDate(int row) const
 {
-    for (int c = 1; c < GridPreview->ColCount(); ++c) {
-        const QString cell = GridPreview->Cells(c, row).trimmed();
-        // An account or card number is no date, however its digits fall.
-        if (!cell.isEmpty() && vtcomm::CommDate(cell))
+    for (int c = 1; c < GridPreview->ColCount(); ++c)
+        if (CellHasDate(c, row))
             return true;
-    }
     return false;
 }
 
 void TCommImportForm::FindLastDataRow()
 {
+    // A statement's dates stand in one column, the first dated one of its
+    // first line: the last line is the last row dated there, so a totals row
+    // or a print date below the table is no line.
+    int column = -1;
+    for (int r = 1; r < GridPreview->RowCount() && column < 0; ++r)
+        for (int c = 1; c < GridPreview->ColCount() && column < 0; ++c)
+            if (CellHasDate(c, r))
+                column = c;
+    if (column < 0)
+        return;
     for (int r = GridPreview->RowCount() - 1; r >= 1; --r)
-        if (RowHasDate(r)) {
+        if (CellHasDate(column, r)) {
             vcldataendrow->setValue(r);
             return;
         }
@@ -557,7 +613,6 @@ void TCommImportForm::AutoMatchFields()
                 return r;
         return -1;
     };
-    bool incomeFound = false;
     for (const TKeywords &entry : kKeywords) {
         if ((entry.Mode == kmSecu && !secu) || (entry.Mode == kmOrdinary && secu))
             continue;
@@ -580,20 +635,30 @@ void TCommImportForm::AutoMatchFields()
         if (label == QStringLiteral("帐户") && found.contains(QStringLiteral("余额")))
             continue;
         GridMatch->SetCells(2, row, found);
-        if (label == QStringLiteral("收入") || label == QStringLiteral("支出"))
-            incomeFound = true;
     }
-    if (secu || incomeFound)
+    lblmatchhint->clear();
+    lblmatchhint->setVisible(false);
+    if (secu)
         return;
-    // One amount column and no income or expense column: the column is
-    // signed, and giving it to both lets its sign say which (positive
-    // income, negative expense; VtCommBuildConfirm).
-    for (const QString &name : names)
-        if (name.contains(QStringLiteral("金额"))) {
-            GridMatch->SetCells(2, rowOf(QStringLiteral("收入")), name);
-            GridMatch->SetCells(2, rowOf(QStringLiteral("支出")), name);
-            return;
-        }
+    const int incomeRow = rowOf(QStringLiteral("收入"));
+    const int expenseRow = rowOf(QStringLiteral("支出"));
+    const QString income = GridMatch->Cells(2, incomeRow);
+    const QString expense = GridMatch->Cells(2, expenseRow);
+    // Two columns of their own, or one side alone, say the sides themselves.
+    if (income != expense)
+        return;
+    // One column for both, or none for either: whether it can say each
+    // line's side is read from the lines themselves.
+    int amount = income.isEmpty() ? -1 : int(names.indexOf(income));
+    for (int c = 0; c < names.size() && amount < 0 && income.isEmpty(); ++c)
+        if (names.at(c).contains(QStringLiteral("金额")))
+            amount = c;
+    const TCommAmountProposal proposal = VtCommProposeAmounts(Preview(), names, amount);
+    GridMatch->SetCells(2, incomeRow, proposal.Income);
+    GridMatch->SetCells(2, expenseRow, proposal.Expense);
+    lblmatchhint->setText(proposal.Note);
+    VtSetTextRole(lblmatchhint, proposal.LeftToUser ? QStringLiteral("warning") : QString());
+    lblmatchhint->setVisible(true);
 }
 
 void TCommImportForm::DefineFormula(int row)
@@ -700,6 +765,9 @@ void TCommImportForm::ApplyTemplateMatch()
     if (!LoadIni)
         return;
     // By position: the n-th entry fills match row n whatever its key says.
+    // What the match step proposed is the template's to say now.
+    lblmatchhint->clear();
+    lblmatchhint->setVisible(false);
     const QStringList keys = LoadIni->ReadSection(kMatch);
     for (int i = 0; i < keys.size() && i + 1 < GridMatch->RowCount(); ++i) {
         const QString value = LoadIni->ReadString(kMatch, keys.at(i), QString());

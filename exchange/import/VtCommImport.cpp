@@ -126,10 +126,106 @@ QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome)
         .arg(AAmountColumn);
 }
 
+namespace {
+
+// A text in the house quotes.
+QString Quoted(const QString &text)
+{
+    return QChar(0x201C) + text + QChar(0x201D);
+}
+
+// The flags a statement marks each line's side with, in pairs of the same
+// kind: the income word, then the expense word.
+const std::pair<const char *, const char *> kSideFlags[] = {
+    {"贷", "借"}, {"贷方", "借方"}, {"收", "支"}, {"收入", "支出"}, {"存", "取"}, {"存入", "支取"},
+};
+
+// "{iff(([列c]="w1") or ([列c]="w2"),[列h],"")}": the amount of column h when
+// column c holds one of the words.
+QString FlagFormula(int flagColumn, const QStringList &words, int amountColumn)
+{
+    QStringList tests;
+    for (const QString &word : words)
+        tests << QStringLiteral("([列%1]=\"%2\")").arg(flagColumn).arg(word);
+    return QStringLiteral("{iff(%1,[列%2],\"\")}").arg(tests.join(QStringLiteral(" or "))).arg(amountColumn);
+}
+
+} // namespace
+
+TCommAmountProposal VtCommProposeAmounts(const TCommPreview &preview, const QStringList &names, int amountColumn)
+{
+    TCommAmountProposal proposal;
+    const int first = std::max(preview.DataFromRow, 1);
+    const int last = std::min(preview.DataEndRow, int(preview.Rows.size()) - 1);
+    auto nameOf = [&](int column) {
+        const QString name = names.value(column).trimmed();
+        return name.isEmpty() ? QStringLiteral("列") + QString::number(column + 1) : name;
+    };
+    if (amountColumn < 0) {
+        proposal.LeftToUser = true;
+        proposal.Note = QStringLiteral("没有找到收入、支出或金额列：请为“收入”和“支出”选择源表字段，或点“定义”写公式。");
+        return proposal;
+    }
+    const QString amountName = nameOf(amountColumn);
+    for (int r = first; r <= last; ++r) {
+        const std::optional<Money> value = CommAmount(preview.Rows.at(r).value(amountColumn));
+        if (value && *value < Money()) {
+            proposal.Income = proposal.Expense = names.value(amountColumn);
+            proposal.Note = Quoted(amountName) + QStringLiteral("有正有负：正数记为收入，负数记为支出。");
+            return proposal;
+        }
+    }
+    int columns = 0;
+    for (int r = first; r <= last; ++r)
+        columns = std::max(columns, int(preview.Rows.at(r).size()));
+    for (int c = 0; c < columns; ++c) {
+        if (c == amountColumn)
+            continue;
+        QList<int> kinds; // the pairs met, in the order met
+        bool flags = true;
+        for (int r = first; r <= last && flags; ++r) {
+            const QString cell = preview.Rows.at(r).value(c).trimmed();
+            if (cell.isEmpty())
+                continue;
+            int kind = -1;
+            for (int k = 0; k < int(std::size(kSideFlags)) && kind < 0; ++k)
+                if (cell == QString::fromUtf8(kSideFlags[k].first) || cell == QString::fromUtf8(kSideFlags[k].second))
+                    kind = k;
+            flags = kind >= 0;
+            if (flags && !kinds.contains(kind))
+                kinds << kind;
+        }
+        if (!flags || kinds.isEmpty())
+            continue;
+        QStringList income, expense;
+        for (int k : kinds) {
+            income << QString::fromUtf8(kSideFlags[k].first);
+            expense << QString::fromUtf8(kSideFlags[k].second);
+        }
+        proposal.Income = FlagFormula(c + 1, income, amountColumn + 1);
+        proposal.Expense = FlagFormula(c + 1, expense, amountColumn + 1);
+        auto words = [](const QStringList &list) {
+            QStringList quoted;
+            for (const QString &word : list)
+                quoted << Quoted(word);
+            return quoted.join(QStringLiteral("或"));
+        };
+        proposal.Note = QStringLiteral("按") + Quoted(nameOf(c)) + QStringLiteral("分收支：") + words(income)
+                        + QStringLiteral("记为收入，") + words(expense) + QStringLiteral("记为支出。");
+        return proposal;
+    }
+    proposal.LeftToUser = true;
+    proposal.Note = Quoted(amountName)
+                    + QStringLiteral("没有负数，也没有借/贷之类的收支标志列，分不出收入和支出：请为“收入”和“支出”"
+                                     "选择源表字段，或点“定义”写公式。");
+    return proposal;
+}
+
 QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames)
 {
     static const QRegularExpression whole(QStringLiteral("^\\{iff\\((.+),\\[列\\s*(\\d+)\\],\"\"\\)\\}$"));
     static const QRegularExpression test(QStringLiteral("^\\(pos\\(\"([^\"]+)\",\\[列\\s*(\\d+)\\]\\)(>0|<=0)\\)$"));
+    static const QRegularExpression flag(QStringLiteral("^\\(\\[列\\s*(\\d+)\\]=\"([^\"]+)\"\\)$"));
     const QRegularExpressionMatch m = whole.match(ASource.trimmed());
     if (!m.hasMatch())
         return ASource;
@@ -139,6 +235,20 @@ QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames)
                                                                                      : QStringLiteral("列") + number;
     };
     const QString condition = m.captured(1);
+    // The flags of one column joined by or: "借贷标志为“贷”或“贷方”时取金额".
+    if (condition.startsWith(QStringLiteral("([列"))) {
+        QString column;
+        QStringList words;
+        for (const QString &part : condition.split(QStringLiteral(" or "))) {
+            const QRegularExpressionMatch t = flag.match(part.trimmed());
+            if (!t.hasMatch() || (!column.isEmpty() && t.captured(1) != column))
+                return ASource;
+            column = t.captured(1);
+            words << Quoted(t.captured(2));
+        }
+        return name(column) + QStringLiteral("为") + words.join(QStringLiteral("或")) + QStringLiteral("时取")
+               + name(m.captured(2));
+    }
     // One test, or tests all "contains" joined by or, or all "lacks" joined by and.
     const bool any = !condition.contains(QStringLiteral(" and "));
     const QStringList parts = condition.split(any ? QStringLiteral(" or ") : QStringLiteral(" and "));

@@ -132,10 +132,31 @@ QString VtCommEvalColumnFormula(const QString &formula, const QStringList &row);
 QString VtCommSignedAmountFormula(int AAmountColumn, bool AIncome);
 
 // A match source as the match grid shows it: a formula of the shape the
-// wizard writes (VtCommSignedAmountFormula) in words ("摘要或交易日期含“收入”
-// 时取交易金额"), naming columns by ANames ([列n] is ANames[n - 1], "列n"
+// wizard writes (VtCommSignedAmountFormula, VtCommProposeAmounts) in words
+// ("摘要或交易日期含“收入”时取交易金额", "借贷标志为“贷”时取交易金额"), naming columns by ANames ([列n] is ANames[n - 1], "列n"
 // beyond them); a source name and any other formula as they are.
 QString VtCommSourceCaption(const QString &ASource, const QStringList &ANames);
+
+// What the match step proposes for 收入 and 支出 when the header names one
+// amount column for both or none for either. amountColumn is that column's
+// preview index (-1 when there is none); names are the source names, for
+// the note.
+// - The column holds a negative amount on some data row: it is signed, and
+//   both take it (VtCommBuildConfirm splits it by its sign).
+// - Else another column holds nothing but the flags of one side or the other
+//   (借/贷, 借方/贷方, 收/支, 收入/支出, 存/取, 存入/支取; a bank writes 借 for
+//   money leaving the account): 收入 and 支出 become formulas taking the
+//   amount on their own flags.
+// - Else nothing is proposed: an always-positive amount cannot say its side.
+// Note says in words what was proposed, or why nothing was.
+struct TCommAmountProposal
+{
+    QString Income;
+    QString Expense;
+    QString Note;
+    bool LeftToUser = false;
+};
+TCommAmountProposal VtCommProposeAmounts(const TCommPreview &preview, const QStringList &names, int amountColumn);
 
 // The replace rules applied to one confirm row.
 void VtCommApplyReplaceRules(const QList<TCommRule> &rules, const QStringList &titles, QStringList &row);

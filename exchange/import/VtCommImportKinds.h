@@ -96,8 +96,9 @@ inline const TCommKind *CommKindOf(const QString &text)
 }
 
 // The forms the wizard reads a date cell in: what spreadsheets, bank exports
-// and pasted text write with the year first, with or without the time.
-inline constexpr unsigned kCommDateForms = vdfSeparated | vdfCompact | vdfTime;
+// and pasted text write with the year first (2015-01-08, 20150108,
+// 2015年1月8日), with or without the time.
+inline constexpr unsigned kCommDateForms = vdfSeparated | vdfCompact | vdfTime | vdfChinese;
 
 // A date cell; empty when it names no day.
 inline std::optional<TDateTime> CommDate(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "VtExchange.h"
 #include "VtError.h"
+#include "VtHtmlDocument.h"
 #include "VtXlsPrecheck.h"
 
 #include <QDate>
@@ -21,11 +22,25 @@ QString DisplayName(const QString &fileName)
     return QFileInfo(fileName).fileName();
 }
 
+const QByteArray kZipMagic("PK\x03\x04", 4);
+const QByteArray kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// A web page: markup from its first character (after a byte-order mark and
+// blanks) that opens a page or a table within the first bytes.
+bool LooksLikeHtml(const QByteArray &head)
+{
+    QByteArray text = head.toLower();
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    text = text.trimmed();
+    return text.startsWith('<') && (text.contains("<html") || text.contains("<table"));
+}
+
 // ---------------------------------------------------------------------------
 // CSV
 
 // Splits RFC 4180 text into records. A quote opens a quoted field only at
-// the field's start; inside it a doubled quote is one quote. A quote left
+// the field's start, and so does ="; inside it a doubled quote is one quote. A quote left
 // open at the end is an error, since it would swallow the rest of the file
 // into one cell. maxRecords > 0 stops early (delimiter detection).
 bool SplitCsv(const QString &text, QChar delim, std::vector<QStringList> &records, QString &error, int maxRecords = 0)
@@ -75,6 +90,15 @@ bool SplitCsv(const QString &text, QChar delim, std::vector<QStringList> &record
             quoted = true;
             fieldStarted = true;
             quoteLine = line;
+        } else if (ch == u'=' && i + 1 < n && text.at(i + 1) == u'"' && field.trimmed().isEmpty()) {
+            // ="…" is how banks keep a spreadsheet from reading a cell as a
+            // number (dropping a date's or an account's digits): a
+            // spreadsheet shows the text inside, and so is it read here.
+            field.clear();
+            quoted = true;
+            fieldStarted = true;
+            quoteLine = line;
+            ++i;
         } else {
             fieldStarted = true;
             field += ch;
@@ -602,6 +626,10 @@ bool TXlsxReader::Read(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return Fail(QStringLiteral("文件是空的"));
+    // A workbook saved with a password is a compound document holding the
+    // enciphered package: it is protected, not foreign.
+    if (bytes.startsWith(kCompoundMagic) && VtCheckXlsBytes(bytes).Verdict == TVtXlsVerdict::Protected)
+        return Fail(QStringLiteral("工作簿有密码保护"));
     if (!bytes.startsWith("PK"))
         return Fail(QStringLiteral("不是 Excel 工作簿（.xlsx）"));
     zip_error_t error;
@@ -734,12 +762,59 @@ bool TVtSheetFile::LoadFromFile(const QString &fileName)
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == u"csv")
         return LoadCsvFile(fileName);
-    if (ext == u"xls")
-        return LoadXlsFile(fileName);
-    if (ext == u"xlsx")
+    if (ext != u"xls" && ext != u"xlsx") {
+        Clear();
+        return Fail(QStringLiteral("不支持的文件类型：%1").arg(DisplayName(fileName)));
+    }
+    // A workbook is read for what it is, whatever its name says: banks hand
+    // out .xlsx workbooks named .xls and web pages saved as .xls.
+    QByteArray head;
+    {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(4096);
+    }
+    if (head.startsWith(kZipMagic))
         return LoadXlsxFile(fileName);
+    if (head.startsWith(kCompoundMagic))
+        return LoadXlsFile(fileName);
+    if (LooksLikeHtml(head))
+        return LoadHtmlFile(fileName);
+    // Neither: the reader its name asks for says why not.
+    return ext == u"xls" ? LoadXlsFile(fileName) : LoadXlsxFile(fileName);
+}
+
+bool TVtSheetFile::LoadHtmlFile(const QString &fileName)
+{
+    QByteArray bytes;
+    return ReadWhole(fileName, bytes) && LoadHtml(bytes, DisplayName(fileName));
+}
+
+bool TVtSheetFile::LoadHtml(const QByteArray &bytes, const QString &sourceName)
+{
     Clear();
-    return Fail(QStringLiteral("不支持的文件类型：%1").arg(DisplayName(fileName)));
+    if (!CheckSize(bytes.size(), sourceName))
+        return false;
+    TVtHtmlDocument page;
+    if (!page.Load(bytes))
+        return Fail(QStringLiteral("文件“%1”无法读取：%2").arg(sourceName, page.ErrorText()));
+    const QList<QList<QStringList>> tables = page.Tables();
+    for (int t = 0; t < tables.size(); ++t) {
+        const QList<QStringList> &rows = tables.at(t);
+        if (rows.size() > MaxRows)
+            return Fail(QStringLiteral("文件“%1”超过 %2 行").arg(sourceName).arg(MaxRows));
+        TSheet &sheet = AddSheet(QStringLiteral("表格%1").arg(t + 1));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c)
+                if (!SetCell(sheet, r + 1, c + 1, rows.at(r).at(c)))
+                    return false;
+            sheet.Cols = qMax(sheet.Cols, int(rows.at(r).size()));
+        }
+        sheet.Rows = int(rows.size());
+    }
+    if (FSheets.empty())
+        return Fail(QStringLiteral("文件“%1”无法读取：网页中没有表格").arg(sourceName));
+    return true;
 }
 
 bool TVtSheetFile::ReadWhole(const QString &fileName, QByteArray &bytes)
@@ -831,7 +906,7 @@ bool TVtSheetFile::LoadXlsFile(const QString &fileName)
             return fail(QStringLiteral("文件是空的"));
         // A web page or text saved under this name is caught before the
         // library looks at it.
-        if (!bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+        if (!bytes.startsWith(kCompoundMagic))
             return fail(QStringLiteral("不是 Excel 97-2003 工作簿（.xls）"));
         // The library trusts the lengths the file declares; a workbook whose
         // structures or strings run past their bounds never reaches it.

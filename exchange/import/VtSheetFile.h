@@ -3,15 +3,19 @@
 // would read in it. The import wizard previews and converts these cells; the
 // sync plug-ins read the banks' detail files through the same class.
 //
-// Formats, chosen by the file's extension:
+// Formats (LoadFromFile takes a workbook for what its bytes are):
 // - ".csv" (and LoadCsv for other text): RFC 4180 fields, the delimiter
-//   (comma, semicolon or tab) taken from the first lines; the text decoded by
+//   (comma, semicolon or tab) taken from the first lines; a field written
+//   ="…" (blanks before it allowed), as banks guard cells for Excel, is the
+//   text inside, as a spreadsheet shows it; the text decoded by
 //   its byte-order mark, else as UTF-8 when valid, else as GB18030, strictly.
 //   One sheet named after the file.
 // - ".xls": Excel 97-2003 (BIFF) workbooks through FreeXL, once
 //   VtCheckXlsBytes (VtXlsPrecheck.h) has found every length the file
 //   declares within its bounds.
-// - ".xlsx": Office Open XML workbooks, read from the zip here.
+// - ".xlsx": Office Open XML workbooks, read from the zip here; one saved
+//   with a password (a compound document) is refused as protected.
+// - web pages (a bank's "Excel" download is often one): every table a sheet.
 //
 // Cell text: whole numbers without a decimal part ("20141113"), other
 // numbers in their shortest form of at most 15 significant digits with "."
@@ -41,9 +45,15 @@ public:
     static constexpr int MaxRows = 1048576;
     static constexpr int MaxCols = 16384;
 
-    // Loads by extension (letter case ignored); false with ErrorText() set
-    // for an unknown extension or a refused file.
+    // Loads a ".csv" as CSV; a ".xls" or ".xlsx" by what its bytes are (an
+    // .xlsx, an .xls or a web page, whichever name it has); false with
+    // ErrorText() set for another extension or a refused file.
     bool LoadFromFile(const QString &fileName);
+    // A web page: each of its tables, in page order, is a sheet ("表格1",
+    // ...), each cell its text as a browser shows it (TVtHtmlDocument). A
+    // page without a table is refused.
+    bool LoadHtmlFile(const QString &fileName);
+    bool LoadHtml(const QByteArray &bytes, const QString &sourceName);
     bool LoadCsvFile(const QString &fileName);
     bool LoadXlsFile(const QString &fileName);
     bool LoadXlsxFile(const QString &fileName);

@@ -50,8 +50,11 @@ public:
         qint64 Size = 0;
     };
     std::vector<TStream> WorkbookStreams() const;
+    // Whether a stream entry has the name (letter case ignored).
+    bool HasStream(const QString &name) const;
 
 private:
+    QString EntryName(qint64 at) const;
     const QByteArray &B;
     qint64 SectorSize = 512;
     quint32 SectorCount = 0;
@@ -193,6 +196,29 @@ QByteArray TCompoundFile::Sectors(const std::vector<quint32> &chain, bool whole,
     return out;
 }
 
+// The name up to its length or its first NUL, whichever comes first.
+QString TCompoundFile::EntryName(qint64 at) const
+{
+    QString name;
+    for (int c = 0; c < U16(Directory, at + 0x40) / 2; ++c) {
+        const QChar ch(U16(Directory, at + 2 * c));
+        if (ch.isNull())
+            break;
+        name.append(ch);
+    }
+    return name;
+}
+
+bool TCompoundFile::HasStream(const QString &wanted) const
+{
+    const qint64 entries = Directory.size() / DirEntrySize;
+    for (qint64 i = 1; i < entries; ++i)
+        if (quint8(Directory[i * DirEntrySize + 0x42]) == 2
+            && EntryName(i * DirEntrySize).compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 std::vector<TCompoundFile::TStream> TCompoundFile::WorkbookStreams() const
 {
     std::vector<TStream> streams;
@@ -201,14 +227,7 @@ std::vector<TCompoundFile::TStream> TCompoundFile::WorkbookStreams() const
         const qint64 at = i * DirEntrySize;
         if (quint8(Directory[at + 0x42]) != 2)
             continue;
-        // The name up to its length or its first NUL, whichever comes first.
-        QString name;
-        for (int c = 0; c < U16(Directory, at + 0x40) / 2; ++c) {
-            const QChar ch(U16(Directory, at + 2 * c));
-            if (ch.isNull())
-                break;
-            name.append(ch);
-        }
+        const QString name = EntryName(at);
         if (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0
             && name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0)
             continue;
@@ -495,6 +514,9 @@ TVtXlsCheck VtCheckXlsBytes(const QByteArray &bytes)
     try {
         TCompoundFile file(bytes);
         file.Open();
+        // An .xlsx saved with a password: the package enciphered inside.
+        if (file.HasStream(QStringLiteral("EncryptedPackage")))
+            return {TVtXlsVerdict::Protected, QString()};
         for (const TCompoundFile::TStream &stream : file.WorkbookStreams()) {
             TBiffCheck biff(stream);
             if (!biff.Run())

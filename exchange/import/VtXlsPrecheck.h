@@ -21,6 +21,9 @@
 // with a password (FILEPASS) is answered as such: its records after that are
 // enciphered and cannot be checked.
 //
+// A compound document holding an "EncryptedPackage" stream is an Office Open
+// XML workbook saved with a password: answered as protected.
+//
 // Only what would make a reader overrun is refused; anything the format
 // merely leaves odd is left to the library.
 #pragma once

@@ -5,7 +5,10 @@
 #include "VtDetailXml.h"
 #include "VtError.h"
 #include "VtExchange.h"
+#include "VtOutsideText.h"
 #include "VtSheetFile.h"
+
+#include <QRegularExpression>
 
 namespace quilmor {
 
@@ -450,6 +453,17 @@ void VtParseAbcSheet(const TVtSheetFile &file, const TBankRowSink &write)
         QStringList row;
         for (int c = 1; c <= 10; ++c)
             row << file.Cell(0, r, c);
+        // The bank writes its date and time as digits; a sheet saved again by
+        // a spreadsheet holds them as date and time cells, which read as
+        // "2015-01-05" and "09:30:15": taken as the same day and time.
+        if (const std::optional<TDateTime> day = VtReadOutsideDate(row.at(0), vdfSeparated | vdfTime)) {
+            row[0] = day->Date().toString(QStringLiteral("yyyyMMdd"));
+            if (day->HasTime() && row.at(1).trimmed().isEmpty())
+                row[1] = day->Time().toString(QStringLiteral("HHmmss"));
+        }
+        static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
+        if (const QRegularExpressionMatch m = clock.match(row.at(1).trimmed()); m.hasMatch())
+            row[1] = m.captured(1).rightJustified(2, QLatin1Char('0')) + m.captured(2) + m.captured(3);
         try {
             write(row);
         } catch (const EVtError &e) {

@@ -135,7 +135,8 @@ bool VtParseBankCommLines(const QStringList &lines, const TBankRowSink &write);
 // 中国银行: tab fields from line 2, empty fields kept.
 bool VtParseBocLines(const QStringList &lines, const TBankRowSink &write);
 // 中国农业银行: the first sheet's columns A to J from row 4 to the first
-// row whose column A is empty.
+// row whose column A is empty. A date cell (or a date text "2015-01-05") in A
+// is the bank's "20150105", a time cell in B its "093015".
 void VtParseAbcSheet(const TVtSheetFile &file, const TBankRowSink &write);
 
 } // namespace quilmor

@@ -234,6 +234,16 @@ private slots:
         QTest::newRow("year 0") << "0000-01-01" << all << "";
         QTest::newRow("full-width digits") << QStringLiteral("２０１２-０５-０６") << all << "";
         QTest::newRow("empty") << "" << all << "";
+        const int chinese = vdfChinese | vdfTime;
+        QTest::newRow("chinese") << QStringLiteral("2015年1月8日") << chinese << "2015-01-08 00:00:00";
+        QTest::newRow("chinese two digits, time")
+            << QStringLiteral("2015年01月18日 9:05") << chinese << "2015-01-18 09:05:00";
+        QTest::newRow("chinese not allowed") << QStringLiteral("2015年1月8日") << all << "";
+        QTest::newRow("chinese without the day mark") << QStringLiteral("2015年1月8") << chinese << "";
+        QTest::newRow("chinese month 13") << QStringLiteral("2015年13月8日") << chinese << "";
+        QTest::newRow("chinese two-digit year") << QStringLiteral("15年1月8日") << chinese << "";
+        QTest::newRow("chinese without a month") << QStringLiteral("2015年8日") << chinese << "";
+        QTest::newRow("chinese with text inside") << QStringLiteral("2015年1月x8日") << chinese << "";
     }
     void outsideDate()
     {

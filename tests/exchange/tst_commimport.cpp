@@ -174,6 +174,13 @@ private slots:
                                                   << QStringLiteral("列1、列2或列3含“收入”时取列5");
         QTest::newRow("one test") << QStringLiteral("{iff((pos(\"支出\",[列2])<=0),[列4],\"\")}") << names
                                   << QStringLiteral("摘要不含“支出”时取列4");
+        QTest::newRow("flag") << QStringLiteral("{iff(([列2]=\"贷\"),[列3],\"\")}") << names
+                              << QStringLiteral("摘要为“贷”时取金额");
+        QTest::newRow("two flags") << QStringLiteral("{iff(([列2]=\"借\") or ([列2]=\"借方\"),[列3],\"\")}") << names
+                                   << QStringLiteral("摘要为“借”或“借方”时取金额");
+        QTest::newRow("flags of two columns stay raw")
+            << QStringLiteral("{iff(([列1]=\"借\") or ([列2]=\"借\"),[列3],\"\")}") << names
+            << QStringLiteral("{iff(([列1]=\"借\") or ([列2]=\"借\"),[列3],\"\")}");
         QTest::newRow("a source name") << QStringLiteral("摘要") << names << QStringLiteral("摘要");
         QTest::newRow("a formula of the user's") << QStringLiteral("{[列3]*-1}") << names << QStringLiteral("{[列3]*-1}");
         QTest::newRow("mixed tests stay raw")
@@ -471,6 +478,99 @@ private slots:
             Ordinary());
         QCOMPARE(Cell(c, 0, QStringLiteral("收入")), income);
         QCOMPARE(Cell(c, 0, QStringLiteral("支出")), expense);
+    }
+
+    // What the match step proposes for one amount column (or none), judged
+    // by where each line's amount lands in the confirm table: a flag column
+    // of 借/贷 (and their kin) decides the side, a column with negatives is
+    // signed, and an always-positive column with no flags is left to the
+    // user rather than all taken as income.
+    void proposeAmounts_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("amountColumn");
+        QTest::addColumn<QString>("sides"); // per line "收入amount" or "支出amount", or "-" for neither
+        QTest::addColumn<bool>("leftToUser");
+        QTest::addColumn<QString>("note");
+        const QString header = QStringLiteral("交易日期|摘要|借贷标志|金额");
+        QTest::newRow("借/贷 flags")
+            << header
+            << QStringList{QStringLiteral("2015-01-05|超市|借|230.40"), QStringLiteral("2015-01-06|工资|贷|8,000.00"),
+                           QStringLiteral("2015-01-07|还信用卡|借|1500"), QStringLiteral("2015-01-08|利息|贷|0.55")}
+            << 3 << QStringLiteral("支出230.4;收入8,000.00;支出1500;收入0.55") << false
+            << QStringLiteral("按“借贷标志”分收支：“贷”记为收入，“借”记为支出。");
+        QTest::newRow("借方/贷方 with a blank flag")
+            << header
+            << QStringList{QStringLiteral("2015-01-05|超市|借方|230.40"), QStringLiteral("2015-01-06|冲正||5"),
+                           QStringLiteral("2015-01-07|退款|贷方|12")}
+            << 3 << QStringLiteral("支出230.4;-;收入12") << false
+            << QStringLiteral("按“借贷标志”分收支：“贷方”记为收入，“借方”记为支出。");
+        QTest::newRow("收入/支出 flags before the amount")
+            << QStringLiteral("日期|收支|交易金额|备注")
+            << QStringList{QStringLiteral("2015-01-05|支出|30|午饭"), QStringLiteral("2015-01-06|收入|200|红包")}
+            << 2 << QStringLiteral("支出30;收入200") << false
+            << QStringLiteral("按“收支”分收支：“收入”记为收入，“支出”记为支出。");
+        QTest::newRow("only expense flags")
+            << header << QStringList{QStringLiteral("2015-01-05|超市|借|10"), QStringLiteral("2015-01-06|药店|借|20")}
+            << 3 << QStringLiteral("支出10;支出20") << false
+            << QStringLiteral("按“借贷标志”分收支：“贷”记为收入，“借”记为支出。");
+        QTest::newRow("signed column")
+            << QStringLiteral("交易日期|摘要|交易金额")
+            << QStringList{QStringLiteral("2015-01-05|超市|-230.40"), QStringLiteral("2015-01-06|工资|8000")} << 2
+            << QStringLiteral("支出230.40;收入8000") << false
+            << QStringLiteral("“交易金额”有正有负：正数记为收入，负数记为支出。");
+        QTest::newRow("a negative beats a flag column")
+            << header
+            << QStringList{QStringLiteral("2015-01-05|超市|借|-230.40"), QStringLiteral("2015-01-06|工资|贷|8000")}
+            << 3 << QStringLiteral("支出230.40;收入8000") << false
+            << QStringLiteral("“金额”有正有负：正数记为收入，负数记为支出。");
+        QTest::newRow("always positive, no flags")
+            << QStringLiteral("交易日期|摘要|金额")
+            << QStringList{QStringLiteral("2015-01-05|超市|230.40"), QStringLiteral("2015-01-06|工资|8000")} << 2
+            << QStringLiteral("-;-") << true
+            << QStringLiteral("“金额”没有负数，也没有借/贷之类的收支标志列，分不出收入和支出：请为“收入”和“支出”"
+                              "选择源表字段，或点“定义”写公式。");
+        QTest::newRow("a flag among other words is no flag column")
+            << header
+            << QStringList{QStringLiteral("2015-01-05|超市|借|230.40"), QStringLiteral("2015-01-06|工资|转账|8000")}
+            << 3 << QStringLiteral("-;-") << true
+            << QStringLiteral("“金额”没有负数，也没有借/贷之类的收支标志列，分不出收入和支出：请为“收入”和“支出”"
+                              "选择源表字段，或点“定义”写公式。");
+        QTest::newRow("no amount column")
+            << QStringLiteral("交易日期|摘要") << QStringList{QStringLiteral("2015-01-05|超市")} << -1
+            << QStringLiteral("-") << true
+            << QStringLiteral("没有找到收入、支出或金额列：请为“收入”和“支出”选择源表字段，或点“定义”写公式。");
+    }
+    void proposeAmounts()
+    {
+        QFETCH(QString, header);
+        QFETCH(QStringList, rows);
+        QFETCH(int, amountColumn);
+        QFETCH(QString, sides);
+        QFETCH(bool, leftToUser);
+        QFETCH(QString, note);
+        const TCommPreview p = Preview(header, rows);
+        const TCommAmountProposal proposal = VtCommProposeAmounts(p, Split(header), amountColumn);
+        QCOMPARE(proposal.LeftToUser, leftToUser);
+        QCOMPARE(proposal.Note, note);
+        QList<TCommMatch> match = OrdinaryMatch(QStringLiteral("日期=") + Split(header).at(0));
+        for (TCommMatch &m : match) {
+            if (m.Target == QStringLiteral("收入"))
+                m.Source = proposal.Income;
+            if (m.Target == QStringLiteral("支出"))
+                m.Source = proposal.Expense;
+        }
+        const TCommConfirm c = VtCommBuildConfirm(p, match, TCommRules(), Ordinary());
+        QStringList landed;
+        for (int r = 0; r < c.Rows.size(); ++r) {
+            const QString income = Cell(c, r, QStringLiteral("收入"));
+            const QString expense = Cell(c, r, QStringLiteral("支出"));
+            QVERIFY2(income.isEmpty() || expense.isEmpty(), qPrintable(income + QLatin1Char('/') + expense));
+            landed << (!income.isEmpty() ? QStringLiteral("收入") + income
+                                         : !expense.isEmpty() ? QStringLiteral("支出") + expense : QStringLiteral("-"));
+        }
+        QCOMPARE(landed.join(QLatin1Char(';')), sides);
     }
 
     // A statement with one signed column through the run: salary and

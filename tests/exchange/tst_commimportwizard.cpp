@@ -186,37 +186,53 @@ QString TemplateText()
         "[RULE]\r\nNEWCATE=1\r\n[MODE]\r\nINMODE=2\r\nISSECU=0\r\n");
 }
 
-// A one-sheet workbook of inline strings and numbers, rows of cells.
-QByteArray StatementXlsx(const QList<QStringList> &rows)
+using TSheetRows = QList<QStringList>;
+
+// A workbook of named sheets of inline strings and numbers, rows of cells.
+QByteArray WorkbookXlsx(const QList<QPair<QString, TSheetRows>> &sheets)
 {
-    QByteArray data;
-    for (int r = 0; r < rows.size(); ++r) {
-        data += "<row r=\"" + QByteArray::number(r + 1) + "\">";
-        for (const QString &cell : rows.at(r)) {
-            bool number = false;
-            cell.toDouble(&number);
-            if (number)
-                data += "<c><v>" + cell.toUtf8() + "</v></c>";
-            else
-                data += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
-        }
-        data += "</row>";
-    }
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    return ZipBytes(
-        {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
-         {QStringLiteral("_rels/.rels"),
-          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-          "Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {QStringLiteral("xl/workbook.xml"), "<workbook " + ns + " xmlns:r=\"" + rel
-                                                  + "\"><sheets><sheet name=\"流水\" sheetId=\"1\" "
-                                                    "r:id=\"rId1\"/></sheets></workbook>"},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-          "Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-         {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet " + ns + "><sheetData>" + data
-                                                           + "</sheetData></worksheet>"}});
+    QList<QPair<QString, QByteArray>> parts{
+        {QStringLiteral("[Content_Types].xml"), "<Types/>"},
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"}};
+    QByteArray listed, rels;
+    for (int s = 0; s < sheets.size(); ++s) {
+        const QByteArray n = QByteArray::number(s + 1);
+        listed += "<sheet name=\"" + sheets.at(s).first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n
+                + ".xml\"/>";
+        QByteArray data;
+        const TSheetRows &rows = sheets.at(s).second;
+        for (int r = 0; r < rows.size(); ++r) {
+            data += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+            for (const QString &cell : rows.at(r)) {
+                bool number = false;
+                cell.toDouble(&number);
+                if (number)
+                    data += "<c><v>" + cell.toUtf8() + "</v></c>";
+                else
+                    data += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
+            }
+            data += "</row>";
+        }
+        parts << qMakePair(QStringLiteral("xl/worksheets/sheet%1.xml").arg(s + 1),
+                           "<worksheet " + ns + "><sheetData>" + data + "</sheetData></worksheet>");
+    }
+    parts << qMakePair(QStringLiteral("xl/workbook.xml"),
+                       "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>" + listed + "</sheets></workbook>")
+          << qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels
+                           + "</Relationships>");
+    return ZipBytes(parts);
+}
+
+// A one-sheet workbook of inline strings and numbers, rows of cells.
+QByteArray StatementXlsx(const TSheetRows &rows)
+{
+    return WorkbookXlsx({{QStringLiteral("流水"), rows}});
 }
 
 } // namespace
@@ -747,16 +763,47 @@ private:
         return csv;
     }
 
-    // A source file through the first steps, on the confirm step.
-    void ToConfirm(TWizard &w, const QString &file)
+    // A source file chosen through the file dialog and read.
+    static void ChooseFile(TWizard &w, const QString &file)
     {
         TFileDialogScript files([](QDialog &d) { return d.result(); }, file);
         QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
         w.Next();
+    }
+
+    // A source file through the first steps, on the match step.
+    static void ToMatchStep(TWizard &w, const QString &file)
+    {
+        ChooseFile(w, file);
         w.ChooseAccount(QStringLiteral("现金"));
         w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+    }
+
+    // A source file through the first steps, on the confirm step.
+    void ToConfirm(TWizard &w, const QString &file)
+    {
+        ToMatchStep(w, file);
         w.Next();
         QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+    }
+
+    // The records of the last import, by date: "type debit credit", with
+    // the date before them when asked.
+    QStringList LastBatch(bool withDate = false)
+    {
+        QStringList booked;
+        TVtQueryPtr q = m_fixture->Global()->OpenSql(
+            QStringLiteral("SELECT r.TranDate,r.TranType,r.DebitA,r.CreditA FROM TranRecord r JOIN SyncDetail d"
+                           " ON d.TranID=r.TranID WHERE d.SyncID=(SELECT MAX(SyncID) FROM SyncMaster)"
+                           " ORDER BY r.TranDate,r.TranID"));
+        for (q->First(); !q->Eof(); q->Next())
+            booked << (withDate ? VarToDateStr(q->Fields(0).Value()) + QLatin1Char(' ') : QString())
+                          + VtEnumName(TTranType(NullToInt(q->Fields(1).Value()))) + QLatin1Char(' ')
+                          + NullToCurr(q->Fields(2).Value()).ToString() + QLatin1Char(' ')
+                          + NullToCurr(q->Fields(3).Value()).ToString();
+        m_fixture->Global()->CloseSql(q);
+        return booked;
     }
 
     static int ColumnTitled(const VtGrid *grid, const QString &title)
@@ -1118,12 +1165,7 @@ private slots:
                                      "2014-09-03,利息,0.55\r\n"
                                      "2014-09-04,冲正,--\r\n"));
         TWizard w(m_dir.filePath(QStringLiteral("signed")));
-        TFileDialogScript files([](QDialog &d) { return d.result(); }, csv);
-        QTest::mouseClick(w.form->vclfilename->ComboButton(), Qt::LeftButton);
-        w.Next();
-        w.ChooseAccount(QStringLiteral("现金"));
-        w.Next();
-        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        ToMatchStep(w, csv);
         QCOMPARE(w.MatchSource(QStringLiteral("收入")), QStringLiteral("交易金额"));
         QCOMPARE(w.MatchSource(QStringLiteral("支出")), QStringLiteral("交易金额"));
         w.Next();
@@ -1135,17 +1177,178 @@ private slots:
         QCOMPARE(w.form->lblresult->text(),
                  QStringLiteral("共有4笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5000.55，支出合计：200"));
         QCOMPARE(w.form->GridResult->Cells(2, 4), QStringLiteral("未导入：金额为空"));
-        QStringList booked;
-        TVtQueryPtr q = m_fixture->Global()->OpenSql(
-            QStringLiteral("SELECT r.TranType,r.DebitA,r.CreditA FROM TranRecord r JOIN SyncDetail d ON d.TranID=r.TranID"
-                           " WHERE d.SyncID=(SELECT MAX(SyncID) FROM SyncMaster) ORDER BY r.TranDate"));
-        for (q->First(); !q->Eof(); q->Next())
-            booked << VtEnumName(TTranType(NullToInt(q->Fields(0).Value()))) + QLatin1Char(' ')
-                          + NullToCurr(q->Fields(1).Value()).ToString() + QLatin1Char(' ')
-                          + NullToCurr(q->Fields(2).Value()).ToString();
-        m_fixture->Global()->CloseSql(q);
-        QCOMPARE(booked, QStringList({QStringLiteral("ttIncome 5000 0"), QStringLiteral("ttExpense 0 200"),
+        QCOMPARE(LastBatch(), QStringList({QStringLiteral("ttIncome 5000 0"), QStringLiteral("ttExpense 0 200"),
                                       QStringLiteral("ttIncome 0.55 0")}));
+    }
+
+    // Statements as banks hand them out, through the whole wizard as
+    // proposed: cells guarded for Excel, the statement behind a cover sheet,
+    // an .xlsx and a web page each named .xls, a totals row and a print date
+    // below the table, dates written 2015年1月8日. Each line is booked on its
+    // day and side, and nothing else is counted.
+    void statementFiles_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("sheet"); // the sheet offered first; empty for a single sheet
+        QTest::addColumn<QStringList>("booked");
+        // Each file's lines in a year of their own, so no file repeats another's.
+        int year = 2015;
+        auto y = [&year](QString text) { return text.replace(QStringLiteral("2015"), QString::number(year)); };
+        auto two = [&] {
+            return QStringList{y(QStringLiteral("2015-01-05 ttIncome 1234.5 0")), y(QStringLiteral("2015-01-08 ttExpense 0 30"))};
+        };
+        auto table = [&] {
+            return TSheetRows{{"交易日期", "摘要", "收入", "支出"},
+                              {y(QStringLiteral("2015-01-05")), "工资", "1,234.50", ""},
+                              {y(QStringLiteral("2015-01-08")), "午饭", "", "30.00"}};
+        };
+        QTest::newRow("guarded cells")
+            << "guarded.csv"
+            << VtEncodeGB18030(y(QStringLiteral("=\"交易日期\",=\"摘要\",=\"收入\",=\"支出\"\r\n"
+                                                "=\"20150105\",=\"工资\",=\"1,234.50\",=\"\"\r\n"
+                                                "=\"\t20150108\",=\"午饭\",,=\"30.00\"\r\n")))
+            << QString() << two();
+        ++year;
+        QTest::newRow("guarded lines under a plain header")
+            << "partly.csv"
+            << VtEncodeGB18030(y(QStringLiteral("账号,6222021234567890\r\n交易日期,摘要,收入,支出\r\n"
+                                                "=\"20150105\",工资,=\"1,234.50\",\r\n"
+                                                "=\"20150108\",午饭,,=\"30.00\"\r\n")))
+            << QString() << two();
+        ++year;
+        QTest::newRow("statement behind a cover sheet")
+            << "sheets.xlsx"
+            << WorkbookXlsx({{QStringLiteral("说明"), {{"本对账单仅供参考"}, {"账户", "工资卡"}}},
+                             {QStringLiteral("流水"), table()},
+                             {QStringLiteral("汇总"), {{"合计", "1204.50"}}}})
+            << QStringLiteral("流水") << two();
+        ++year;
+        QTest::newRow("xlsx named .xls") << "xlsx.xls" << StatementXlsx(table()) << QString() << two();
+        ++year;
+        QTest::newRow("web page named .xls")
+            << "page.xls"
+            << VtEncodeGB18030(y(QStringLiteral(
+                   "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body>"
+                   "<table><tr><td>账户明细查询</td></tr></table>"
+                   "<table><tr><th>交易日期</th><th>摘要</th><th>收入</th><th>支出</th></tr>"
+                   "<tr><td>2015-01-05</td><td>工资</td><td>1,234.50</td><td>&nbsp;</td></tr>"
+                   "<tr><td>2015-01-08</td><td>午饭</td><td></td><td>30.00</td></tr></table></body></html>")))
+            << QStringLiteral("表格2") << two();
+        ++year;
+        QTest::newRow("totals and print date below the table")
+            << "totals.csv"
+            << VtEncodeGB18030(y(QStringLiteral("交易日期,摘要,收入,支出\r\n2015-01-05,工资,\"1,234.50\",\r\n"
+                                                "2015-01-08,午饭,,30.00\r\n合计,,\"1,234.50\",30.00\r\n"
+                                                "打印日期,2015-01-20,,\r\n")))
+            << QString() << two();
+        ++year;
+        QTest::newRow("dates written in characters")
+            << "chinese.csv"
+            << VtEncodeGB18030(y(QStringLiteral("交易日期,摘要,收入,支出\r\n2015年1月5日,工资,\"1,234.50\",\r\n"
+                                                "2015年01月08日,午饭,,30.00\r\n")))
+            << QString() << two();
+    }
+    void statementFiles()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, booked);
+        const QString file = m_dir.filePath(fileName);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        TWizard w(m_dir.filePath(QStringLiteral("files-") + fileName));
+        ChooseFile(w, file);
+        QCOMPARE(w.Step(), QStringLiteral("tstpreview"));
+        QCOMPARE(w.form->pnlsheet->isVisibleTo(w.form.get()), !sheet.isEmpty());
+        if (!sheet.isEmpty())
+            QCOMPARE(w.form->vclsheet->currentText(), sheet);
+        w.ChooseAccount(QStringLiteral("现金"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstmatch"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstresult"));
+        Click(w.form->btndoimport);
+        QVERIFY2(w.form->lblresult->text().startsWith(
+                     QStringLiteral("共有%1笔要导入的流水，其中%1笔被成功导入。").arg(booked.size())),
+                 qPrintable(w.form->lblresult->text()));
+        QCOMPARE(LastBatch(true), booked);
+    }
+
+    // A workbook's other sheets are offered: choosing one shows its rows.
+    void otherSheetChosen()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("choose.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(WorkbookXlsx({{QStringLiteral("封面"), {{"对账单"}}},
+                                {QStringLiteral("一月"), {{"交易日期", "金额"}, {"2015-01-05", "-1"}}},
+                                {QStringLiteral("二月"), {{"交易日期", "金额"}, {"2015-02-05", "-2"}, {"2015-02-06", "3"}}}}));
+        out.close();
+        TWizard w(m_dir.filePath(QStringLiteral("choose")));
+        ChooseFile(w, file);
+        QCOMPARE(w.form->vclsheet->currentText(), QStringLiteral("一月"));
+        QCOMPARE(w.form->lblsheethint->text(), QStringLiteral("工作簿共有3个工作表，其它工作表：封面、二月"));
+        QCOMPARE(w.PreviewRow(2), (QStringList{QStringLiteral("2015-01-05"), QStringLiteral("-1")}));
+        w.form->vclsheet->setFocus();
+        QTest::keyClick(w.form->vclsheet, Qt::Key_Down);
+        QCOMPARE(w.form->vclsheet->currentText(), QStringLiteral("二月"));
+        QCOMPARE(w.form->GridPreview->RowCount(), 4);
+        QCOMPARE(w.PreviewRow(3), (QStringList{QStringLiteral("2015-02-06"), QStringLiteral("3")}));
+        QCOMPARE(w.form->vcldatafromrow->value(), 2);
+        QCOMPARE(w.form->vcldataendrow->value(), 3);
+        QCOMPARE(w.form->lblsheethint->text(), QStringLiteral("工作簿共有3个工作表，其它工作表：封面、一月"));
+    }
+
+    // A statement marking each line 借 or 贷 beside an always-positive amount,
+    // taken as the wizard proposes it: every line on its own side (a bank's
+    // 借 is money leaving the account), and the match step says how.
+    void debitCreditStatement()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("debitcredit.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,借贷标志,金额,余额\r\n"
+                                     "2015-01-05,超市,借,230.40,9769.60\r\n"
+                                     "2015-01-06,工资,贷,8000.00,17769.60\r\n"
+                                     "2015-01-07,还信用卡,借,1500.00,16269.60\r\n"
+                                     "2015-01-08,利息,贷,0.60,16270.20\r\n"
+                                     "2015-01-09,话费,借,50.00,16220.20\r\n"));
+        TWizard w(m_dir.filePath(QStringLiteral("debitcredit")));
+        ToMatchStep(w, csv);
+        QCOMPARE(w.MatchShown(QStringLiteral("收入")), QStringLiteral("借贷标志为“贷”时取金额"));
+        QCOMPARE(w.MatchShown(QStringLiteral("支出")), QStringLiteral("借贷标志为“借”时取金额"));
+        QVERIFY(w.form->lblmatchhint->isVisibleTo(w.form.get()));
+        QCOMPARE(w.form->lblmatchhint->text(), QStringLiteral("按“借贷标志”分收支：“贷”记为收入，“借”记为支出。"));
+        w.Next();
+        QCOMPARE(w.Step(), QStringLiteral("tstconfirm"));
+        w.Next();
+        Click(w.form->btndoimport);
+        QCOMPARE(w.form->TotalImport, 5);
+        QCOMPARE(w.form->lblresult->text(),
+                 QStringLiteral("共有5笔要导入的流水，其中5笔被成功导入。导入的流水收入合计：8000.6，支出合计：1780.4"));
+        QCOMPARE(LastBatch(), QStringList({QStringLiteral("ttExpense 0 230.4"), QStringLiteral("ttIncome 8000 0"),
+                                      QStringLiteral("ttExpense 0 1500"), QStringLiteral("ttIncome 0.6 0"),
+                                      QStringLiteral("ttExpense 0 50")}));
+    }
+
+    // An always-positive amount with nothing to say each line's side is not
+    // taken for income: 收入 and 支出 are left to the user, and the match
+    // step says so.
+    void positiveAmountLeftToUser()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("positive.csv"));
+        WriteGbk(csv, QStringLiteral("交易日期,摘要,交易金额\r\n2015-01-05,超市,230.40\r\n2015-01-06,工资,8000.00\r\n"));
+        TWizard w(m_dir.filePath(QStringLiteral("positive")));
+        ToMatchStep(w, csv);
+        QCOMPARE(w.MatchSource(QStringLiteral("收入")), QString());
+        QCOMPARE(w.MatchSource(QStringLiteral("支出")), QString());
+        QVERIFY(w.form->lblmatchhint->isVisibleTo(w.form.get()));
+        QVERIFY2(w.form->lblmatchhint->text().startsWith(QStringLiteral("“交易金额”没有负数")),
+                 qPrintable(w.form->lblmatchhint->text()));
     }
 
     // The same statement imported a second time in add mode is said before

@@ -2,6 +2,7 @@
 // and that a hostile or broken file is refused with a reason and nothing
 // loaded. The .xls workbooks are committed (tools/mkxls writes them); the
 // .xlsx workbooks are zipped here so each row shows the XML it reads.
+#include "VtExchange.h"
 #include "VtExchangeTestKit.h"
 #include "VtZipKit.h"
 #include "VtSettings.h"
@@ -120,6 +121,12 @@ private slots:
         QTest::newRow("empty line and short rows keep their places")
             << QByteArray("a,b,c\n\n1\n") << "a|b|c\n||\n1||" << ",";
         QTest::newRow("one column") << QByteArray("x\ny\n") << "x\ny" << ",";
+        QTest::newRow("cells guarded for Excel")
+            << QByteArray("=\"交易日期\",=\"金额\",摘要\n=\"20150105\",=\"1,234.50\",=\"工资\"\n"
+                          " =\"\t20150106\",=\"say \"\"hi\"\"\",plain\n")
+            << "交易日期|金额|摘要\n20150105|1,234.50|工资\n\t20150106|say \"hi\"|plain" << ",";
+        QTest::newRow("an equals sign elsewhere is text")
+            << QByteArray("a,b\n=1+2,x=\"y\"\n") << "a|b\n=1+2|x=\"y\"" << ",";
     }
     void csv()
     {
@@ -248,9 +255,13 @@ private slots:
         QTest::newRow("bad UTF-8 in a part")
             << "bytes.xlsx" << Xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xFF</t></is></c></row>") << 0
             << "不是有效的 UTF-8 编码";
-        QTest::newRow("HTML named .xls") << "page.xls" << QByteArray("<html><body><table><tr><td>1</td></tr></table>")
-                                         << 0 << "不是 Excel 97-2003 工作簿";
-        QTest::newRow("HTML named .xlsx") << "page.xlsx" << QByteArray("<html></html>") << 0 << "不是 Excel 工作簿";
+        QTest::newRow("HTML without a table named .xls")
+            << "page.xls" << QByteArray("<html><body><p>1</p></body></html>") << 0 << "网页中没有表格";
+        QTest::newRow("HTML without a table named .xlsx") << "page.xlsx" << QByteArray("<html></html>") << 0
+                                                          << "网页中没有表格";
+        QTest::newRow("text named .xls") << "text.xls" << QByteArray("日期,金额\n2015-01-05,1\n") << 0
+                                         << "不是 Excel 97-2003 工作簿";
+        QTest::newRow("text named .xlsx") << "text.xlsx" << QByteArray("日期,金额\n") << 0 << "不是 Excel 工作簿";
         QTest::newRow("truncated xls")
             << "cut.xls" << ReadBytes(DataFile(QStringLiteral("statement.xls"))).left(1200) << 0 << "已损坏";
         QTest::newRow("empty xls") << "empty.xls" << QByteArray() << 0 << "文件是空的";
@@ -265,6 +276,53 @@ private slots:
                                                        << "第 5 个字节起不是有效的 GB18030 编码";
         QTest::newRow("unknown type") << "notes.doc" << QByteArray("x") << 0 << "不支持的文件类型";
     }
+    // A workbook is read for what its bytes are, whatever its name: an .xlsx
+    // named .xls, an .xls named .xlsx, and a bank's web page saved as .xls,
+    // each of whose tables is a sheet (a layout table around the statement
+    // too, nested tables after it).
+    void byContent_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("sheets"); // "name:cells" with rows by "\n", cells by "|"
+        QTest::newRow("xlsx named .xls")
+            << "statement.xls" << Xlsx("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>12.5</v></c></row>")
+            << QStringList{QStringLiteral("明细:交易日期|12.5")};
+        QTest::newRow("xls named .xlsx")
+            << "statement.xlsx" << ReadBytes(DataFile(QStringLiteral("statement.xls"))) << QStringList();
+        QTest::newRow("web page named .xls")
+            << "page.xls"
+            << QByteArray("\xEF\xBB\xBF  <!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>明细</title></head><body>"
+                          "<table><tr><td>账号：6222<table><tr><th>交易日期</th><th>金额</th></tr>"
+                          "<tr><td>2015-01-05</td><td>1,234.50</td></tr><tr><td>2015-01-06</td><td>-30</td></tr>"
+                          "</table></td></tr></table></body></html>")
+            << QStringList{QStringLiteral("表格1:账号：6222\n交易日期 金额\n2015-01-05 1,234.50\n2015-01-06 -30"),
+                           QStringLiteral("表格2:交易日期|金额\n2015-01-05|1,234.50\n2015-01-06|-30")};
+        QTest::newRow("GBK page named .xls without html tag")
+            << "gbk.xls" << (QByteArray("<table><tr><td>") + VtEncodeGB18030(QStringLiteral("工资")) + "</td></tr></table>")
+            << QStringList{QStringLiteral("表格1:工资")};
+    }
+    void byContent()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, sheets);
+        const QString path = m_dir.filePath(fileName);
+        WriteBytes(path, bytes);
+        TVtSheetFile file;
+        QVERIFY2(file.LoadFromFile(path), qPrintable(file.ErrorText()));
+        if (sheets.isEmpty()) { // the same as under its own name
+            TVtSheetFile own;
+            QVERIFY(own.LoadXlsFile(DataFile(QStringLiteral("statement.xls"))));
+            QCOMPARE(Dump(file), Dump(own));
+            return;
+        }
+        QStringList read;
+        for (int s = 0; s < file.SheetCount(); ++s)
+            read << file.SheetName(s) + QLatin1Char(':') + Dump(file, s);
+        QCOMPARE(read, sheets);
+    }
+
     void hostile()
     {
         QFETCH(QString, fileName);

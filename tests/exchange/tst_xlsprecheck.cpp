@@ -149,10 +149,10 @@ QList<quint32> ChainOf(quint32 first, int n)
     return c;
 }
 
-// A version 3 compound document holding `stream` as "Workbook": in its own
-// sectors (padded to the 4096-byte cut-off as writers do) or, for `mini`, in
-// the mini stream behind a one-sector mini FAT.
-QByteArray Compound(QByteArray stream, bool mini = false)
+// A version 3 compound document holding `stream` as "Workbook" (or under
+// another name): in its own sectors (padded to the 4096-byte cut-off as
+// writers do) or, for `mini`, in the mini stream behind a one-sector mini FAT.
+QByteArray Compound(QByteArray stream, bool mini = false, const QString &name = QStringLiteral("Workbook"))
 {
     if (!mini && stream.size() < 4096)
         stream.resize(4096, '\0');
@@ -172,7 +172,7 @@ QByteArray Compound(QByteArray stream, bool mini = false)
         const int sectors = int((stream.size() + Sector - 1) / Sector);
         fat << End << ChainOf(3, sectors);
         directory = Entry(QStringLiteral("Root Entry"), 5, 3, quint32(stream.size()), 1)
-                    + Entry(QStringLiteral("Workbook"), 2, 0, size);
+                    + Entry(name, 2, 0, size);
         body = Table(ChainOf(0, miniSectors));
         stream.resize(sectors * Sector, '\0');
         body += stream;
@@ -180,7 +180,7 @@ QByteArray Compound(QByteArray stream, bool mini = false)
         const int sectors = int((stream.size() + Sector - 1) / Sector);
         fat << ChainOf(2, sectors);
         directory = Entry(QStringLiteral("Root Entry"), 5, End, 0, 1)
-                    + Entry(QStringLiteral("Workbook"), 2, 2, quint32(stream.size()));
+                    + Entry(name, 2, 2, quint32(stream.size()));
         stream.resize(sectors * Sector, '\0');
         body = stream;
     }
@@ -424,6 +424,33 @@ private slots:
         TVtSheetFile file;
         QVERIFY(!Load(file, bytes));
         QVERIFY2(file.ErrorText().contains(QStringLiteral("工作簿有密码保护")), qPrintable(file.ErrorText()));
+        QCOMPARE(file.SheetCount(), 0);
+    }
+
+    // An .xlsx saved with a password is a compound document holding the
+    // enciphered package: called protected like a protected .xls, under
+    // either name and read from memory.
+    void encryptedXlsx_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("mini");
+        QTest::newRow(".xlsx") << "secret.xlsx" << false;
+        QTest::newRow("named .xls") << "secret.xls" << false;
+        QTest::newRow("package in the mini stream") << "small.xlsx" << true;
+    }
+    void encryptedXlsx()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, mini);
+        const QByteArray bytes = Compound(QByteArray(mini ? 600 : 5000, '\x5A'), mini, QStringLiteral("EncryptedPackage"));
+        QCOMPARE(VtCheckXlsBytes(bytes).Verdict, TVtXlsVerdict::Protected);
+        const QString path = m_dir.filePath(fileName);
+        WriteBytes(path, bytes);
+        TVtSheetFile file;
+        QVERIFY(!file.LoadFromFile(path));
+        QCOMPARE(file.ErrorText(), QStringLiteral("文件“%1”无法读取：工作簿有密码保护").arg(fileName));
+        QVERIFY(!file.LoadXlsx(bytes, fileName));
+        QVERIFY2(file.ErrorText().endsWith(QStringLiteral("工作簿有密码保护")), qPrintable(file.ErrorText()));
         QCOMPARE(file.SheetCount(), 0);
     }
 };

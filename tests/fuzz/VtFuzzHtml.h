@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VtHtmlDocument.h"
+#include "VtSheetFile.h"
 
 #include <QByteArray>
 
@@ -17,6 +18,12 @@ inline void RunHtml(const QByteArray &bytes)
     (void)page.BodyText();
     (void)page.TableRows();
     (void)page.TableRows(QStringLiteral("t_data"));
+    (void)page.Tables();
+    // The same page saved as a statement workbook.
+    TVtSheetFile sheet;
+    if (sheet.LoadHtml(bytes, QStringLiteral("page.xls")))
+        for (int s = 0; s < sheet.SheetCount(); ++s)
+            (void)sheet.Cell(s, sheet.RowCount(s), sheet.ColCount(s));
 }
 
 } // namespace vtfuzz

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <cstdlib>
 
 namespace vtfuzz {
 
@@ -110,6 +111,18 @@ inline void RunConvert(const QByteArray &bytes)
         TCommConfirm confirm = VtCommBuildConfirm(preview, match, rules, options);
         if (!confirm.Rows.isEmpty())
             VtCommBatchReplace(confirm, 1, confirm.Rows.first().value(1), QStringLiteral("x"));
+    }
+    // What the match step proposes for each column taken as the amount, and
+    // the confirm table built from the proposal.
+    const QStringList names = preview.HeaderRow > 0 ? preview.Rows.at(preview.HeaderRow) : QStringList();
+    for (int amount = -1; amount < int(qMin<qsizetype>(columns, 8)); ++amount) {
+        const TCommAmountProposal proposal = VtCommProposeAmounts(preview, names, amount);
+        if (proposal.Note.isEmpty() || (proposal.LeftToUser && !proposal.Income.isEmpty()))
+            std::abort();
+        QList<TCommMatch> proposed{{QStringLiteral("日期"), names.value(0)},
+                                   {QStringLiteral("收入"), proposal.Income},
+                                   {QStringLiteral("支出"), proposal.Expense}};
+        (void)VtCommBuildConfirm(preview, proposed, TCommRules(), TCommOptions());
     }
 }
 

@@ -17,8 +17,8 @@ namespace vtfuzz {
 
 inline void RunOutsideReaders(const QString &text)
 {
-    const unsigned all = vdfSeparated | vdfCompact | vdfTime;
-    for (const unsigned forms : {unsigned(vdfSeparated), unsigned(vdfCompact), all}) {
+    const unsigned all = vdfSeparated | vdfCompact | vdfTime | vdfChinese;
+    for (const unsigned forms : {unsigned(vdfSeparated), unsigned(vdfCompact), unsigned(vdfChinese), all}) {
         const std::optional<TDateTime> date = VtReadOutsideDate(text, forms);
         if (!date)
             continue;

@@ -158,6 +158,9 @@ private slots:
         QTest::addColumn<QString>("golden");
         QTest::newRow("abc") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-detail.xls"))
                              << QByteArray() << "abc-detail.golden.xml";
+        // Saved again by a spreadsheet: date and time cells are the same day and time.
+        QTest::newRow("abc date cells") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-datecells.xls"))
+                                        << QByteArray() << "abc-datecells.golden.xml";
         QTest::newRow("abc row 4 empty") << QStringLiteral("中国农业银行") << DataFile(QStringLiteral("abc-empty.xls"))
                                          << QByteArray() << "abc-empty.golden.xml";
         QTest::newRow("icbc") << QStringLiteral("中国工商银行") << "icbc.txt" << Gbk(IcbcFile)

@@ -132,6 +132,35 @@ def abc_empty(path):
     book.save(path)
 
 
+def abc_date_cells(path):
+    """The bank's detail saved again by a spreadsheet: dates as date cells,
+    times as time cells, one date-time cell with its time column empty."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("账户明细")
+    abc_headings(sheet)
+    date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    time_style = xlwt.easyxf(num_format_str="hh:mm:ss")
+    stamp_style = xlwt.easyxf(num_format_str="yyyy-mm-dd hh:mm:ss")
+    rows = [
+        [datetime.date(2014, 11, 1), datetime.time(10, 5, 0), 5000, "", 15000, "工资"],
+        [datetime.date(2014, 11, 5), datetime.time(8, 30, 0), "", 200, 14800, "ATM取现"],
+        [datetime.datetime(2014, 11, 10, 12, 0, 1), "", "", 2.5, 14797.5, "扣税", "", "", "利息税"],
+    ]
+    for r, values in enumerate(rows):
+        for c, value in enumerate(values):
+            if value == "":
+                continue
+            if isinstance(value, datetime.datetime):
+                sheet.write(3 + r, c, value, stamp_style)
+            elif isinstance(value, datetime.date):
+                sheet.write(3 + r, c, value, date_style)
+            elif isinstance(value, datetime.time):
+                sheet.write(3 + r, c, value, time_style)
+            else:
+                sheet.write(3 + r, c, value)
+    book.save(path)
+
+
 def netbig(path):
     """A year's workbook of the third bookkeeping service: four heading rows,
     records from row 5 on every sheet, an empty column A ending a sheet."""
@@ -258,6 +287,7 @@ def main():
     feidee(os.path.join(plugins, "feidee.xls"))
     abc_detail(os.path.join(plugins, "abc-detail.xls"))
     abc_empty(os.path.join(plugins, "abc-empty.xls"))
+    abc_date_cells(os.path.join(plugins, "abc-datecells.xls"))
     netbig(os.path.join(plugins, "netbig.xls"))
     ccb(os.path.join(plugins, "ccb.xls"))
     bad_dates(os.path.join(plugins, "abc-baddate.xls"), os.path.join(plugins, "ccb-baddate.xls"))

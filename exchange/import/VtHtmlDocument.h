@@ -1,6 +1,7 @@
 // A downloaded or saved web page read as data, never shown: the plug-ins
-// take the records of a service's or a bank's page from one of its tables
-// without giving the page's scripts a place to run.
+// take the records of a service's or a bank's page from one of its tables,
+// and the sheet reader a statement page saved as a workbook, without giving
+// the page's scripts a place to run.
 //
 // The page is parsed the way a browser builds its document (HTML5 rules,
 // through libgumbo): missing "tbody", "tr" and end tags are implied as a
@@ -50,8 +51,12 @@ public:
     // Rows come in the order of the table's rows collection: the head's,
     // then the bodies' and bare rows in page order, then the foot's.
     std::optional<QList<QStringList>> TableRows(const QString &id = QString()) const;
+    // Every table of the page in page order (a table inside another's cell
+    // after it), each as TableRows gives it.
+    QList<QList<QStringList>> Tables() const;
 
 private:
+    static QList<QStringList> RowsOf(const void *table);
     struct TParsed;
     bool Fail(const QString &error);
 

@@ -386,7 +386,31 @@ std::optional<QList<QStringList>> TVtHtmlDocument::TableRows(const QString &id) 
     });
     if (!table || table->v.element.tag != GUMBO_TAG_TABLE)
         return std::nullopt;
+    return RowsOf(table);
+}
 
+QList<QList<QStringList>> TVtHtmlDocument::Tables() const
+{
+    QList<QList<QStringList>> tables;
+    if (!FParsed)
+        return tables;
+    std::vector<const GumboNode *> stack{FParsed->Output->document};
+    while (!stack.empty()) {
+        const GumboNode *node = stack.back();
+        stack.pop_back();
+        if (IsElement(node, GUMBO_TAG_TABLE))
+            tables << RowsOf(node);
+        if (const GumboVector *children = Children(node)) {
+            for (unsigned i = children->length; i > 0; --i)
+                stack.push_back(static_cast<const GumboNode *>(children->data[i - 1]));
+        }
+    }
+    return tables;
+}
+
+QList<QStringList> TVtHtmlDocument::RowsOf(const void *element)
+{
+    const auto *table = static_cast<const GumboNode *>(element);
     const GumboVector &children = table->v.element.children;
     const GumboNode *head = nullptr;
     const GumboNode *foot = nullptr;
