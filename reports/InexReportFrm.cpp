@@ -168,9 +168,12 @@ QString TInexReportForm::EmptyNote() const
     if (FEmptyNote.isEmpty())
         return QString();
     TGlobalObject *g = VtGlobalObject();
+    // Category by category, one look into the lines by account each: the
+    // book's account lines are never walked to find a category's.
     const bool anyLine =
-        !g || !g->SqlOneValue(QStringLiteral("SELECT 1 FROM TranBill A,InexCategory C WHERE A.AcctID=C.CategoryID LIMIT 1"))
-                   .isNull();
+        !g || NullToInt(g->SqlOneValue(QStringLiteral("SELECT EXISTS(SELECT 1 FROM InexCategory C WHERE EXISTS"
+                                                      "(SELECT 1 FROM TranBill A WHERE A.AcctID=C.CategoryID))")))
+                  != 0;
     return anyLine ? FEmptyNote : QStringLiteral("账本里还没有收支记录，请先记一笔收支");
 }
 

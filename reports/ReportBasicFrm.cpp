@@ -477,7 +477,9 @@ void TReportBasicForm::GetDateRangeByIndex(int AIndex, TDateTime &AFromDate, TDa
         TGlobalObject *g = VtGlobalObject();
         if (!g)
             throw EVtError(QStringLiteral("no book is open"));
-        auto q = g->OpenSql(QStringLiteral("SELECT MIN(TranDate),MAX(TranDate) FROM TranBill"));
+        // Each bound alone is one step down the date index; asked for
+        // together in one SELECT they walk all of it.
+        auto q = g->OpenSql(QStringLiteral("SELECT (SELECT MIN(TranDate) FROM TranBill),(SELECT MAX(TranDate) FROM TranBill)"));
         AFromDate = VarToDateDef(q->Fields(0).Value());
         AEndDate = VarToDateDef(q->Fields(1).Value());
         g->CloseSql(q);

@@ -120,6 +120,36 @@ private slots:
         }
         QVERIFY2(sums > 0, qPrintable(statements.join(QLatin1Char('\n'))));
     }
+
+    // Opening an income and expense report, asking the whole book's date
+    // range (所有) and whether the book holds any income or expense line
+    // never walk the ledger: the first and last dates are each one step
+    // down the date index, the check one look per category.
+    void boundsAndChecksWalkNothing()
+    {
+        ReportBook b;
+        TGlobalObject &g = *b.book.Global();
+        TReportMasterInexPage page;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(g);
+            page.ActivatePage();
+            page.vclredo->click();
+            TDateTime from, to;
+            TReportBasicForm::GetDateRangeByIndex(0, from, to);
+            QCOMPARE(from, Day(2023, 12, 31).DateOnly());
+            statements = recorder.Statements();
+        }
+        // The statements of a date window are periodReadsOnlyItsWindow's.
+        QStringList whole;
+        for (const QString &sql : std::as_const(statements))
+            if (!sql.contains(QLatin1String("TranDate>")))
+                whole << sql;
+        int checked = 0;
+        const QStringList walks = VtLedgerStatementWalks(g, whole, checked);
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
 };
 
 VT_TEST_CLASS(TestPeriodPlans)
