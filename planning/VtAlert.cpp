@@ -306,7 +306,11 @@ void TAlertPool::LoadFromDB()
 
 int TAlertPool::UserUnkownCount()
 {
-    return NullToInt(Global().SqlOneValue(QStringLiteral("SELECT count(ID) FROM AlertPool WHERE UserKnown=0")));
+    // A row past its keep date is purged as soon as the list opens: it is
+    // not counted as one to see.
+    return NullToInt(Global().SqlOneValue(QStringLiteral("SELECT count(ID) FROM AlertPool WHERE UserKnown=0 AND "
+                                                         "KeepToDate>=:ADate"),
+                                          QVariantList{ToVariant(TDateTime::Today())}));
 }
 
 // --- the master ----------------------------------------------------------------------

@@ -241,7 +241,12 @@ public:
     bool HandleAlertMessage(const TAlertMsg &alertMsg) override;
     int AlertPayCard() override;
     int AlertBirthDay() override;
+    // The follow-ups due, then the goals whose reminder date is today
+    // (AlertGoalDates): the date-set reminders of the day's work.
     int AlertFollowUp() override;
+    // Checks the goals whose reminder date is today, once that day, whether
+    // or not any of their accounts has a balance limit; the number raised.
+    int AlertGoalDates();
     bool AlertCanBeDefer(int poolId) override;
     bool DeferAlert(int poolId) override;
     // The MaxValue of the category's first alInex threshold.
@@ -261,6 +266,8 @@ private:
     struct TRequest;
     TAlertMasterItem *FindSwitch(TAlertType type, bool onOnly) const;
     bool Raise(TRequest &request, TAlertType raisedType, const QString &text);
+    // Whether an alert of that kind about the object was raised today.
+    bool RaisedToday(TAlertType kind, int objectId);
     // Raises a category alert (alInex) about the month total of the category
     // (the line's own or an ancestor): its pool row names that category and
     // the line's month ("YYYY-MM"), which a deferral reads.

@@ -62,6 +62,22 @@ std::optional<TDateTime> ReadDate(const QString &text)
     }
 }
 
+// The next day of a yearly date (its month and day) on or after today:
+// this year's, or next year's once this year's has passed, so a birthday on
+// 1 January is near in the last days of December. 29 February falls on 28
+// February in other years.
+TDateTime NextYearlyDay(const TDateTime &date, const TDateTime &today)
+{
+    TDateTime day;
+    for (const int year : {today.Year(), today.Year() + 1}) {
+        day = SafeEncodeDate(quint16(year), quint16(date.Month()),
+                             quint16(qMin(date.Day(), QDate(year, date.Month(), 1).daysInMonth())));
+        if (day >= today)
+            break;
+    }
+    return day;
+}
+
 } // namespace
 
 // One request with its admitting switch and the threshold being tested.
@@ -85,15 +101,12 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
     TGlobalObject &global = Global();
     const TDateTime today = TDateTime::Today();
     const TAlertMsg &msg = request.msg;
-    if (raisedType == alPlan || raisedType == alEvent || raisedType == alBirthDay || raisedType == alFollowUp) {
-        // Date() of the stored text compares with the ten-character day.
-        const int count = NullToInt(global.SqlOneValue(
-            QStringLiteral("SELECT Count(id) FROM AlertPool WHERE  AlertType=:AlertType AND Date(AlertDate)=:AlertDate"
-                           " AND ObjectID=:ObjeID"),
-            QVariantList{int(raisedType), today.ToDateText(), msg.ObjecID}));
-        if (count > 0)
-            return false;
-    }
+    // One of these a thing and day: a card reminder comes once a day
+    // however often the book is opened, like a plan's or a birthday's.
+    if ((raisedType == alPlan || raisedType == alEvent || raisedType == alBirthDay || raisedType == alFollowUp
+         || raisedType == alOverDraft)
+        && RaisedToday(raisedType, request.objectId ? request.objectId : msg.ObjecID))
+        return false;
     TAlertPoolItem *row = FAlertPool->NewItem();
     row->SetAlertType(raisedType);
     row->SetAlertDate(today);
@@ -129,6 +142,16 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
     if (inForce && today != FPauseDay && OnAlertMessage)
         OnAlertMessage(this, raisedType, poolId);
     return true;
+}
+
+bool TAlertMaster::RaisedToday(TAlertType kind, int objectId)
+{
+    // Date() of the stored text compares with the ten-character day.
+    return NullToInt(Global().SqlOneValue(
+               QStringLiteral("SELECT Count(id) FROM AlertPool WHERE  AlertType=:AlertType AND Date(AlertDate)=:AlertDate"
+                              " AND ObjectID=:ObjeID"),
+               QVariantList{int(kind), TDateTime::Today().ToDateText(), objectId}))
+           > 0;
 }
 
 bool TAlertMaster::HandleAlertMessage(const TAlertMsg &alertMsg)
@@ -272,10 +295,7 @@ void TAlertMaster::CheckBirthDay(TRequest &request)
     if (!date)
         return;
     const TDateTime today = TDateTime::Today();
-    // This year's day; 29 February becomes 28 February in other years.
-    const TDateTime day = SafeEncodeDate(quint16(today.Year()), quint16(date->Month()),
-                                         quint16(qMin(date->Day(), QDate(today.Year(), date->Month(), 1).daysInMonth())));
-    if (day < today || day > today.AddDays(3))
+    if (NextYearlyDay(*date, today) > today.AddDays(3))
         return;
     Raise(request, alBirthDay,
           NameIn(Global().ContactList(), msg.ObjecID) + QStringLiteral("的") + msg.ParamA + msg.ParamB
@@ -322,7 +342,8 @@ void TAlertMaster::CheckGoal(TRequest &request)
         qCDebug(lcAlert) << "goal threshold" << t->ID() << "has no readable date; skipped";
         return;
     }
-    if (TDateTime::Today() > *until)
+    // Past its date, or quiet until the month a deferral set.
+    if (TDateTime::Today() > *until || TDateTime::Today() < t->BeginDate().DateOnly())
         return;
     TGoalListBase *goals = GoalList(Global());
     auto *goal = goals ? dynamic_cast<TGoalItemBase *>(goals->FindItemID(t->ObjectID())) : nullptr;
@@ -332,10 +353,15 @@ void TAlertMaster::CheckGoal(TRequest &request)
         return;
     }
     const Money balance = goal->GetBalance();
-    if (t->MaxValue() > balance)
+    if (t->MaxValue() > balance) {
+        // The row names the goal, whatever account's balance asked: a
+        // deferral and the goal's deletion find it by that.
+        request.objectId = goal->ID();
         Raise(request, alGoal,
               goal->Name() + QStringLiteral("在") + t->Flag() + QStringLiteral("日完成") + AlertNumberText(balance)
                   + QStringLiteral("，未能达到提醒金额") + AlertNumberText(t->MaxValue()));
+        request.objectId = 0;
+    }
 }
 
 void TAlertMaster::CheckMonthLimit(TRequest &request, int categoryId)
@@ -392,7 +418,8 @@ void TAlertMaster::CheckBudget(TRequest &request)
         budgets = BudgetList(Global());
     }
     TBudgetItemBase *budget = budgetOf(t);
-    if (!budget)
+    // Quiet until the month a deferral set.
+    if (!budget || TDateTime::Today() < t->BeginDate().DateOnly())
         return;
     const int m = msg.TranDate.Month();
     const Money actual = budget->GetActualMonthSum(m);
@@ -402,11 +429,15 @@ void TAlertMaster::CheckBudget(TRequest &request)
     // actual / budgeted x 100 >= MaxValue, exactly
     const __int128 lhs = __int128(actual.Raw()) * 1000000;
     const __int128 rhs = __int128(t->MaxValue().Raw()) * budgeted.Raw();
-    if (budgeted > Money() ? lhs >= rhs : lhs <= rhs)
+    if (budgeted > Money() ? lhs >= rhs : lhs <= rhs) {
+        // The row names the budget, not the category whose line asked.
+        request.objectId = budget->ID();
         Raise(request, alBudget,
               QStringLiteral("本月预算收支余额") + AlertNumberText(actual) + QStringLiteral("，已超过预算") + budget->Name()
                   + AlertNumberText(budgeted) + QStringLiteral("的提醒比例") + AlertNumberText(t->MaxValue())
                   + QStringLiteral("%"));
+        request.objectId = 0;
+    }
 }
 
 void TAlertMaster::CheckCategoryBudget(TRequest &request, const QList<int> &categories)
@@ -504,23 +535,62 @@ int TAlertMaster::AlertPayCard()
     return posted;
 }
 
+int TAlertMaster::AlertGoalDates()
+{
+    const TDateTime today = TDateTime::Today();
+    // Goals whose reminder date is today, whether or not any of their
+    // accounts has a balance limit that would ask on a posting.
+    std::vector<std::pair<int, int>> due; // goal, currency
+    for (int i = 0; i < FAlert->Count(); ++i) {
+        const TAlertItem *t = FAlert->GetItem(i);
+        if (t->AlertType() != alGoal)
+            continue;
+        const std::optional<TDateTime> until = ReadDate(t->Flag());
+        if (until && *until == today)
+            due.emplace_back(t->ObjectID(), t->CurrID());
+    }
+    int posted = 0;
+    for (const auto &[goalId, currId] : due) {
+        // Once a day: a second opening finds the day's alert.
+        if (RaisedToday(alGoal, goalId))
+            continue;
+        TAlertMsg msg;
+        msg.TranDate = today;
+        msg.AlertType = alGoal;
+        msg.ObjecID = goalId;
+        msg.CurrID = currId;
+        if (HandleAlertMessage(msg))
+            ++posted;
+    }
+    return posted;
+}
+
 int TAlertMaster::AlertBirthDay()
 {
     TGlobalObject &global = Global();
     const TDateTime today = TDateTime::Today();
     const int year = today.Year();
+    // The year stored is that of the day last reminded, which for a day in
+    // early January reminded in late December is next year: a contact
+    // reminded this year may still be due for next year's day.
     TVtQueryPtr q = global.OpenSql(
-        QStringLiteral("SELECT A.ContactID,A.BirthDay,A.Anniversary,A.AlertBirthDay,A.AlertAnniversary FROM ContactDetail "
-                       "A,Contact B WHERE A.ContactID=B.ContactID  AND ((AlertBirthDay=:t1 and  BirthDayYear<:byear ) or "
-                       "(AlertAnniversary=:t2 and AnniversaryYear<:byear))"),
-        QVariantList{true, year, true, year});
-    struct TRow { int id; QString birthDay, anniversary; bool alertBirthDay, alertAnniversary; };
+        QStringLiteral("SELECT A.ContactID,A.BirthDay,A.Anniversary,A.AlertBirthDay,A.AlertAnniversary,B.BirthDayYear,"
+                       "B.AnniversaryYear FROM ContactDetail A,Contact B WHERE A.ContactID=B.ContactID  AND "
+                       "((AlertBirthDay=:t1 and  BirthDayYear<:byear ) or (AlertAnniversary=:t2 and AnniversaryYear<:byear))"),
+        QVariantList{true, year + 1, true, year + 1});
+    struct TRow { int id; QString birthDay, anniversary; bool alertBirthDay, alertAnniversary; int birthDayYear, anniversaryYear; };
     std::vector<TRow> rows;
     for (q->First(); !q->Eof(); q->Next())
         rows.push_back({NullToInt(q->Fields(0).Value()), NullToStr(q->Fields(1).Value()), NullToStr(q->Fields(2).Value()),
-                        NullToBool(q->Fields(3).Value()), NullToBool(q->Fields(4).Value())});
+                        NullToBool(q->Fields(3).Value()), NullToBool(q->Fields(4).Value()), NullToInt(q->Fields(5).Value()),
+                        NullToInt(q->Fields(6).Value())});
     global.CloseSql(q);
-    auto post = [&](int contactId, const QString &date, const QString &what, const char *column) {
+    auto post = [&](int contactId, const QString &date, int remindedYear, const QString &what, const char *column) {
+        const std::optional<TDateTime> read = ReadDate(date);
+        // The year of the day that would be reminded now.
+        const int dayYear = read ? NextYearlyDay(*read, today).Year() : year;
+        if (dayYear <= remindedYear)
+            return;
         TAlertMsg msg;
         msg.TranDate = today;
         msg.AlertType = alBirthDay;
@@ -530,13 +600,13 @@ int TAlertMaster::AlertBirthDay()
         if (HandleAlertMessage(msg))
             global.ExecSql(QStringLiteral("UPDATE Contact SET ") + QLatin1String(column)
                                + QStringLiteral("=:AYear WHERE ContactID=:AID"),
-                           QVariantList{year, contactId});
+                           QVariantList{dayYear, contactId});
     };
     for (const TRow &row : rows) {
         if (row.alertBirthDay)
-            post(row.id, row.birthDay, QStringLiteral("生日"), "BirthDayYear");
+            post(row.id, row.birthDay, row.birthDayYear, QStringLiteral("生日"), "BirthDayYear");
         if (row.alertAnniversary)
-            post(row.id, row.anniversary, QStringLiteral("纪念日"), "AnniversaryYear");
+            post(row.id, row.anniversary, row.anniversaryYear, QStringLiteral("纪念日"), "AnniversaryYear");
     }
     return 0;
 }
@@ -574,6 +644,7 @@ int TAlertMaster::AlertFollowUp()
         global.ExecSql(QStringLiteral("UPDATE TranFollowup  SET AlertedDay=:Now WHERE ID=:ID"), QVariantList{now, row.id});
         HandleAlertMessage(msg);
     }
+    AlertGoalDates();
     return int(rows.size());
 }
 

@@ -1,5 +1,7 @@
 #include "VtPlan.h"
 
+#include "VtAccount.h"
+#include "VtAlert.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 
@@ -266,6 +268,9 @@ void TScheduleItem::Delete()
         global.ExecSql(QStringLiteral("delete from PlanRecord where PlanID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("UPDATE TranRecord SET PlanID=0 WHERE PlanID=:id"), QVariantList{FID});
         global.ExecSql(QStringLiteral("delete from PlanRecordCash where PlanID=:id"), QVariantList{FID});
+        // Its reminders go with it.
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+            alerts->DeleteObjectPoolItems(FID, {alPlan, alEvent});
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TScheduleItem.Delete"));
     }
@@ -376,6 +381,27 @@ bool TScheduleItem::EnterOccurrence()
     }
 }
 
+namespace {
+
+// The first account a plan's template names that the user closed, or null.
+const TAcctBasicItem *ClosedAccountNamed(TGlobalObject &global, const TTransact &record)
+{
+    TAccount *accounts = AcctList(global);
+    if (!accounts)
+        return nullptr;
+    QList<int> named{record.AcctIDA(), record.AcctIDB()};
+    for (const QString &id : std::as_const(record.AcctList))
+        named << id.toInt();
+    for (const int id : std::as_const(named)) {
+        const TAcctBasicItem *account = id > 0 ? accounts->FindItemID(id) : nullptr;
+        if (account && account->WriteOff())
+            return account;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool TScheduleItem::AutoEnter()
 {
     FRefusedMessage.clear();
@@ -389,6 +415,13 @@ bool TScheduleItem::AutoEnter()
         if (!EnterOccurrence())
             return false;
     } else {
+        // A reminder of an entry that can no longer be made (an account
+        // closed since) is told once with the refused entries, not raised
+        // again every day.
+        if (const TAcctBasicItem *closed = ClosedAccountNamed(Global(), *FPlanRecord)) {
+            FRefusedMessage = QStringLiteral("账户“") + closed->Name() + QStringLiteral("”已注销");
+            return false;
+        }
         PostPlanAlert(FNextDate);
     }
     if (FFreqUnit == pruOnce)
@@ -486,7 +519,8 @@ void TSchedule::AutoExecuteAll()
                 // that no longer fits): told like a failure, never silently
                 // tried again at every opening.
                 stopped.insert(item);
-                failures << QStringLiteral("计划“") + item->Name() + QStringLiteral("”未能自动记账：")
+                failures << QStringLiteral("计划“") + item->Name()
+                                + (item->AutoExecute() ? QStringLiteral("”未能自动记账：") : QStringLiteral("”不再提醒："))
                                 + item->RefusedMessage();
             }
             return entered;

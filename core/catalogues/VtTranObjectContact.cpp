@@ -298,8 +298,21 @@ void TContactItem::Update()
         const bool exists = NullToInt(global.SqlOneValue(QStringLiteral("SELECT Count(*) FROM Contact WHERE ContactID=:AID"),
                                                          QVariantList{FID}))
                             > 0;
-        if (exists)
+        if (exists) {
+            // A corrected birthday or anniversary is a new date to remind
+            // of: the year it was last reminded belongs to the old one.
+            TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT BirthDay,Anniversary FROM ContactDetail WHERE ContactID=:AID"),
+                                           QVariantList{FID});
+            const bool stored = !q->IsEmpty();
+            const QString birthDay = stored ? NullToStr(q->Fields(0).Value()) : QString();
+            const QString anniversary = stored ? NullToStr(q->Fields(1).Value()) : QString();
+            global.CloseSql(q);
+            if (stored && birthDay != FContactDetail->BirthDay)
+                global.ExecSql(QStringLiteral("UPDATE Contact SET BirthDayYear=0 WHERE ContactID=:AID"), QVariantList{FID});
+            if (stored && anniversary != FContactDetail->Anniversary)
+                global.ExecSql(QStringLiteral("UPDATE Contact SET AnniversaryYear=0 WHERE ContactID=:AID"), QVariantList{FID});
             FContactDetail->Update(global);
+        }
         global.CommitTrans(ticket);
     } catch (const std::exception &e) {
         global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TContactItem.Update"));

@@ -222,8 +222,11 @@ void TBudgetItem::Delete()
         global.ExecSql(QStringLiteral("DELETE FROM BudgetList WHERE BudgetID=:BudgetID"), id);
         global.ExecSql(QStringLiteral("DELETE FROM BudgetItem WHERE BudgetID=:BudgetID"), id);
         global.ExecSql(QStringLiteral("DELETE FROM BudgetAcct WHERE BudgetID=:BudgetID"), id);
-        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList())) {
+            // Its thresholds and its raised alerts go with it.
             alerts->DeleteObjectAlertItem(FID, alBudget);
+            alerts->DeleteObjectPoolItems(FID, {alBudget});
+        }
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TBudgetItem.Delete"));
     }

@@ -1,6 +1,7 @@
 #include "VtPlanGoal.h"
 
 #include "VtAccount.h"
+#include "VtAlert.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtReport.h"
@@ -129,6 +130,9 @@ void TGoalItem::Delete()
         global.ExecSql(QStringLiteral("DELETE FROM GoalList WHERE GoalID=:GoalID"), id);
         global.ExecSql(QStringLiteral("DELETE FROM GoalItem WHERE GoalID=:GoalID"), id);
         global.ExecSql(QStringLiteral("DELETE FROM GoalEnd WHERE GoalID=:GoalID"), id);
+        // Its raised alerts go with it.
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+            alerts->DeleteObjectPoolItems(FID, {alGoal});
     } catch (const std::exception &e) {
         RaiseError(e, kUnit, QStringLiteral("TGoalItem.Delete"));
     }

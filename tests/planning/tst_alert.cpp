@@ -434,7 +434,8 @@ private slots:
         QCOMPARE(b.Kinds().join(QLatin1Char(' ')), kinds);
     }
 
-    // Only plan, event, birthday and follow-up alerts are raised once a day.
+    // Plan, event, birthday, follow-up and card alerts are raised once a
+    // day for one thing; a balance alert each time it is crossed.
     void dedupe_data()
     {
         QTest::addColumn<int>("kind");
@@ -442,7 +443,7 @@ private slots:
         QTest::newRow("follow-up") << int(alFollowUp) << 1;
         QTest::newRow("birthday") << int(alBirthDay) << 1;
         QTest::newRow("balance") << int(alBalance) << 2;
-        QTest::newRow("card") << int(alOverDraft) << 2;
+        QTest::newRow("card") << int(alOverDraft) << 1;
     }
     void dedupe()
     {
@@ -566,9 +567,10 @@ private slots:
             << "budget meals 200,budget food 300"
             << QStringList{"8|早午晚餐3月份合计为400，已超过200预算！|" + meals,
                            "8|食品酒水3月份合计为400，已超过300预算！|" + food};
+        // The budget alert names the budget, which a deferral then quiets.
         QTest::newRow("the budget threshold once for two matching limits")
             << "limit meals 10000,limit food 10000,ratio 10"
-            << QStringList{"9|本月预算收支余额-400，已超过预算2024年预算-300的提醒比例10%|" + meals};
+            << QStringList{"9|本月预算收支余额-400，已超过预算2024年预算-300的提醒比例10%|88"};
         QTest::newRow("the parent within its budget") << "budget food 500" << QStringList{};
     }
     void aChildLineAgainstItsParent()
@@ -640,6 +642,110 @@ private slots:
         TDateTime::PinNow(Day(next.Year(), next.Month(), 1, 9, 0));
         PostExpense(b.G(), b.cash->ID(), "10", day.AddDays(2));
         QCOMPARE(b.A()->AlertPool()->Count(), 2);
+    }
+
+    // 本月不提醒 on a goal alert raised by a balance change and on a budget
+    // alert raised by a category line: the row names the goal or the
+    // budget, the deferral quiets it for the rest of the month (nothing at
+    // the next posting) and it comes back on the 1st.
+    void goalAndBudgetDeferral_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("object");
+        QTest::newRow("goal") << int(alGoal) << 77;
+        QTest::newRow("budget") << int(alBudget) << 88;
+    }
+    void goalAndBudgetDeferral()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, object);
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买车"), "3000");
+        fakes.AddBudget(88, QStringLiteral("2024年预算"), 2024, 3, "900", "1000");
+        AlertBook b;
+        b.Threshold(77, alGoal, kCNY, "0", "150000", QStringLiteral("2024-06-30"));
+        b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000000");
+        b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
+        b.Threshold(kMeals, alInex, kCNY, "0", "1000000");
+        const auto ask = [&](const TDateTime &day) {
+            if (kind == int(alGoal))
+                b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "3000", day));
+            else
+                PostExpense(b.G(), b.cash->ID(), "10", day);
+        };
+        const auto raised = [&] {
+            return Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=:K AND ObjectID=:O"),
+                         QVariantList{kind, object});
+        };
+        ask(Day(2024, 3, 10));
+        QCOMPARE(raised(), 1);
+        const int poolId = NullToInt(b.G()->SqlOneValue(QStringLiteral("SELECT ID FROM AlertPool WHERE AlertType=:K"),
+                                                         QVariantList{kind}));
+        QVERIFY(b.A()->AlertCanBeDefer(poolId));
+        VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("defer"), [&] { QVERIFY(b.A()->DeferAlert(poolId)); });
+        TDateTime::PinNow(Day(2024, 3, 12, 9, 0));
+        ask(Day(2024, 3, 12));
+        QCOMPARE(raised(), 1);
+        b.Reopen();
+        ask(Day(2024, 3, 31));
+        QCOMPARE(raised(), 1);
+        TDateTime::PinNow(Day(2024, 4, 1, 9, 0));
+        ask(Day(2024, 3, 31));
+        QCOMPARE(raised(), 2);
+    }
+
+    // A goal set with no balance limit on its accounts is checked on its
+    // date: nothing before, one alert that day however often the book is
+    // opened, nothing after; none when the goal is reached or the switch
+    // is off.
+    void goalAlertOnItsDate_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("days"); // the days an alert came
+        QTest::newRow("short of the goal") << "3000" << true << "06-30";
+        QTest::newRow("goal reached") << "150000" << true << "";
+        QTest::newRow("switch off") << "3000" << false << "";
+    }
+    void goalAlertOnItsDate()
+    {
+        QFETCH(QString, balance);
+        QFETCH(bool, on);
+        QFETCH(QString, days);
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买车"), balance.toLatin1().constData());
+        AlertBook b;
+        b.Threshold(77, alGoal, kCNY, "0", "150000", QStringLiteral("2024-06-30"));
+        b.Switch(alGoal, on);
+        QStringList seen;
+        for (const TDateTime &day : {Day(2024, 3, 10), Day(2024, 6, 29), Day(2024, 6, 30), Day(2024, 7, 1)}) {
+            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
+            b.Reopen();
+            const int before = b.A()->AlertPool()->Count();
+            b.A()->AlertGoalDates();
+            b.A()->AlertGoalDates(); // a second opening the same day
+            if (b.A()->AlertPool()->Count() > before)
+                seen << day.ToDateText().mid(5) + QStringLiteral("x") + QString::number(b.A()->AlertPool()->Count() - before);
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), days.isEmpty() ? QString() : days + QStringLiteral("x1"));
+        if (!days.isEmpty())
+            QCOMPARE(Rows(*b.book, QStringLiteral("SELECT AlertType,ObjectID FROM AlertPool")),
+                     QStringList{QStringLiteral("%1|77").arg(int(alGoal))});
+    }
+
+    // The new-alert count is the list: rows past their keep date, which the
+    // list purges as it opens, are not counted; a row kept to today is.
+    void theCountLeavesOutExpiredRows()
+    {
+        AlertBook b;
+        (*b.book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,UserKnown,KeepToDate) VALUES "
+                                          "(1,2,0,'2024-03-14 00:00:00'),(2,2,0,'2024-03-15 00:00:00'),"
+                                          "(3,2,0,'2024-04-01 00:00:00'),(4,2,1,'2024-04-01 00:00:00')"));
+        QCOMPARE(b.A()->AlertPool()->UserUnkownCount(), 2);
+        TDateTime::PinNow(Day(2024, 3, 16, 9, 0));
+        QCOMPARE(b.A()->AlertPool()->UserUnkownCount(), 1);
+        TDateTime::PinNow(Day(2024, 4, 2, 9, 0));
+        QCOMPARE(b.A()->AlertPool()->UserUnkownCount(), 0);
     }
 
     // Goals and budgets: missing figures and unreadable dates raise nothing.

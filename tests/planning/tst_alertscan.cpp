@@ -1,8 +1,11 @@
 // The scans at book opening (birthdays, follow-ups, card payments) and the
 // deferral of a raised alert to next month.
 #include "VtPlanningTestKit.h"
+#include "VtPlanBudget.h"
+#include "VtPlanGoal.h"
 #include "VtTest.h"
 #include "VtTranAttach.h"
+#include "VtTranObjectContact.h"
 #include "VtTransactTransfer.h"
 
 using namespace plantest;
@@ -71,6 +74,181 @@ private slots:
         Contact(1, QStringLiteral("张三"), QStringLiteral("2000-02-29"), true, QString(), false);
         A()->AlertBirthDay();
         QCOMPARE(PoolRows(*book).size(), 1);
+    }
+
+    // A birthday or anniversary corrected after this year's reminder is a
+    // new date: reminded again before it; left as it was, it is not.
+    void correctedDateIsRemindedAgain_data()
+    {
+        QTest::addColumn<bool>("anniversary");
+        QTest::addColumn<QString>("corrected"); // empty: an unrelated field changed
+        QTest::addColumn<int>("rows");
+        QTest::newRow("birthday moved") << false << "1990-03-18" << 2;
+        QTest::newRow("anniversary moved") << true << "2015-03-18" << 2;
+        QTest::newRow("other field changed") << false << "" << 1;
+    }
+    void correctedDateIsRemindedAgain()
+    {
+        QFETCH(bool, anniversary);
+        QFETCH(QString, corrected);
+        QFETCH(int, rows);
+        if (anniversary)
+            Contact(1, QStringLiteral("张三"), QString(), false, QStringLiteral("2015-03-17"), true);
+        else
+            Contact(1, QStringLiteral("张三"), QStringLiteral("1990-03-17"), true, QString(), false);
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), 1);
+        TContactItem item;
+        item.LoadFromDbByID(1);
+        if (corrected.isEmpty())
+            item.ContactDetail()->Gender = QStringLiteral("男");
+        else if (anniversary)
+            item.ContactDetail()->Anniversary = corrected;
+        else
+            item.ContactDetail()->BirthDay = corrected;
+        item.Update();
+        // The next day's opening.
+        TDateTime::PinNow(Day(2024, 3, 16, 9, 0));
+        book->Reopen();
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), rows);
+        QCOMPARE(Years(1), anniversary ? QStringLiteral("0|2024") : QStringLiteral("2024|0"));
+    }
+
+    // A day in early January is near in the last days of December: reminded
+    // once, then not again when the new year comes.
+    void birthdayAcrossTheYearEnd_data()
+    {
+        QTest::addColumn<QString>("birthDay");
+        QTest::addColumn<int>("december");  // rows after the opening of 2024-12-30
+        QTest::addColumn<int>("january");   // rows after the openings of 2025-01-01 and 01-02
+        QTest::addColumn<QString>("years");
+        QTest::newRow("1 January") << "1990-01-01" << 1 << 1 << "2025|0";
+        QTest::newRow("2 January") << "1990-01-02" << 1 << 1 << "2025|0";
+        QTest::newRow("5 January: not yet in December") << "1990-01-05" << 0 << 1 << "2025|0";
+    }
+    void birthdayAcrossTheYearEnd()
+    {
+        QFETCH(QString, birthDay);
+        QFETCH(int, december);
+        QFETCH(int, january);
+        QFETCH(QString, years);
+        TDateTime::PinNow(Day(2024, 12, 30, 9, 0));
+        book->Reopen();
+        Contact(1, QStringLiteral("张三"), birthDay, true, QString(), false);
+        A()->AlertBirthDay();
+        QCOMPARE(PoolRows(*book).size(), december);
+        for (const TDateTime &day : {Day(2025, 1, 1), Day(2025, 1, 2)}) {
+            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
+            book->Reopen();
+            A()->AlertBirthDay();
+        }
+        QCOMPARE(PoolRows(*book).size(), january);
+        QCOMPARE(Years(1), years);
+    }
+
+    // One card reminder a card, bill and day: a second opening the same day
+    // adds no row and no notice; the next day in the window adds one.
+    void cardReminderOnceADay()
+    {
+        auto *card = static_cast<TAcctCardItem *>(NewAccount(*book, 50, QStringLiteral("信用卡")));
+        QVERIFY(card->SetBillDay(5));
+        QVERIFY(card->SetPayLoanDay(25));
+        PostExpense(G(), card->ID(), "888", Day(2024, 2, 20));
+        A()->AddAlertItem(card->ID(), alOverDraft, kCNY, Money(), Amount("5"), QString(), 0, QString());
+        QStringList events;
+        const auto hook = [&] {
+            A()->OnAlertMessage = [&](TPersistent *, TAlertType type, int) { events << VtEnumName(type); };
+        };
+        TDateTime::PinNow(Day(2024, 3, 22, 8, 0));
+        book->Reopen();
+        hook();
+        A()->AlertPayCard();
+        book->Reopen();
+        hook();
+        A()->AlertPayCard();
+        QCOMPARE(PoolRows(*book).size(), 1);
+        QCOMPARE(events, QStringList{QStringLiteral("alOverDraft")});
+        TDateTime::PinNow(Day(2024, 3, 23, 8, 0));
+        book->Reopen();
+        A()->AlertPayCard();
+        QCOMPARE(PoolRows(*book).size(), 2);
+    }
+
+    // A deleted plan, goal or budget takes its raised alerts with it; the
+    // alerts of other things stay.
+    void aDeletedThingTakesItsAlerts_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("plan") << "plan";
+        QTest::newRow("goal") << "goal";
+        QTest::newRow("budget") << "budget";
+    }
+    void aDeletedThingTakesItsAlerts()
+    {
+        QFETCH(QString, thing);
+        TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        int id = 0;
+        TAlertType kind = alPlan;
+        if (thing == QLatin1String("plan")) {
+            TScheduleItem *plan = NewPlan(G(), QStringLiteral("房租"), cash->ID(), Day(2024, 3, 1), 0);
+            Store(G(), plan);
+            id = plan->ID();
+        } else if (thing == QLatin1String("goal")) {
+            auto *goal = static_cast<TGoal *>(G()->List(TGlobalList::GoalList))->Add<TGoalItem>();
+            goal->SetName(QStringLiteral("买车"));
+            VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("goal"), [&] { goal->Add(); });
+            id = goal->ID();
+            kind = alGoal;
+        } else {
+            auto *budget = static_cast<TBudget *>(G()->List(TGlobalList::BudgetList))->Add<TBudgetItem>();
+            budget->SetName(QStringLiteral("2024年预算"));
+            budget->SetBudgetYear(2024);
+            VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("budget"), [&] { budget->Add(); });
+            id = budget->ID();
+            kind = alBudget;
+        }
+        (*book)->ExecSql(QStringLiteral("DELETE FROM AlertPool"));
+        for (const auto &[row, object] : {std::pair{1, id}, std::pair{2, id + 1000}, std::pair{3, id}})
+            (*book)->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,ObjectID,KeepToDate) VALUES "
+                                            "(:I,:K,:O,'2024-04-01 00:00:00')"),
+                             QVariantList{row, int(kind), object});
+        book->Reopen();
+        QCOMPARE(A()->AlertPool()->Count(), 3);
+        VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("Delete"), [&] {
+            if (kind == alPlan)
+                Plans(G())->FindItemID(id)->Delete();
+            else if (kind == alGoal)
+                static_cast<TGoal *>(G()->List(TGlobalList::GoalList))->FindItemID(id)->Delete();
+            else
+                static_cast<TBudget *>(G()->List(TGlobalList::BudgetList))->FindItemID(id)->Delete();
+        });
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT ID FROM AlertPool")), QStringList{QStringLiteral("2")});
+        QCOMPARE(A()->AlertPool()->Count(), 1);
+        QCOMPARE(A()->AlertPool()->GetItem(0)->ID(), 2);
+    }
+
+    // A reminder plan whose account was closed after its first reminder is
+    // told once with the entries that could not be made and raises nothing
+    // more; an automatic plan into the same account is told the same way.
+    void aReminderIntoAClosedAccount()
+    {
+        TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
+        TScheduleItem *remind = NewPlan(G(), QStringLiteral("房租"), cash->ID(), Day(2024, 3, 1), 0);
+        remind->SetFreqParam1(QStringLiteral("15"));
+        Store(G(), remind); // due today: reminded
+        QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=0")), 1);
+        QVERIFY(cash->SetWriteOff(true));
+        TRecordingMessages messages;
+        for (const TDateTime &day : {Day(2024, 4, 15), Day(2024, 4, 16), Day(2024, 5, 15)}) {
+            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
+            book->Reopen();
+            VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("AutoExecuteAll"), [&] { Plans(G())->AutoExecuteAll(); });
+        }
+        QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=0")), 1);
+        QVERIFY(!messages.messages.isEmpty());
+        QVERIFY2(messages.messages.first().contains(QStringLiteral("计划“房租”不再提醒：账户“现金”已注销")),
+                 qPrintable(messages.messages.first()));
     }
 
     void followUpOnce()
