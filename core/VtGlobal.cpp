@@ -1,5 +1,6 @@
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
+#include "VtDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,10 +97,59 @@ void VtRegisterBookUpgrade(const QString &sql)
         BookUpgrades() << sql;
 }
 
+namespace {
+std::vector<std::pair<QString, TVtBookRecordUpgrade>> &RecordUpgrades()
+{
+    static std::vector<std::pair<QString, TVtBookRecordUpgrade>> upgrades;
+    return upgrades;
+}
+
+// The record upgrades in one transaction of their own, so that one that
+// fails costs the book none of the statements; what they changed is told
+// once it is stored.
+void UpgradeRecords(TGlobalObject &global)
+{
+    if (RecordUpgrades().empty())
+        return;
+    TVtDataBase *db = global.UniDB();
+    QStringList told;
+    int ticket = 0;
+    try {
+        global.BeginTrans(ticket);
+        for (const auto &[name, work] : RecordUpgrades()) {
+            const QString said = work(global);
+            if (!said.isEmpty())
+                told << said;
+        }
+        global.CommitTrans(ticket);
+    } catch (const std::exception &e) {
+        try {
+            if (db->InTrans())
+                db->RollBackTrans();
+        } catch (const std::exception &) {
+        }
+        qCWarning(lcGlobal).noquote() << "the book's records were not brought up to date:" << VtExceptionMessage(e);
+        return;
+    }
+    if (!told.isEmpty())
+        ShowMessageDlg(told.join(QStringLiteral("\n\n")), mtInformation, mbOK);
+}
+} // namespace
+
+void VtRegisterBookRecordUpgrade(const QString &name, TVtBookRecordUpgrade work)
+{
+    for (auto &entry : RecordUpgrades())
+        if (entry.first == name) {
+            entry.second = std::move(work);
+            return;
+        }
+    RecordUpgrades().emplace_back(name, std::move(work));
+}
+
 bool VtUpgradeBook(TGlobalObject &global)
 {
     TVtDataBase *db = global.UniDB();
-    if (!db || !db->Connected() || BookUpgrades().isEmpty())
+    if (!db || !db->Connected() || (BookUpgrades().isEmpty() && RecordUpgrades().empty()))
         return false;
     // The owner's write permission is the user's word, also for a process
     // the system would let write anyway.
@@ -125,6 +175,7 @@ bool VtUpgradeBook(TGlobalObject &global)
         qCWarning(lcGlobal).noquote() << "the book was not brought up to date:" << VtExceptionMessage(e);
         return false;
     }
+    UpgradeRecords(global);
     return true;
 }
 

@@ -355,10 +355,20 @@ void VtInTrans(TGlobalObject &global, const QString &unitName, const QString &pr
 // template (CREATE INDEX IF NOT EXISTS, DROP INDEX IF EXISTS): the layer that
 // owns the table registers them at start-up, in the order they must run.
 void VtRegisterBookUpgrade(const QString &sql);
+// Work that brings what an earlier version wrote up to this version's rules
+// (records or plans it stored in a form this version reads otherwise): it
+// changes what it finds and answers what it changed, in the user's words
+// (empty when it found nothing). The layer that owns the rows registers it
+// at start-up; name keeps it registered once.
+using TVtBookRecordUpgrade = std::function<QString(TGlobalObject &)>;
+void VtRegisterBookRecordUpgrade(const QString &name, TVtBookRecordUpgrade work);
 // Runs them on the open book in one transaction, after creating from the
-// embedded schema files every table the book lacks. A book that cannot be
-// written is left alone; a statement that fails (a damaged file) rolls all
-// of them back. False in both cases: the book still opens as it is.
+// embedded schema files every table the book lacks; then, in a transaction
+// of their own, the record upgrades, whose answers are told in one message.
+// A book that cannot be written is left alone; a statement that fails (a
+// damaged file) rolls all of them back, as a failing record upgrade rolls
+// back the record upgrades. False when the statements did not run: the
+// book still opens as it is.
 bool VtUpgradeBook(TGlobalObject &global);
 
 // The global object of the open book; null while no book is open.

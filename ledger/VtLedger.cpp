@@ -3,6 +3,7 @@
 #include "VtAccount.h"
 #include "VtClipTran.h"
 #include "VtTransact.h"
+#include "VtTransactRightDebt.h"
 #include "VtTranObjectCategory.h"
 
 void VtRegisterLedger()
@@ -52,6 +53,9 @@ void VtRegisterLedger()
         " GainLoss=(SELECT B.GainLoss FROM TranBill B WHERE B.ID=TranCost.BillID)"
         " WHERE EXISTS (SELECT 1 FROM TranBill B WHERE B.ID=TranCost.BillID AND B.TranID=TranCost.TranID"
         " AND B.AcctID=TranCost.AcctID AND (B.CashFlow<>TranCost.CashFlow OR B.GainLoss<>TranCost.GainLoss))"));
+    // Instalments an earlier version entered with the money going the
+    // wrong way are turned round when the book is opened, and named.
+    VtRegisterBookRecordUpgrade(QStringLiteral("reversed instalments"), VtMendReversedInstalments);
     TGlobalObject::RegisterListFactory(TGlobalList::AcctList, [](TGlobalObject &global) -> std::unique_ptr<TPersistent> {
         auto list = std::make_unique<TAccount>(&global);
         list->LoadFromDB();

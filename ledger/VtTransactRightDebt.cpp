@@ -291,3 +291,87 @@ void TRightDebtReimburseTransact::DeleteRecord()
         RaiseError(e, Unit(), QStringLiteral("TRightDebtReimburseTransact.DeleteRecord"));
     }
 }
+
+// --- instalments an earlier version stored the wrong way round ---------------------------
+
+QString VtMendReversedInstalments(TGlobalObject &global)
+{
+    // The money line of each instalment: a repayment credits its money
+    // account, a collection debits it. Extra rows of a multi-account record
+    // carry it on their side A; a single record on side B.
+    struct Leg
+    {
+        int TranID = 0;
+        bool Slave = false;
+        TDateTime Date;
+        TTranType Type = ttNone;
+        int LoanID = 0;
+        int MoneyID = 0;
+        int LineID = 0;
+        Money Amount;
+    };
+    QList<Leg> legs;
+    // Read through the loans' own records (their index), never the whole
+    // ledger: this runs at every opening.
+    const QString wrong = QStringLiteral(" AND R.TranType IN (%1,%2) AND ((R.TranType=%1 AND B.Debit>0 AND B.Credit=0)"
+                                         " OR (R.TranType=%2 AND B.Credit>0 AND B.Debit=0))")
+                              .arg(int(ttPeriodPay))
+                              .arg(int(ttPeriodGather));
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT R.TranID,R.RecordAttr,R.TranDate,R.TranType,R.AcctIDA,R.AcctIDB,B.ID,B.Debit,B.Credit"
+                       " FROM TranRecord R JOIN TranBill B ON B.TranID=R.TranID AND B.AcctID=R.AcctIDA"
+                       " WHERE R.AcctIDB IN (SELECT AcctID FROM AcctRightDebt) AND R.RecordAttr=:Slave")
+            + wrong
+            + QStringLiteral(" UNION ALL SELECT R.TranID,R.RecordAttr,R.TranDate,R.TranType,R.AcctIDA,R.AcctIDB,B.ID,B.Debit,"
+                             "B.Credit FROM TranRecord R JOIN TranBill B ON B.TranID=R.TranID AND B.AcctID=R.AcctIDB"
+                             " WHERE R.AcctIDA IN (SELECT AcctID FROM AcctRightDebt) AND R.RecordAttr=:Single")
+            + wrong + QStringLiteral(" ORDER BY 3,1"),
+        QVariantList{int(raMultiSlave), int(raSingle)});
+    for (q->First(); !q->Eof(); q->Next()) {
+        Leg leg;
+        leg.TranID = NullToInt(q->Fields(0).Value());
+        leg.Slave = NullToInt(q->Fields(1).Value()) == int(raMultiSlave);
+        leg.Date = NullToDate(q->Fields(2).Value());
+        leg.Type = TTranType(NullToInt(q->Fields(3).Value()));
+        const int a = NullToInt(q->Fields(4).Value());
+        const int b = NullToInt(q->Fields(5).Value());
+        leg.LoanID = leg.Slave ? b : a;
+        leg.MoneyID = leg.Slave ? a : b;
+        leg.LineID = NullToInt(q->Fields(6).Value());
+        leg.Amount = NullToCurr(q->Fields(leg.Type == ttPeriodPay ? 7 : 8).Value());
+        legs << leg;
+    }
+    global.CloseSql(q);
+    if (legs.isEmpty())
+        return QString();
+    TAccount *accounts = AcctList(global);
+    if (!accounts)
+        return QString();
+    QStringList lines;
+    QList<int> moved;
+    for (const Leg &leg : std::as_const(legs)) {
+        TAcctBasicItem *money = accounts->FindItemID(leg.MoneyID);
+        TAcctBasicItem *loan = accounts->FindItemID(leg.LoanID);
+        // Only a money account's leg; a single record's side B may name
+        // something else.
+        if (!money || !money->IsCapitalAccount() || !loan)
+            continue;
+        global.ExecSql(QStringLiteral("UPDATE TranBill SET Debit=Credit,Credit=Debit WHERE ID=:ID"), QVariantList{leg.LineID});
+        global.ExecSql(leg.Slave ? QStringLiteral("UPDATE TranRecord SET DebitA=CreditA,CreditA=DebitA WHERE TranID=:T")
+                                 : QStringLiteral("UPDATE TranRecord SET DebitB=CreditB,CreditB=DebitB WHERE TranID=:T"),
+                       QVariantList{leg.TranID});
+        if (!moved.contains(money->ID()))
+            moved << money->ID();
+        lines << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(leg.Date.ToDateText(), GetTranTypeName(leg.Type), loan->Name(), money->Name(),
+                          VtFormatMoney(leg.Amount));
+    }
+    for (int id : std::as_const(moved))
+        if (TAcctBasicItem *money = accounts->FindItemID(id))
+            money->ReCalcBalance();
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("以下%1笔贷款分期记录的资金账户方向记反了（还款记成了存入，或收款记成了支出），已更正：\n")
+               .arg(lines.size())
+           + lines.join(QLatin1Char('\n'));
+}

@@ -46,6 +46,14 @@ TLoanInstalment LoanInstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan
 // offered again.
 TLoanInstalment NextLoanInstalment(TGlobalObject &global, TAcctRightDebtItem &loan);
 
+// Loan instalments stored with their money leg against their type (a
+// repayment paying into its money account, a collection paying out of it,
+// as an earlier version's plans entered them): each is turned round and the
+// balances of its money accounts worked out again. Answers what was put
+// right for the user, one line a record; empty when nothing was. Run at a
+// book's opening (VtRegisterBookRecordUpgrade).
+QString VtMendReversedInstalments(TGlobalObject &global);
+
 // A repayment, gathered or paid: the transfer with a system line of the
 // principal moved on the loan and an interest line of Fee, written even at 0.
 class TRightDebtRepayTransact : public TTransferTransact

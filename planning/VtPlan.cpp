@@ -555,3 +555,77 @@ void TSchedule::AutoExecuteAll()
     if (!failures.isEmpty())
         ShowMessageDlg(failures.join(QLatin1Char('\n')), mtError, mbOK);
 }
+
+// --- loan plans of an earlier version --------------------------------------------------------
+
+QString VtConvertOldLoanPlans(TGlobalObject &global)
+{
+    struct Plan
+    {
+        int ID = 0;
+        QString Name;
+        int EndWay = 0;
+        TDateTime EndDate;
+        Money Principal;
+        TDateTime LastInstalment;
+        bool HasLast = false;
+    };
+    QList<Plan> plans;
+    auto q = global.OpenSql(
+        QStringLiteral("SELECT P.PlanID,P.PlanName,P.EndWay,P.EndDate,R.TranType,R.DebitA,R.CreditA,R.Fee,"
+                       "D.FirstPayDate,D.TotalTimes,D.PayPeriod FROM PlanList P JOIN PlanRecord R ON R.ID=P.PlanID"
+                       " JOIN AcctRightDebt D ON D.AcctID=R.AcctIDA"
+                       " WHERE R.TranType IN (:Pay,:Gather) AND D.LoanAnnualRate>0 AND R.Fee=0"),
+        QVariantList{int(ttPeriodPay), int(ttPeriodGather)});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const bool pay = NullToInt(q->Fields(4).Value()) == int(ttPeriodPay);
+        const Money principal = NullToCurr(q->Fields(pay ? 5 : 6).Value());
+        const Money other = NullToCurr(q->Fields(pay ? 6 : 5).Value());
+        if (principal <= Money() || !other.IsZero())
+            continue;
+        Plan plan;
+        plan.ID = NullToInt(q->Fields(0).Value());
+        plan.Name = NullToStr(q->Fields(1).Value());
+        plan.EndWay = NullToInt(q->Fields(2).Value());
+        plan.EndDate = NullToDate(q->Fields(3).Value()).DateOnly();
+        plan.Principal = principal;
+        const int times = NullToInt(q->Fields(9).Value());
+        const int period = NullToInt(q->Fields(10).Value());
+        const QVariant first = q->Fields(8).Value();
+        if (times > 0 && period > 0 && !NullToStr(first).isEmpty()) {
+            plan.LastInstalment = VtMonthlyDate(NullToDate(first).DateOnly(), (times - 1) * period).DateOnly();
+            plan.HasLast = true;
+        }
+        plans << plan;
+    }
+    global.CloseSql(q);
+    QStringList names;
+    for (const Plan &plan : std::as_const(plans)) {
+        // The money amount the wizard wrote is the whole instalment, the
+        // principal it put in beside it.
+        Money money;
+        int rows = 0;
+        auto cash = global.OpenSql(QStringLiteral("SELECT Amount FROM PlanRecordCash WHERE PlanID=:P"), QVariantList{plan.ID});
+        bool amounts = true;
+        for (cash->First(); !cash->Eof(); cash->Next()) {
+            const std::optional<Money> amount = Money::Parse(NullToStr(cash->Fields(0).Value()).trimmed());
+            amounts = amounts && amount.has_value();
+            money += amount.value_or(Money());
+            ++rows;
+        }
+        global.CloseSql(cash);
+        if (rows == 0 || !amounts || money != plan.Principal)
+            continue;
+        global.ExecSql(QStringLiteral("UPDATE PlanRecord SET DebitA=0,CreditA=0 WHERE ID=:P"), QVariantList{plan.ID});
+        // The end date enters nothing on its own day: the last instalment's
+        // day is entered once the end is the day after it.
+        if (plan.EndWay == 2 && plan.HasLast && plan.EndDate == plan.LastInstalment)
+            global.ExecSql(QStringLiteral("UPDATE PlanList SET EndDate=:E WHERE PlanID=:P"),
+                           QVariantList{ToVariant(plan.EndDate.AddDays(1)), plan.ID});
+        names << QStringLiteral("“") + plan.Name + QStringLiteral("”");
+    }
+    if (names.isEmpty())
+        return QString();
+    return QStringLiteral("贷款计划%1已改为按还款计划逐期计算本金和利息，最后一期在贷款到期日也会记账。")
+        .arg(names.join(QStringLiteral("、")));
+}

@@ -168,6 +168,16 @@ private:
     QString FComment;
 };
 
+// Loan plans as an earlier version's loan wizard wrote them (the whole
+// instalment as principal and no interest, on a loan with a rate, ending on
+// the last instalment's day, which an end date does not enter) are turned
+// into this version's form: principal and interest left to the loan's
+// schedule, the end moved one day on. Any other plan is left as it is.
+// Answers what was changed for the user, naming the plans; empty when
+// nothing was. Run at a book's opening (VtRegisterBookRecordUpgrade),
+// before the plans are read.
+QString VtConvertOldLoanPlans(TGlobalObject &global);
+
 class TSchedule : public TScheduleBase
 {
 public:

@@ -130,6 +130,9 @@ void VtRegisterPlanning()
         list->LoadFromDB();
         return list;
     });
+    // Loan plans of an earlier version's loan wizard take this version's
+    // form when the book is opened, and are named.
+    VtRegisterBookRecordUpgrade(QStringLiteral("loan plans"), VtConvertOldLoanPlans);
     TAcctBasicItem::RegisterPlanCleaner(CleanAccountPlanning);
     TInexCategory::RegisterPlanCleaner(CleanCategoryPlanning);
     TInexCategory::RegisterBudgetFollower({VtBudgetsFollowMove, VtBudgetsFollowMerge});

@@ -76,6 +76,20 @@ inline QStringList BookInvariantFaults(TGlobalObject &global)
                                     " (SELECT 1 FROM TranRecord R WHERE R.TranID=B.TranID) GROUP BY B.TranID")))
         faults << QStringLiteral("%1 ledger lines of #%2, which is no stored record")
                       .arg(row.section(QLatin1Char('|'), 1, 1), row.section(QLatin1Char('|'), 0, 0));
+    // A loan instalment moves its money the way its type says: a repayment
+    // out of its money account, a collection into it (the money line of an
+    // extra row is on its side A, of a single record on side B).
+    for (const QString &row : InvariantRows(
+             global, QStringLiteral("SELECT R.TranID,R.TranType,B.Debit,B.Credit FROM TranRecord R JOIN TranBill B"
+                                    " ON B.TranID=R.TranID AND B.AcctID=(CASE WHEN R.RecordAttr=:Slave THEN R.AcctIDA"
+                                    " ELSE R.AcctIDB END) JOIN AcctBasic M ON M.AcctID=B.AcctID"
+                                    " WHERE R.TranType IN (:Pay,:Gather) AND R.RecordAttr IN (:Slave2,:Single)"
+                                    " AND ((R.TranType=:Pay2 AND B.Debit>0) OR (R.TranType=:Gather2 AND B.Credit>0))"),
+             QVariantList{int(raMultiSlave), int(ttPeriodPay), int(ttPeriodGather), int(raMultiSlave), int(raSingle),
+                          int(ttPeriodPay), int(ttPeriodGather)}))
+        faults << QStringLiteral("instalment #%1 (type %2) moves its money the wrong way (debit %3, credit %4)")
+                      .arg(row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1, 1),
+                           row.section(QLatin1Char('|'), 2, 2), row.section(QLatin1Char('|'), 3, 3));
     // Every kept balance is what the lines give.
     if (TAccount *accounts = AcctList(global)) {
         for (int i = 0; i < accounts->Count(); ++i) {

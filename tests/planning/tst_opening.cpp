@@ -16,29 +16,16 @@ using namespace plantest;
 class TestBookOpening : public QObject
 {
     Q_OBJECT
-    QTemporaryDir home;
-    QByteArray oldHome, oldConfig;
+    TTestHome home;
 
 private slots:
     void initTestCase()
     {
         RegisterLayers();
-        oldHome = qgetenv("HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(home.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
-                                 QStringLiteral("Vantrel"));
-        if (!settings.fileName().startsWith(home.path() + QLatin1Char('/')))
+        if (!home.Enter())
             QSKIP("program settings were opened before the home was redirected; run this class on its own");
     }
-    void cleanupTestCase()
-    {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        TDateTime::PinNow(std::nullopt);
-    }
+    void cleanupTestCase() { home.Leave(); }
 
     // A reminder plan due at opening raises its alert, which reaches the
     // book's event with its pool ID; an auto-post plan is caught up.
