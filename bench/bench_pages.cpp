@@ -14,7 +14,9 @@
 //   - the same statement text run through TVtDataBase and read cell by cell
 //     (no page, no grid), and the page's time divided by it.
 // The pages: the home page, the journal for 本月 and 本年, the income and
-// expense book for 本年, the busiest cash register for 本年 and for all its
+// expense book for 本年, the journal for every year (also under 支出, and a
+// sort of it by its 支出 header) and the income and expense book for every
+// year, the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
@@ -298,13 +300,31 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
     page.EndDate = to;
 }
 
-TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+// What a journal step times: its load, or a header sort of what it loaded.
+enum class TJournalStep { Load, SortByExpense };
+
+// The journal on the period with a direction filter (-1: 收支, 0 收入,
+// 1 支出); with SortByExpense the time is that of a click on the 支出 header
+// (descending, then ascending, in turn) over the loaded rows.
+TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to, int inexType = -1,
+                 TJournalStep step = TJournalStep::Load)
 {
     TFigures f;
     ResetPeak();
     TWasteBookPage page;
     ShowInexBook(page, from, to);
-    f.PageMs = Best(o.Repeat, [&] { page.LoadWasteBook(); });
+    page.FInexType = inexType;
+    if (step == TJournalStep::SortByExpense) {
+        page.LoadWasteBook();
+        bool descending = false;
+        f.PageMs = Best(o.Repeat, [&] {
+            descending = !descending;
+            page.GridMaster->SortByColumn(TWasteBookPage::colCredit,
+                                          descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        });
+    } else {
+        f.PageMs = Best(o.Repeat, [&] { page.LoadWasteBook(); });
+    }
     f.Shown = page.GridMaster->RowCount() - 1;
     f.PeakMiB = PeakSince();
     QVariantList params;
@@ -566,6 +586,13 @@ int Run(const Options &o)
     page("journal, 本月", [&] { return Journal(g, o, monthFrom, monthEnd); });
     page("journal, 本年", [&] { return Journal(g, o, yearFrom, yearEnd); });
     page("income and expense book, 本年", [&] { return SpendBook(g, o, yearFrom, yearEnd); });
+    // Every year at once, as "所有" shows them; a filter; a header sort.
+    page("journal, all", [&] { return Journal(g, o, EmptyDate(), MaxDate()); });
+    page("journal, all, 支出", [&] { return Journal(g, o, EmptyDate(), MaxDate(), 1); });
+    page("journal, all, sort by 支出", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TJournalStep::SortByExpense);
+    });
+    page("income and expense book, all", [&] { return SpendBook(g, o, EmptyDate(), MaxDate()); });
     page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
     page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
     page("account list", [&] { return AccountList(g, o); });

@@ -25,6 +25,7 @@
 #include "VtTBXTabs.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
+#include "VtTranQuestion.h"
 #include "VtTransactDlg.h"
 #include "VtScrolledPage.h"
 #include "VtUiServices.h"
@@ -1097,7 +1098,7 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
         return;
     std::unique_ptr<TTransact> tran = CreateTransact(ATranType);
     tran->LoadByID(ATranID);
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, mbYes | mbNo) != mrYes)
+    if (ShowMessageDlg(VtTranDeleteQuestion(*tran), mtWarning, mbYes | mbNo) != mrYes)
         return;
     bool deleted = false;
     VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TBaseEnterPage.DeleteTranDlg"),

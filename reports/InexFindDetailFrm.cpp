@@ -13,6 +13,7 @@
 #include "VtTranObjectCurrency.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
+#include "VtTranQuestion.h"
 #include "VtTransactDlg.h"
 #include "VtTransactParts.h"
 #include "TranDetailFrm.h"
@@ -768,7 +769,7 @@ void TInexFindDetailForm::DeleteRecord()
         std::unique_ptr<TTransact> t = LoadSelected();
         if (!t)
             return;
-        if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        if (ShowMessageDlg(VtTranDeleteQuestion(*t), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
             return;
         VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TInexFindDetailForm.DeleteRecord"), [&] {
             if (!t->Delete())

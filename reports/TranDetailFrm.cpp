@@ -13,6 +13,7 @@
 #include "VtTheme.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTransact.h"
+#include "VtTranQuestion.h"
 #include "VtTransactDlg.h"
 
 #include <QAction>
@@ -275,7 +276,7 @@ bool TTranDetailBaseForm::EditInDialog(TActionState AAction, TTransact &ATransac
 
 bool TTranDetailBaseForm::AskAndDelete(TTransact &ATransact)
 {
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+    if (ShowMessageDlg(VtTranDeleteQuestion(ATransact), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
         return false;
     VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TTranDetailBaseForm.AskAndDelete"), [&] {
         if (!ATransact.Delete())

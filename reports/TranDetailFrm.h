@@ -103,8 +103,8 @@ protected:
     std::unique_ptr<TTransact> LoadSelected() const;
     // Opens the transaction dialog; true when it saved.
     bool EditInDialog(TActionState AAction, TTransact &ATransact);
-    // Asks "确实要删除吗？" and deletes in one database transaction; true when
-    // deleted.
+    // Asks whether to delete the record, naming it, and deletes it in one
+    // database transaction; true when deleted.
     bool AskAndDelete(TTransact &ATransact);
     // Runs a command; an error is shown and leaves the grid as it was.
     void Guarded(const std::function<void()> &AWork) { VtRunGuarded(AWork); }

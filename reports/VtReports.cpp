@@ -53,6 +53,8 @@ bool ShowEntryReportOption(TReportOption &AOption)
     AOption.CurrCondition = ForEntry(filter.GenCurrStr(column));
     AOption.SecuCondition = ForEntry(filter.GenSecuStr(column));
     AOption.PayeeCondition = ForEntry(filter.GenPayeeStr(column));
+    AOption.PlaceCondition = ForEntry(filter.GenBasicPlaceStr(column));
+    AOption.EnterDateCondition = ForEntry(filter.GenEnterDateStr(column));
     return true;
 }
 

@@ -106,6 +106,9 @@ public:
     TVtSqlCondition GenCurrStr(const QString &AColumn) const { return ForColumn(CurrCondition, AColumn); }
     TVtSqlCondition GenSecuStr(const QString &AColumn) const { return ForColumn(SecuCondition, AColumn); }
     TVtSqlCondition GenPayeeStr(const QString &AColumn) const { return ForColumn(PayeeCondition, AColumn); }
+    TVtSqlCondition GenBasicPlaceStr(const QString &AColumn) const { return ForColumn(PlaceCondition, AColumn); }
+    // The day a record was entered (its creation time), not its own date.
+    TVtSqlCondition GenEnterDateStr(const QString &AColumn) const { return ForColumn(EnterDateCondition, AColumn); }
 
     // Set by the dialog.
     TVtSqlCondition DateCondition;
@@ -117,6 +120,8 @@ public:
     TVtSqlCondition CurrCondition;
     TVtSqlCondition SecuCondition;
     TVtSqlCondition PayeeCondition;
+    TVtSqlCondition PlaceCondition;
+    TVtSqlCondition EnterDateCondition;
 
 private:
     static TVtSqlCondition ForColumn(const TVtSqlCondition &ACondition, const QString &AColumn);

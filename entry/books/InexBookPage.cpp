@@ -11,6 +11,7 @@
 #include "InveHeldList.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
+#include "VtTranQuestion.h"
 #include "VtTransactInvest.h"
 #include "VtProgram.h"
 #include "VtTBXControls.h"
@@ -274,7 +275,7 @@ bool TInexBookPage::DeleteSelected()
     std::unique_ptr<TTransact> transact = SelectedTransact(row);
     if (!transact)
         return false;
-    if (ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ShowMessageDlg(VtTranDeleteQuestion(*transact), mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
     bool deleted = false;
     VtInTrans(VtRequireGlobal(), QStringLiteral("InexBookPage"), QStringLiteral("DeleteSelected"),

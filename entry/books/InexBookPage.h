@@ -65,8 +65,9 @@ public:
     // ATranID receives the transaction's ID afterwards (a changed
     // multi-account transaction is stored under a new one); 0 with no row.
     bool EditSelected(int &ATranID);
-    // Asks "确实要删除吗？" and deletes the selected transaction in one
-    // database transaction: true when it was deleted.
+    // Asks whether to delete the selected transaction, naming it
+    // (VtTranDeleteQuestion), and deletes it in one database transaction:
+    // true when it was deleted.
     bool DeleteSelected();
     // Runs "<AUpdateHead> IN (every TranID of the selected transaction)"
     // with AValue bound first: an extra line of a multi-account

@@ -154,29 +154,43 @@ QString TSpendBookPage::GetSpendSql(QVariantList &AParams) const
     AParams.clear();
     if (FFilterOn)
         return GetFilteredLinesSql(AParams);
-    // A split's account line has no category of its own: the split is
-    // listed by its type, as the pie counts its category lines.
-    QString sql = LedgerSql() + QStringLiteral(" AND (F.InexAttr=1 OR A.TranType=") + QString::number(int(ttSplit)) +
-                  QStringLiteral(")");
-    // The record's own category line (that of its detail's category) sets
-    // its direction: on the income side (credit) it is never an expense, on
-    // the expense side (debit) never an income, whatever its account lines
-    // move. So a sale with a gain is listed as an income only and one with a
-    // loss as an expense only. A record without such a line (a split) goes
-    // by its account lines.
-    if (FInexType == 0)
-        sql += QStringLiteral(" AND A.Debit<>0 AND NOT EXISTS (SELECT 1 FROM TranBill K WHERE K.TranID=A.TranID"
-                              " AND K.AcctID=D.CategoryID AND K.Debit<>0)");
-    else if (FInexType == 1)
-        sql += QStringLiteral(" AND A.Credit<>0 AND NOT EXISTS (SELECT 1 FROM TranBill K WHERE K.TranID=A.TranID"
-                              " AND K.AcctID=D.CategoryID AND K.Credit<>0)");
-    if (BusinessTag() > 0) {
+    return GetRecordLinesSql(AParams, true);
+}
+
+QString TSpendBookPage::GetRecordLinesSql(QVariantList &AParams, bool AWithRegister) const
+{
+    // A record is in the question when one of its ordinary category lines
+    // of the direction falls in the period: an expense line that spent (its
+    // debit), an income line that earned (its credit). That line need not
+    // be the record's main one: a loan instalment's interest, a
+    // reconciliation's difference, a split's lines and a matured deposit's
+    // interest sit under other rows. So a sale with a gain is an income
+    // only and one with a loss an expense only, and a refund alone spends
+    // nothing. The label and the pie count these same lines.
+    const QString side = FInexType == 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");
+    // Whole days: a line with a time of day on the last day is listed.
+    const TReportSql linePeriod = VtSqlDayWindow(QStringLiteral("K.TranDate"), FromDate, EndDate);
+    const QString inQuestion = QStringLiteral("SELECT K.TranID FROM TranBill K,InexCategory KC WHERE "
+                                              "K.AcctID=KC.CategoryID")
+                               + VtInexBasisSql(ibOrdinary, QStringLiteral("K"), QStringLiteral("KC"))
+                               + QStringLiteral(" AND KC.CategoryType=") + QString::number(FInexType)
+                               + QStringLiteral(" AND K.") + side + QStringLiteral("<>0") + linePeriod.Text;
+    // A payment from several accounts is one record in several rows (one
+    // TranID each, the same BillID): it is listed whole.
+    QString sql = LedgerSql() + QStringLiteral(" AND (A.TranID IN (") + inQuestion
+                  + QStringLiteral(") OR (G.BillID>0 AND G.BillID IN (SELECT R.BillID FROM TranRecord R WHERE "
+                                   "R.BillID>0 AND R.TranID IN (")
+                  + inQuestion + QStringLiteral("))))");
+    AParams += linePeriod.Values;
+    AParams += linePeriod.Values;
+    // The record's account lines on the side the money moved.
+    sql += FInexType == 0 ? QStringLiteral(" AND A.Debit<>0") : QStringLiteral(" AND A.Credit<>0");
+    if (AWithRegister && BusinessTag() > 0) {
         sql += QStringLiteral(" AND G.BookID=:BookID");
         AParams << BusinessTag();
     }
     if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
         sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
-    // Whole days: a line with a time of day on the last day is listed.
     const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
     sql += period.Text;
     AParams += period.Values;
@@ -209,26 +223,24 @@ QString TSpendBookPage::GetFilteredLinesSql(QVariantList &AParams) const
 QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
 {
     AParams.clear();
-    // A is the category line of each transaction; the chart covers every
-    // register.
-    QString tables = QStringLiteral(
-        "SELECT B.CategoryName,SUM(C.Price*(A.Debit+A.Credit))  AS SumAmount FROM TranBill A,InexCategory B,"
-        "ObjeCurrency C,TranDetail D");
-    QString where = QStringLiteral(
-        " WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND A.DetailID=D.DetailID")
-        + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND B.CategoryType=") + QString::number(FInexType);
+    // The pie shares out what the label sums: under the advanced filter the
+    // listed category lines, else the ordinary category lines of the listed
+    // records, each category by what it spent (or earned). A category that
+    // only took refunds spent nothing and gets no slice. The chart covers
+    // every register.
     if (FFilterOn) {
-        Append(where, AParams, FilterStr);
-    } else {
-        if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory)) {
-            tables += QStringLiteral(",AcctBasic X ");
-            where += QStringLiteral(" AND A.RelateAcct=X.AcctID AND X.AcctType in ") + AcctTypeListSql(*category);
-        }
-        const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
-        where += period.Text;
-        AParams += period.Values;
+        const QString column = FInexType == 0 ? QStringLiteral("RMBDebit") : QStringLiteral("RMBCredit");
+        return QStringLiteral("SELECT CategoryName,SUM(") + column + QStringLiteral(") AS SumAmount FROM (")
+               + GetFilteredLinesSql(AParams) + QStringLiteral(") GROUP BY CategoryName HAVING SUM(") + column
+               + QStringLiteral(")>0");
     }
-    return tables + where + QStringLiteral("  GROUP BY B.CategoryName");
+    const QString amount = FInexType == 0 ? QStringLiteral("C.Price*A.Credit") : QStringLiteral("C.Price*A.Debit");
+    return QStringLiteral("SELECT B.CategoryName,SUM(") + amount
+           + QStringLiteral(") AS SumAmount FROM TranBill A,InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID"
+                            " AND A.CurrID=C.ObjeID")
+           + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND B.CategoryType=") + QString::number(FInexType)
+           + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + GetRecordLinesSql(AParams, false)
+           + QStringLiteral(")) GROUP BY B.CategoryName HAVING SUM(") + amount + QStringLiteral(")>0");
 }
 
 void TSpendBookPage::LoadSpendBook()
@@ -282,7 +294,9 @@ void TSpendBookPage::btnfilterClick()
               option.GenCateStr(QStringLiteral("A.AcctID")),
               option.GenCurrStr(QStringLiteral("A.CurrID")),
               option.GenSecuStr(QStringLiteral("A.ObjeID")),
-              option.GenPayeeStr(QStringLiteral("D.Payee"))})
+              option.GenPayeeStr(QStringLiteral("D.Payee")),
+              option.GenBasicPlaceStr(QStringLiteral("D.TranPlace")),
+              option.GenEnterDateStr(QStringLiteral("G.CreateTime"))})
             Join(all, c);
         FilterStr = all;
     } else {

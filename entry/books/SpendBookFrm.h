@@ -87,6 +87,9 @@ protected:
 
 private:
     QString GetFilteredLinesSql(QVariantList &AParams) const;
+    // The list's statement without the advanced filter; the pie's counts
+    // every register.
+    QString GetRecordLinesSql(QVariantList &AParams, bool AWithRegister) const;
     void RegisterMenuPopup();
     void AddAndReload(TTranType AType);
     bool FFilterOn = false;

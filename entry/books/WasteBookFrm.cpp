@@ -96,6 +96,15 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetMoneyColumn(colDebit);
     GridMaster->SetMoneyColumn(colCredit);
     SetAllowCustomGridMaster(true);
+    // The header's menu: a switch per column the user may hide or show
+    // (item "timcol<name>"; the base ticks and runs them).
+    const std::pair<int, const char *> switches[] = {
+        {colFlag, "标识"},   {colDate, "日期"}, {colCaption, "收支类型"}, {colCurr, "币种"},  {colDebit, "收入"},
+        {colCredit, "支出"}, {colAcct, "账户"}, {colPayee, "人员"},       {colTag, "标签"}, {colComment, "备注"}};
+    for (const auto &[col, caption] : switches) {
+        QAction *item = pmucolgridmaster->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QStringLiteral("timcol") + GridMaster->ColumnName(col));
+    }
 
     lblcommhead->setText(QStringLiteral("收支流水账"));
 
@@ -239,7 +248,11 @@ QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
     }
     if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
         sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
-    if (FTranTag != AllTags) {
+    if (FTranTag.isEmpty()) {
+        // The blank entry of the tag list: the lines without a tag, stored
+        // as an empty text or as none at all.
+        sql += QStringLiteral(" AND IFNULL(D.TranTag,'')=''");
+    } else if (FTranTag != AllTags) {
         // The tag is the user's text: bound, never pasted into the SQL.
         sql += QStringLiteral(" AND D.TranTag=:TranTag");
         AParams << FTranTag;
@@ -289,8 +302,13 @@ void TWasteBookPage::ReselectTran(int ATranID)
 void TWasteBookPage::RecordAdded(int tranId)
 {
     TInexBookPage::RecordAdded(tranId);
+    // A record added outside the rows shown leaves the record selected
+    // before selected, never another that took its row.
+    const int before = SelectedTranID();
     LoadWasteBook();
     ReselectTran(tranId);
+    if (SelectedTranID() != tranId && before > 0)
+        ReselectTran(before);
 }
 
 void TWasteBookPage::DoAfterSecondClick(int ACol)
@@ -326,7 +344,8 @@ void TWasteBookPage::LoadTranTags()
 {
     cbxtrantag->clear();
     cbxtrantag->addItem(AllTags);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral("SELECT DISTINCT TranTag FROM TranDetail"));
+    // No tag (none stored, or an empty text) is one blank entry.
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"));
     for (q->First(); !q->Eof(); q->Next())
         cbxtrantag->addItem(NullToStr(q->Fields(0).Value()));
     cbxtrantag->setCurrentIndex(0);

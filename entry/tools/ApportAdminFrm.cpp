@@ -10,6 +10,7 @@
 #include "VtTheme.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
+#include "VtTranQuestion.h"
 #include "VtTransactDlg.h"
 
 #include <QComboBox>
@@ -295,7 +296,7 @@ void TApportAdminForm::DeleteInex()
 {
     Guarded([&] {
         auto t = LoadSelected();
-        if (!t || ShowMessageDlg(QStringLiteral("确实要删除吗？"), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
+        if (!t || ShowMessageDlg(VtTranDeleteQuestion(*t), mtWarning, TMsgDlgButtons(mbYes) | mbNo) != mrYes)
             return;
         // The ledger classes open no transaction of their own.
         VtInTrans(*VtGlobalObject(), kUnit, QStringLiteral("TApportAdminForm.DeleteInex"), [&] {

@@ -519,8 +519,10 @@ private slots:
                                            QStringLiteral("%1|2024-02-05|收入：工资收入|600.00||%2").arg(salary).arg(kSalary)}));
         QCOMPARE(detail, (QStringList{"2024-01-15||600.00", "2024-02-15||600.00"}));
         QCOMPARE(detailSalary, (QStringList{"2024-02-05|300.00|", "2024-03-05|300.00|"}));
-        QCOMPARE(messages.messages.mid(0, 3),
-                 (QStringList{"确实要删除此笔分摊吗？", "确实要删除此笔分摊吗？", "确实要删除吗？"}));
+        QCOMPARE(messages.messages.mid(0, 2), (QStringList{"确实要删除此笔分摊吗？", "确实要删除此笔分摊吗？"}));
+        // Deleting the record itself names it.
+        QVERIFY2(messages.messages.value(2).startsWith(QStringLiteral("确实要删除这笔记录吗？\n日期：")),
+                 qPrintable(messages.messages.value(2)));
         QCOMPARE(afterDelete, QStringList{QString::number(rent)});
         QVERIFY(Spread(b, salary).isEmpty());
         QCOMPARE(Spread(b, purchase.TranID()), schedule);

@@ -10,6 +10,11 @@
 #include "VtSummary.h"
 #include "VtTheme.h"
 #include "VtTransactInvest.h"
+#include "VtGlobal.h"
+#include "VtReportSql.h"
+#include "VtTransact.h"
+
+#include <QScopeGuard>
 
 #include <QChartView>
 #include <QComboBox>
@@ -140,6 +145,94 @@ private slots:
             QVERIFY(Slices(page).contains(QStringLiteral("工资收入=120000.00")));
         else
             QVERIFY(Slices(page).contains(QStringLiteral("早午晚餐=3600.00")));
+    }
+
+    // The list, the label and the pie count the same lines: every ordinary
+    // category line of the direction, whichever row of its record it sits
+    // under. The loan instalments' interest and the reconciliation's
+    // difference are expenses, the matured deposit's interest an income.
+    void listLabelAndPieCountTheSameLines_data()
+    {
+        QTest::addColumn<int>("inex");
+        QTest::addColumn<QList<int>>("types"); // of records that must be listed
+        QTest::newRow("支出") << 1 << QList<int>{int(ttPeriodPay), int(ttBalance)};
+        QTest::newRow("收入") << 0 << QList<int>{int(ttFixExtend)};
+    }
+    void listLabelAndPieCountTheSameLines()
+    {
+        QFETCH(int, inex);
+        QFETCH(QList<int>, types);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2013, 1, 1);
+        page.EndDate = TDateTime::Encode(2999, 12, 31);
+        page.cbxinex->setCurrentIndex(inex);
+        emit page.cbxinex->activated(inex);
+        // The lines straight from the ledger.
+        const QString side = inex == 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");
+        TVtQueryPtr q = m_book->Global().OpenSql(
+            QStringLiteral("SELECT K.TranID,C.Price*K.") + side
+                + QStringLiteral(" FROM TranBill K,InexCategory KC,ObjeList C WHERE K.AcctID=KC.CategoryID AND "
+                                 "K.CurrID=C.ObjeID")
+                + VtInexBasisSql(ibOrdinary, QStringLiteral("K"), QStringLiteral("KC"))
+                + QStringLiteral(" AND KC.CategoryType=:T AND K.") + side + QStringLiteral("<>0"),
+            QVariantList{inex});
+        QSet<QString> records;
+        Money total;
+        for (q->First(); !q->Eof(); q->Next()) {
+            records << NullToStr(q->Fields(0).Value());
+            total += NullToCurr(q->Fields(1).Value());
+        }
+        const QStringList ids = Column(page, TSpendBookPage::colTranID);
+        const QSet<QString> listed(ids.cbegin(), ids.cend());
+        QCOMPARE(listed, records);
+        for (int type : types) {
+            TVtQueryPtr t = m_book->Global().OpenSql(QStringLiteral("SELECT TranID FROM TranRecord WHERE TranType=:T"),
+                                                     QVariantList{type});
+            t->First();
+            QVERIFY2(!t->Eof(), qPrintable(QString::number(type)));
+            for (; !t->Eof(); t->Next())
+                QVERIFY2(listed.contains(NullToStr(t->Fields(0).Value())), qPrintable(QString::number(type)));
+        }
+        QCOMPARE(inex == 0 ? page.InSum : page.ExSum, total);
+        QCOMPARE(qRound64(PieTotal(page) * 100), qRound64(total.ToDouble() * 100));
+    }
+
+    // A category that took back more than it spent in the period draws no
+    // slice among the spending (the old pie drew the refund as spending).
+    void refundOnlyCategoryDrawsNoSlice()
+    {
+        TGlobalObject &g = m_book->Global();
+        // A refund of 158 to 烟酒茶 (nothing else spent on it) in 2013.
+        const int category = NullToInt(
+            g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName='烟酒茶'")));
+        QVERIFY(category > 0);
+        QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranBill WHERE AcctID=:C"), {category}), 0);
+        TExpenseTransact refund(&g);
+        refund.SetTranDate(TDateTime::Encode(2013, 11, 11));
+        refund.SetAcctIDA(NullToInt(g.SqlOneValue(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'"))));
+        refund.SetCategoryID(category);
+        refund.SetCreditA(Money() - *Money::Parse(QStringLiteral("158")));
+        bool added = false;
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("refund"), [&] { added = refund.Add(); });
+        if (!added)
+            QSKIP(qPrintable(QStringLiteral("a negative expense is refused: ") + refund.RulesErrorMsg()));
+        const auto undo = qScopeGuard([&] {
+            VtInTrans(g, QStringLiteral("test"), QStringLiteral("undo"), [&] { refund.Delete(); });
+        });
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2013, 1, 1);
+        page.EndDate = TDateTime::Encode(2013, 12, 31);
+        page.LoadSpendBook();
+        page.LoadSpendChart();
+        for (QPieSlice *slice : page.PieSeries->slices())
+            QVERIFY2(slice->property("vtName").toString() != QStringLiteral("烟酒茶"), qPrintable(Slices(page).join(' ')));
+        // The refund is listed and nets the label; the pie leaves it undrawn.
+        QVERIFY(Column(page, TSpendBookPage::colTranID).contains(QString::number(refund.TranID())));
+        QCOMPARE(qRound64(PieTotal(page) * 100), qRound64(page.ExSum.ToDouble() * 100) + 15800);
     }
 
     // A record goes by the side of its category line: the sale of 600002
@@ -286,6 +379,16 @@ private slots:
         g.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:C WHERE TranID IN (SELECT TranID FROM TranRecord "
                                  "WHERE BillID=:B)"),
                   QVariantList{furniture, bill});
+        // Its lines on the piano's own account become the category's, so it
+        // spends (the book counts what lines put on a category); put back
+        // afterwards, whatever happens.
+        const int piano = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='钢琴'"));
+        QVERIFY(piano > 0);
+        const QString moveLines = QStringLiteral(
+            "UPDATE TranBill SET AcctID=:To WHERE AcctID=:From AND TranID IN (SELECT TranID FROM TranRecord WHERE "
+            "BillID=:B)");
+        g.ExecSql(moveLines, QVariantList{furniture, piano, bill});
+        const auto putBack = qScopeGuard([&] { g.ExecSql(moveLines, QVariantList{piano, furniture, bill}); });
         g.ExecSql(QStringLiteral("UPDATE TranRecord SET BookID=:R WHERE BillID=:B"), QVariantList{pageRegister, bill});
         const QString booksOfBill = QStringLiteral("SELECT count(DISTINCT BookID) FROM TranRecord WHERE BillID=:B");
         QVERIFY(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE BillID=:B"), {bill}) > 1);

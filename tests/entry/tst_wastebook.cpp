@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTextDocument>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QToolTip>
 
 using namespace entrytest;
@@ -329,7 +332,16 @@ private slots:
         AnsweringMessages messages;
         messages.answers << mrNo;
         page.atdelrecord->trigger();
-        QCOMPARE(messages.messages, QStringList({QStringLiteral("确实要删除吗？")}));
+        // The question names the record: its date, type, amount and account.
+        QCOMPARE(messages.messages.size(), 1);
+        const QStringList question = messages.messages.constFirst().split(QLatin1Char('\n'));
+        QCOMPARE(question.value(0), QStringLiteral("确实要删除这笔记录吗？"));
+        QCOMPARE(question.value(1), QStringLiteral("日期：2014-02-10"));
+        QCOMPARE(question.value(2), QStringLiteral("类型：") + page.GridMaster->Cells(TWasteBookPage::colCaption, 1));
+        QCOMPARE(question.value(3), QStringLiteral("金额：") + page.GridMaster->Cells(TWasteBookPage::colCredit, 1)
+                                        + QStringLiteral("（") + page.GridMaster->Cells(TWasteBookPage::colCurr, 1)
+                                        + QStringLiteral("）"));
+        QCOMPARE(question.value(4), QStringLiteral("账户：") + page.GridMaster->Cells(TWasteBookPage::colAcct, 1));
         QCOMPARE(m_book->Count(linesOf, {tranId}), lines);
         messages.answers << mrYes;
         page.SetSelectedRow(1);
@@ -614,6 +626,90 @@ private slots:
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QStringLiteral("\n\n"))));
         // The list and the sum of its category lines.
         QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // The blank entry of the tag list lists the lines without a tag,
+    // whether stored as an empty text or as none; a tag lists its own.
+    void blankTagListsTheUntagged()
+    {
+        TGlobalObject &g = m_book->Global();
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag=NULL WHERE TranID IN (SELECT TranID FROM TranRecord "
+                                 "WHERE TranDate>='2014-03-01' AND TranDate<'2014-03-05')"));
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranTag='' WHERE TranID IN (SELECT TranID FROM TranRecord "
+                                 "WHERE TranDate>='2014-03-05' AND TranDate<'2014-03-08')"));
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = TDateTime::Encode(2014, 3, 1);
+        page.EndDate = TDateTime::Encode(2014, 3, 31);
+        QStringList items;
+        for (int i = 0; i < page.cbxtrantag->count(); ++i)
+            items << page.cbxtrantag->itemText(i);
+        QCOMPARE(items.count(QString()), 1);
+        const int blank = int(items.indexOf(QString()));
+        page.cbxtrantag->setCurrentIndex(blank);
+        emit page.cbxtrantag->activated(blank);
+        const int untagged = m_book->Count(
+            QStringLiteral("SELECT count(*) FROM TranBill A,TranDetail D,AcctBasic E WHERE A.DetailID=D.DetailID AND "
+                           "A.AcctID=E.AcctID AND IFNULL(D.TranTag,'')='' AND A.TranDate>='2014-03-01' AND "
+                           "A.TranDate<'2014-04-01'"));
+        QVERIFY(untagged > 0);
+        QCOMPARE(page.TranCount, untagged);
+        QVERIFY(Column(page, TWasteBookPage::colTag).filter(QRegularExpression(QStringLiteral("."))).isEmpty());
+        const int tagged = int(items.indexOf(QStringLiteral("O'Neil")));
+        QVERIFY(tagged > 0);
+        page.cbxtrantag->setCurrentIndex(tagged);
+        emit page.cbxtrantag->activated(tagged);
+        QVERIFY(page.TranCount > 0);
+        const QStringList tags = Column(page, TWasteBookPage::colTag);
+        QCOMPARE(QSet<QString>(tags.cbegin(), tags.cend()), QSet<QString>{QStringLiteral("O'Neil")});
+    }
+
+    // The header's menu switches each column the user may hide; the one
+    // switched off is hidden, and comes back when switched on.
+    void headerMenuHidesAndShowsColumns_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("col");
+        QTest::newRow("备注") << QStringLiteral("备注") << int(TWasteBookPage::colComment);
+        QTest::newRow("人员") << QStringLiteral("人员") << int(TWasteBookPage::colPayee);
+        QTest::newRow("支出") << QStringLiteral("支出") << int(TWasteBookPage::colCredit);
+    }
+    void headerMenuHidesAndShowsColumns()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, col);
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(1200, 700);
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QHeaderView *header = page.GridMaster->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(TWasteBookPage::colDate) + 5, header->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+        QCoreApplication::sendEvent(header->viewport(), &event);
+        QCOMPARE(page.GridMaster->PopupMenu(), page.pmucolgridmaster);
+        page.pmucolgridmaster->hide();
+        QCOMPARE(Captions(page.pmucolgridmaster), QStringList({"标识", "日期", "收支类型", "币种", "收入", "支出", "账户",
+                                                               "人员", "标签", "备注"}));
+        QAction *item = nullptr;
+        for (QAction *action : page.pmucolgridmaster->actions()) {
+            QVERIFY(action->isCheckable());
+            QVERIFY(action->isChecked());
+            if (action->text() == caption)
+                item = action;
+        }
+        QVERIFY(item);
+        QVERIFY(page.GridMaster->ColWidths(col) > 0);
+        item->trigger();
+        QCOMPARE(page.GridMaster->ColWidths(col), 0);
+        QVERIFY(page.NeedSaveCol());
+        QCoreApplication::sendEvent(header->viewport(), &event);
+        page.pmucolgridmaster->hide();
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(page.GridMaster->ColWidths(col) > 0);
     }
 
 private:

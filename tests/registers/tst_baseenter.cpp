@@ -455,7 +455,10 @@ private slots:
             page.GridMaster->SelectRow(row);
             page.SetSelectedRow(row);
             page.atdeleterecord->trigger();
-            QCOMPARE(answers.Messages.value(0), QStringLiteral("确实要删除吗？"));
+            // The question names the record: its date among its lines.
+            const QStringList question = answers.Messages.value(0).split(QLatin1Char('\n'));
+            QCOMPARE(question.value(0), QStringLiteral("确实要删除这笔记录吗？"));
+            QCOMPARE(question.value(1), QStringLiteral("日期：") + day);
             if (action != QStringLiteral("deleteno"))
                 QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 0);
         }
@@ -510,7 +513,9 @@ private slots:
         TAnswering answers(mrYes);
         page.atdeleterecord->trigger();
         SetVtBookObject(nullptr);
-        QCOMPARE(answers.Messages, (QStringList{QStringLiteral("确实要删除吗？"), QStringLiteral("数据受日期保护不能修改")}));
+        QCOMPARE(answers.Messages.size(), 2);
+        QVERIFY(answers.Messages.value(0).startsWith(QStringLiteral("确实要删除这笔记录吗？\n日期：2013-01-10\n")));
+        QCOMPARE(answers.Messages.value(1), QStringLiteral("数据受日期保护不能修改"));
         QCOMPARE(vttest::LedgerDigest(book->G()), before);
         QCOMPARE(book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"), QVariantList{tranId}), 1);
         QCOMPARE(page.GridMaster->RowCount(), rows);

@@ -260,7 +260,12 @@ private slots:
             rowsAfterYes = f.gridmain->RowCount() - 1;
         });
         QVERIFY(ShowInexTranDetail(QString(), kFood, dfwAll, sdwInex));
-        QCOMPARE(messages.messages, (QStringList{"确实要删除吗？", "确实要删除吗？"}));
+        // Both questions name the record: E, 20 on food from the card on 2024-04-01.
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.value(0), messages.messages.value(1));
+        QVERIFY2(messages.messages.value(0).startsWith(QStringLiteral("确实要删除这笔记录吗？\n日期：2024-04-01\n")),
+                 qPrintable(messages.messages.value(0)));
+        QVERIFY2(messages.messages.value(0).contains(QStringLiteral("\n金额：20.00")), qPrintable(messages.messages.value(0)));
         QCOMPARE(rowsAfterNo, 6);
         QCOMPARE(rowsAfterYes, 5);
         QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord WHERE TranID=:T"), QVariantList{b.E}), 0);

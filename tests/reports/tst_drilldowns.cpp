@@ -17,6 +17,8 @@
 #include "VtShownMoney.h"
 
 #include <QComboBox>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -358,6 +360,62 @@ private slots:
             QVERIFY(row > 0 && col > 0);
             QCOMPARE(vttest::ShownMoney(cross.GridReport->Cells(col, row)), expected);
         }
+    }
+
+    // 商家 and 记账日期, offered by the filter dialog, narrow the list, the
+    // label and the pie as every other condition does: meals C (50.25) and
+    // rent F (700) were bought at 超市A and entered in 1995.
+    void placeAndEntryDateNarrowTheBook_data()
+    {
+        QTest::addColumn<bool>("place");
+        QTest::newRow("商家") << true;
+        QTest::newRow("记账日期") << false;
+    }
+    void placeAndEntryDateNarrowTheBook()
+    {
+        QFETCH(bool, place);
+        ReportBook b;
+        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace='超市A' WHERE TranID IN (:C,:F)"),
+                        QVariantList{b.C, b.F});
+        b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace='超市B' WHERE TranID=:D"), QVariantList{b.D});
+        b.book->ExecSql(QStringLiteral("UPDATE TranRecord SET CreateTime='1995-06-01 10:00:00' WHERE TranID IN (:C,:F)"),
+                        QVariantList{b.C, b.F});
+        DialogScripts scripts;
+        scripts.On<TReportOptionForm>([place](TReportOptionForm &form) {
+            if (place) {
+                form.vclincludeplace->setChecked(true);
+                // Chinese comes through an input method, not key presses.
+                form.vcltranplace->setText(QStringLiteral("超市A"));
+            } else {
+                form.vclincludeenterdate->setChecked(true);
+                form.vclminenterdate->SetDate(Day(1990, 1, 1));
+                form.vclmaxenterdate->SetDate(Day(1999, 12, 31));
+            }
+            form.btnok->click();
+        });
+        TSpendBookPage book;
+        book.SetAllowSaveGridState(false);
+        book.ActivatePage();
+        book.btnfilter->click();
+        QCOMPARE(scripts.Runs<TReportOptionForm>(), 1);
+        QVERIFY(book.FilterOn());
+        QStringList listed;
+        for (int r = 1; r < book.GridMaster->RowCount(); ++r)
+            listed << book.GridMaster->Cells(TSpendBookPage::colTranID, r);
+        listed.sort();
+        QStringList expected{QString::number(b.C), QString::number(b.F)};
+        expected.sort();
+        QCOMPARE(listed, expected);
+        QCOMPARE(book.ExSum, vttest::ShownMoney(QStringLiteral("750.25")));
+        QStringList slices;
+        double total = 0;
+        for (QPieSlice *slice : book.PieSeries->slices()) {
+            slices << slice->property("vtName").toString();
+            total += slice->value();
+        }
+        slices.sort();
+        QCOMPARE(slices, QStringList({QStringLiteral("房租"), QStringLiteral("早午晚餐")}));
+        QCOMPARE(qRound64(total * 100), 75025);
     }
 };
 

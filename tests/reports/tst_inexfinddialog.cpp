@@ -312,8 +312,10 @@ private slots:
         QCOMPARE(afterDelete, 10);
         QCOMPARE(splitRows, -1);
         QCOMPARE(sum, sumWithout);
-        QCOMPARE(messages.messages,
-                 (QStringList{QStringLiteral("确实要删除吗？"), QStringLiteral("共有10条记录被成功删除！")}));
+        QCOMPARE(messages.messages.size(), 2);
+        QVERIFY2(messages.messages.value(0).startsWith(QStringLiteral("确实要删除这笔记录吗？\n日期：")),
+                 qPrintable(messages.messages.value(0)));
+        QCOMPARE(messages.messages.value(1), QStringLiteral("共有10条记录被成功删除！"));
         QCOMPARE(Count(b.book, QStringLiteral("SELECT COUNT(*) FROM TranRecord")), 0);
     }
 

@@ -604,22 +604,36 @@ private slots:
         grid.SetColumnSizeStore(file, QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"));
         QVERIFY(grid.SaveColumnSizes());
         const TVtIniFile ini(file);
+        // The widths by column number, and beside them the set of columns
+        // they were kept for.
         QCOMPARE(ini.ReadSection(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER")),
-                 QStringList({"Col0", "Col1", "Col2"}));
+                 QStringList({"Col0", "Col1", "Col2", "ColCount", "ColNames"}));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"), QStringLiteral("ColCount"), -1), 3);
         QCOMPARE(ini.ReadInteger(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"), QStringLiteral("Col1"), -1), 0);
         QCOMPARE(ini.ReadInteger(QStringLiteral("PTWASTEBOOKPAGEGRIDMASTER"), QStringLiteral("Col2"), -1), 120);
         QCOMPARE(ini.ReadInteger(QStringLiteral("PTOTHERPAGEGRIDMASTER"), QStringLiteral("Col0"), -1), 11);
 
         VtGrid again;
-        Fill(again, {"a", "b", "c", "d"}, {});
-        again.SetColWidths(3, 66); // no key: keeps its width
+        Fill(again, {"a", "b", "c"}, {});
         again.SetColumnSizeStore(file, QStringLiteral("ptwastebookpagegridmaster"));
         again.LoadColumnSizes();
         QCOMPARE(again.ColWidths(0), 40);
         QCOMPARE(again.ColWidths(1), 0);
         QCOMPARE(again.ColWidths(2), 120);
-        QCOMPARE(again.ColWidths(3), 66);
         again.SetSaveColumnSizesOnDestroy(false);
+
+        // Another set of columns (one more) takes none of them: by number
+        // they would hide and squeeze the wrong columns.
+        VtGrid other;
+        Fill(other, {"a", "b", "c", "d"}, {});
+        QVector<int> own;
+        for (int c = 0; c < 4; ++c)
+            own << other.ColWidths(c);
+        other.SetColumnSizeStore(file, QStringLiteral("ptwastebookpagegridmaster"));
+        other.LoadColumnSizes();
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(other.ColWidths(c), own[c]);
+        other.SetSaveColumnSizesOnDestroy(false);
     }
 
     void missingOrUnreadableFileKeepsWidths()

@@ -105,6 +105,13 @@ private slots:
             << QList<int>{300, 100} << TNeeds{{250, true}, {120, false}} << 300 << true << QList<int>{280, 120};
         QTest::newRow("no shown column") << QList<int>{0, 0} << TNeeds{{0, false}, {0, false}} << 300 << true
                                          << QList<int>{0, 0};
+        // A note of 1 690 characters: it takes half the room, the amounts
+        // keep more than their given width (rows further down a long list,
+        // not measured, may hold longer ones).
+        QTest::newRow("a long note leaves the figures their width")
+            << QList<int>{90, 130, 90, 90, 160}
+            << TNeeds{{80, false}, {120, true}, {67, false}, {67, false}, {5000, true}} << 1224 << true
+            << QList<int>{141, 205, 133, 133, 612};
     }
     void share()
     {

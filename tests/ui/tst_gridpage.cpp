@@ -172,7 +172,11 @@ private slots:
             TVtIniFile ini(TBaseGridPage::GridColWidthFileName());
             // Wider than the dates: a stored width that cut them would not
             // be kept.
-            ini.WriteInteger(kSection, QStringLiteral("Col1"), 144);
+            const int stored[] = {0, 144, 100, 70};
+            for (int c = 0; c < 4; ++c)
+                ini.WriteInteger(kSection, QStringLiteral("Col%1").arg(c), stored[c]);
+            ini.WriteInteger(kSection, QStringLiteral("ColCount"), 4);
+            ini.WriteString(kSection, QStringLiteral("ColNames"), QStringLiteral("id,trandate,payee,amount"));
             ini.UpdateFile();
         }
         TProbeGridPage page;
@@ -263,6 +267,128 @@ private slots:
         QVERIFY(!none->isCheckable());
         payee->trigger(); // checks: a hidden column comes back 50 wide
         QCOMPARE(page.GridMaster->ColWidths(2), 50);
+    }
+
+    // Widths go by column number: a section kept for another set of
+    // columns would hide or squeeze the wrong ones, so it is passed over.
+    void aSectionOfAnotherColumnSetIsIgnored_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // "key=value"
+        QTest::addColumn<bool>("applied");
+        const QStringList widths{"Col0=0", "Col1=144", "Col2=0", "Col3=70"};
+        QTest::newRow("this grid's columns") << (widths + QStringList{"ColCount=4", "ColNames=id,trandate,payee,amount"})
+                                             << true;
+        QTest::newRow("other names") << (widths + QStringList{"ColCount=4", "ColNames=id,trandate,amount,payee"})
+                                     << false;
+        QTest::newRow("one column more") << (widths + QStringList{"Col4=60", "ColCount=5",
+                                                                  "ColNames=id,trandate,payee,amount,tag"})
+                                         << false;
+        QTest::newRow("names without a count") << (widths + QStringList{"ColNames=id,trandate,payee,amount"}) << false;
+        QTest::newRow("kept before the check, one per column") << widths << true;
+        QTest::newRow("kept before the check, a column more") << (widths + QStringList{"Col4=60"}) << false;
+        QTest::newRow("kept before the check, a column less") << widths.mid(0, 3) << false;
+    }
+    void aSectionOfAnotherColumnSetIsIgnored()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, applied);
+        TTempHome home;
+        TBaseGridPage::PinGridScreenSize(QSize(800, 600));
+        {
+            TVtIniFile ini(TBaseGridPage::GridColWidthFileName());
+            for (const QString &key : keys)
+                ini.WriteString(kSection, key.section(QLatin1Char('='), 0, 0), key.section(QLatin1Char('='), 1));
+            ini.UpdateFile();
+        }
+        TProbeGridPage page;
+        page.Open();
+        if (applied) {
+            QCOMPARE(page.GridMaster->ColWidths(1), 144);
+            QCOMPARE(page.GridMaster->ColWidths(2), 0);
+        } else {
+            QVERIFY(page.GridMaster->ColWidths(1) != 144);
+            QVERIFY(page.GridMaster->ColWidths(2) > 0);
+        }
+        // Saved again, the section carries the check and is read back.
+        page.GridMaster->horizontalHeader()->resizeSection(3, 77);
+        page.hide();
+        const TVtIniFile ini(TBaseGridPage::GridColWidthFileName());
+        QCOMPARE(ini.ReadInteger(kSection, QStringLiteral("ColCount"), -1), 4);
+        QCOMPARE(ini.ReadString(kSection, QStringLiteral("ColNames"), QString()),
+                 QStringLiteral("id,trandate,payee,amount"));
+        TProbeGridPage again;
+        again.Open();
+        QCOMPARE(again.GridMaster->ColWidths(3), page.GridMaster->ColWidths(3));
+    }
+
+    // The page host keeps pages it can go back to and the main window hides
+    // everything on its way to the tray: shown again, the page hears its
+    // grid as before (clicks, double clicks, sorts, dragged widths).
+    void aPageShownAgainStillHearsItsGrid()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        QTest::mouseClick(page.GridMaster->viewport(), Qt::LeftButton, {}, CellCenter(page.GridMaster, 1, 1));
+        QCOMPARE(page.SelectedRow(), 1);
+        page.hide();
+        page.ActivatePage();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.Clicks.clear();
+        QTest::mouseClick(page.GridMaster->viewport(), Qt::LeftButton, {}, CellCenter(page.GridMaster, 1, 3));
+        QCOMPARE(page.SelectedRow(), 3);
+        QCOMPARE(page.SelectedID(), 103);
+        QTest::mouseDClick(page.GridMaster->viewport(), Qt::LeftButton, {}, CellCenter(page.GridMaster, 1, 3));
+        QVERIFY2(page.Clicks.contains(QStringLiteral("dbl:1")), qPrintable(page.Clicks.join(QLatin1Char(' '))));
+        QHeaderView *header = page.GridMaster->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        QCOMPARE(page.SortedCol(), 2);
+        page.SetNeedSaveCol(false);
+        header->resizeSection(2, 133); // what dragging does
+        QVERIFY(page.NeedSaveCol());
+    }
+
+    // Rows taken away leave the highlighted row as the one the commands act
+    // on: none after a reload clears them, the next after one is removed.
+    void removedRowsLeaveTheHighlightedRowSelected()
+    {
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.Open();
+        QTest::mouseClick(page.GridMaster->viewport(), Qt::LeftButton, {}, CellCenter(page.GridMaster, 1, 3));
+        QCOMPARE(page.SelectedRow(), 3);
+        page.GridMaster->ClearRows();
+        QCOMPARE(page.SelectedRow(), 0);
+        QCOMPARE(page.SelectedID(), -1);
+        page.ActivatePage();
+        QTest::mouseClick(page.GridMaster->viewport(), Qt::LeftButton, {}, CellCenter(page.GridMaster, 1, 2));
+        QCOMPARE(page.SelectedRow(), 2);
+        page.GridMaster->RemoveRows(2, 1);
+        QCOMPARE(page.SelectedRow(), page.GridMaster->Row());
+        QVERIFY(page.SelectedRow() > 0);
+        QCOMPARE(page.SelectedID(), page.GridMaster->Cells(0, page.GridMaster->Row()).toInt());
+    }
+
+    // A load shows the wait cursor until the event loop runs again.
+    void aLoadShowsTheWaitCursorUntilIdle()
+    {
+        // What earlier tests left pending runs out first.
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // Twice before the loop runs: one cursor, taken back once.
+        page.ActivatePage();
+        page.ActivatePage();
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void checkingAShownColumnKeepsItsWidth()

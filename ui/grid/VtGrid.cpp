@@ -1,5 +1,6 @@
 #include "VtGrid.h"
 
+#include "VtBusyCursor.h"
 #include "VtError.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kObjectRole = Qt::UserRole + 1;
 constexpr int kColumnNameRole = Qt::UserRole + 2;
+// A sort of more rows than this shows the wait cursor.
+constexpr int kBusySortRows = 5000;
 constexpr int kLastCheckRole = Qt::UserRole + 3;
 // The exact amount of a money cell, beside its rounded text.
 constexpr int kMoneyRole = Qt::UserRole + 4;
@@ -970,6 +973,9 @@ void VtGrid::HeaderClicked(int ASection)
     Qt::SortOrder order = Qt::AscendingOrder;
     if (ASection == FSortColumn && FSortDirection == Qt::AscendingOrder)
         order = Qt::DescendingOrder;
+    // Tens of thousands of rows take a while to sort.
+    if (RowCount() > kBusySortRows)
+        VtBusyUntilIdle();
     SortByColumn(ASection, order);
     emit ClickSort(ASection);
 }
@@ -1149,12 +1155,40 @@ void VtGrid::SetColumnSizeStore(const QString &AFileName, const QString &ASectio
     FSizeSection = ASection;
 }
 
+namespace {
+
+// The columns' names in order, as "ColNames" keeps them beside the widths.
+QString ColumnNamesKey(const VtGrid &AGrid)
+{
+    QStringList names;
+    for (int c = 0; c < AGrid.ColCount(); ++c)
+        names << AGrid.ColumnName(c);
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// A section stored for another set of columns changes nothing: its
+// "ColCount" and "ColNames" differ from the grid's or, written before they
+// were kept, its Col keys are not one per column. Saving writes both.
 void VtGrid::LoadColumnSizes()
 {
     if (FSizeFile.isEmpty() || FSizeSection.isEmpty())
         return;
     try {
         const TVtIniFile ini(FSizeFile);
+        // Widths go by column number: a section kept for another set of
+        // columns would hide or squeeze the wrong ones.
+        const int cols = columnCount();
+        if (ini.ValueExists(FSizeSection, QStringLiteral("ColCount"))
+            || ini.ValueExists(FSizeSection, QStringLiteral("ColNames"))) {
+            if (ini.ReadInteger(FSizeSection, QStringLiteral("ColCount"), -1) != cols
+                || ini.ReadString(FSizeSection, QStringLiteral("ColNames"), QString()) != ColumnNamesKey(*this))
+                return;
+        } else if (cols == 0 || !ini.ValueExists(FSizeSection, QStringLiteral("Col%1").arg(cols - 1))
+                   || ini.ValueExists(FSizeSection, QStringLiteral("Col%1").arg(cols))) {
+            return;
+        }
         for (int c = 0; c < columnCount(); ++c) {
             const int current = ColWidths(c);
             const int width = ini.ReadInteger(FSizeSection, QStringLiteral("Col%1").arg(c), current);
@@ -1175,6 +1209,8 @@ bool VtGrid::SaveColumnSizes() const
         TVtIniFile ini(FSizeFile);
         for (int c = 0; c < columnCount(); ++c)
             ini.WriteInteger(FSizeSection, QStringLiteral("Col%1").arg(c), ColWidths(c));
+        ini.WriteInteger(FSizeSection, QStringLiteral("ColCount"), columnCount());
+        ini.WriteString(FSizeSection, QStringLiteral("ColNames"), ColumnNamesKey(*this));
         ini.UpdateFile();
         return true;
     } catch (const EVtError &) {

@@ -358,8 +358,24 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
             }
         }
     }
-    const auto needOf = [&](int c) { return c < ANeeds.size() ? std::max(ANeeds[c].Width, 0) : 0; };
     const auto words = [&](int c) { return c < ANeeds.size() && ANeeds[c].Words; };
+    // When the texts need more than the room, a column of words (a long
+    // note) asks no more than its share or half the room: it would
+    // otherwise take all the width the figures spare, leaving them only as
+    // wide as the rows measured and the rest of a long list cut. Its text
+    // stays whole in its cell's tooltip.
+    long long wanted = 0;
+    for (int c = 0; c < count; ++c)
+        if (widths[c] > 0 && c < ANeeds.size())
+            wanted += std::max(ANeeds[c].Width, 0);
+    const auto needOf = [&](int c) {
+        if (c >= ANeeds.size())
+            return 0;
+        const int need = std::max(ANeeds[c].Width, 0);
+        if (!words(c) || wanted <= ARoom)
+            return need;
+        return std::min(need, std::max(widths[c], ARoom / 2));
+    };
     long long room = 0, needs = 0, floor = 0;
     for (int c = 0; c < count; ++c) {
         if (widths[c] <= 0)

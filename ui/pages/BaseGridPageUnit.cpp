@@ -1,6 +1,7 @@
 #include "BaseGridPageUnit.h"
 
 #include "BaseGridFindFrm.h"
+#include "VtBusyCursor.h"
 #include "DmUnit.h"
 #include "GridPreview.h"
 #include "ModalFrm.h"
@@ -172,6 +173,12 @@ TBaseGridPage::TBaseGridPage(QWidget *parent)
     connect(GridMaster, &VtGrid::ClickSort, this, &TBaseGridPage::GridMasterClickSort);
     connect(GridMaster, &VtGrid::ColumnSized, this, [this](int, int) { FNeedSaveCol = true; });
     connect(GridMaster, &VtGrid::Resized, this, &TBaseGridPage::GridMasterResize);
+    // Rows taken away (a reload clears them all, a delete takes one) leave
+    // the highlighted row, if any, as the selected one: never the number of
+    // a row that now holds another record. While the view's current row is
+    // moved on, it reports the row's number from before the removal.
+    connect(GridMaster->model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int, int) { FSelectedRow = GridMaster->Row(); });
 
     // The row commands from the keyboard, on the grid alone (a cell's editor
     // has the focus and keeps its keys): Enter edits the row as a double
@@ -210,8 +217,10 @@ TBaseGridPage::~TBaseGridPage()
     // The grid outlives this class by a moment (the widget base deletes its
     // children) and still signals while it goes, e.g. a row change as its
     // model is cleared; nothing of it may reach the page's slots by then.
-    if (GridMaster)
+    if (GridMaster) {
         GridMaster->disconnect(this);
+        GridMaster->model()->disconnect(this);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -224,6 +233,9 @@ void TBaseGridPage::ActivatePage()
 
 void TBaseGridPage::LoadData()
 {
+    // Every page's load (activation, 后退, a filter) starts here: on a big
+    // book it can take seconds, so the user sees that the program works.
+    VtBusyUntilIdle();
     TCommPage::LoadData();
 }
 
@@ -284,13 +296,12 @@ void TBaseGridPage::hideEvent(QHideEvent *event)
     TCommPage::hideEvent(event);
     if (event->spontaneous())
         return;
+    // A hidden page is not a page going away: the page host keeps pages it
+    // can go back to, and the main window hides everything on its way to
+    // the tray. Its grid stays connected, so the row clicked after it shows
+    // again is the row the commands act on; only the destructor lets go.
     SaveStateOnLeave();
     CloseFindForm();
-    // The grid outlives this class by a moment (the widget base deletes its
-    // children) and still signals while it goes, e.g. a row change as its
-    // model is cleared; nothing of it may reach the page's slots by then.
-    if (GridMaster)
-        GridMaster->disconnect(this);
 }
 
 void TBaseGridPage::SaveStateOnLeave()
