@@ -28,10 +28,14 @@ public:
     // Whether the last document was ended by a stop: nothing of it was kept.
     virtual bool Stopped() const = 0;
 
-    // Progress of the readers: the kind's name and a text naming the item.
+    // Progress of the readers, once for every record taken: the kind's name
+    // and a text naming the item.
     std::function<void(const QString &type, const QString &hint)> OnNetUpdateItem;
     // A record the readers did not take, with why (a quote or rate dated
-    // after today): the kind's name and the note for the update's log.
+    // after today, a price or rate not above zero, a currency the book does
+    // not hold; the note ends "未采用"), or one taken with a remark (a second,
+    // different rate of the same day): the kind's name and the note for the
+    // update's log.
     std::function<void(const QString &type, const QString &note)> OnNetUpdateNote;
     // Lets the caller's message loop run between items.
     std::function<void()> OnPumpEvents;

@@ -7,6 +7,7 @@
 #include "VtPlan.h"
 #include "VtPlanBudget.h"
 #include "VtPlanGoal.h"
+#include "VtTranLabels.h"
 #include "VtTranObjectCategory.h"
 
 #include <QSet>
@@ -106,6 +107,36 @@ void CleanCategoryPlanning(TGlobalObject &global, int categoryId, int replaceId)
     }
 }
 
+// The loaded plans take a renamed payee or tag (their rows were rewritten
+// with the records), so the next occurrence enters the new name; a rollback
+// gives the old one back. A list not loaded yet reads the rows as they end.
+void FollowTranLabel(TGlobalObject &global, TVtTranLabel kind, const QString &oldText, const QString &newText)
+{
+    if (kind == tlPlace || !global.HasList(TGlobalList::PlanList))
+        return;
+    auto *plans = dynamic_cast<TSchedule *>(global.PlanList());
+    if (!plans)
+        return;
+    const auto get = [kind](const TTransact &t) { return kind == tlPayee ? t.Payee() : t.TranTag(); };
+    const auto set = [kind](TTransact &t, const QString &text) {
+        if (kind == tlPayee)
+            t.SetPayee(text);
+        else
+            t.SetTranTag(text);
+    };
+    for (int i = 0; i < plans->Count(); ++i) {
+        TScheduleItem *plan = plans->GetItem(i);
+        TTransact *t = plan->PlanRecord();
+        if (!t || get(*t) != oldText)
+            continue;
+        set(*t, newText);
+        global.OnTransEnd([t, set, oldText, life = plan->LifeToken()](bool committed) {
+            if (!committed && !life.expired())
+                set(*t, oldText);
+        });
+    }
+}
+
 } // namespace
 
 void VtRegisterPlanning()
@@ -136,6 +167,7 @@ void VtRegisterPlanning()
     TAcctBasicItem::RegisterPlanCleaner(CleanAccountPlanning);
     TInexCategory::RegisterPlanCleaner(CleanCategoryPlanning);
     TInexCategory::RegisterBudgetFollower({VtBudgetsFollowMove, VtBudgetsFollowMerge});
+    SetVtTranLabelFollower(FollowTranLabel);
     // Goals keep their own currency (progress is converted into it), so a
     // new base changes none of their figures; the rest is in the base.
     TVtCode::RegisterBaseCurrencyFollower([](TGlobalObject &global, int oldBase, int newBase, double oldBaseRate) {

@@ -3,6 +3,7 @@
 #include "AboutFrm.h"
 #include "HelpUnit.h"
 #include "VtDialogs.h"
+#include "VtError.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtUtils.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcUpgrade, "vantrel.upgrade")
 
@@ -40,14 +43,23 @@ QPointer<TAlertUpgradeForm> g_AlertUpgradeForm;
 
 } // namespace
 
-Money VtVersionNumber(const QString &versionText)
+std::optional<Money> VtVersionNumber(const QString &versionText)
 {
-    return Money::FromDouble(TextToFloat(versionText));
+    const double value = TextToFloat(versionText);
+    if (!std::isfinite(value) || std::fabs(value) >= double(Money::EntryLimitUnits))
+        return std::nullopt;
+    try {
+        return Money::FromDouble(value);
+    } catch (const std::exception &e) {
+        qCWarning(lcUpgrade).noquote() << "version" << versionText << "not readable:" << VtExceptionMessage(e);
+        return std::nullopt;
+    }
 }
 
 bool VtUpgradeNoticeWanted(const QString &softNewVer, Money skipVer)
 {
-    return skipVer < VtVersionNumber(softNewVer);
+    const std::optional<Money> offered = VtVersionNumber(softNewVer);
+    return offered && skipVer < *offered;
 }
 
 TVtProgramLauncher SetVtProgramLauncher(TVtProgramLauncher launcher)
@@ -148,8 +160,11 @@ void TAlertUpgradeForm::btnLaterClick()
 
 void TAlertUpgradeForm::btnSkipClick()
 {
-    if (TVtProgram *program = VtProgramObject())
-        program->SetSkipVer(VtVersionNumber(FSoftNewVer));
+    const std::optional<Money> version = VtVersionNumber(FSoftNewVer);
+    if (!version)
+        qCWarning(lcUpgrade).noquote() << "version" << FSoftNewVer << "not readable; nothing skipped";
+    else if (TVtProgram *program = VtProgramObject())
+        program->SetSkipVer(*version);
     else
         qCDebug(lcUpgrade) << "no preferences object; the skipped version is not stored";
     done(mrIgnore);

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -50,9 +51,12 @@ private:
 bool ExecuteAlertUpgradeForm(const QString &softNewVer, const QString &pageUrl = QString());
 
 // A version text as the number the preferences keep (SkipVer): the tolerant
-// number reader's value rounded to four decimals ("3.5" gives 3.5).
-Money VtVersionNumber(const QString &versionText);
-// The notice is wanted for a version above the one the user chose to skip.
+// number reader's value rounded to four decimals ("3.5" gives 3.5; a text
+// that is no number gives 0). Nothing for a number no amount can hold
+// ("1e308", "1e20"): the feed that says it cannot be read.
+std::optional<Money> VtVersionNumber(const QString &versionText);
+// The notice is wanted for a version above the one the user chose to skip;
+// never for a version that cannot be read.
 bool VtUpgradeNoticeWanted(const QString &softNewVer, Money skipVer);
 
 // Starts a program; true when it was started.

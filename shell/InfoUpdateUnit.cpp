@@ -12,6 +12,7 @@
 #include "VtNetUpdateReader.h"
 #include "VtSettings.h"
 #include "VtUiServices.h"
+#include "VtWriteFailure.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -130,13 +131,19 @@ TInfoUpdateForm::TInfoUpdateForm(QWidget *parent) : TModalForm(parent)
             ListFinished(result);
     });
     if (ObjectXML) {
+        // Each row a reader takes says so.
         ObjectXML->OnNetUpdateItem = [this](const QString &type, const QString &hint) {
+            ++FTaken;
             lblupdatestatus->setText(QStringLiteral("正在更新") + type + QStringLiteral("：") + hint);
         };
-        // A quote or rate not taken is noted in the memo below the progress
+        // A row not taken (its note ends "未采用", with the reason before it)
+        // or taken with a remark is noted in the memo below the progress
         // grid, and counted when the update finishes.
         ObjectXML->OnNetUpdateNote = [this](const QString &type, const QString &note) {
-            ++FNotTaken;
+            if (note.endsWith(QStringLiteral("未采用")))
+                ++FNotTaken;
+            else
+                ++FContradictions;
             memnews->appendPlainText(type + QStringLiteral("：") + note);
         };
         ObjectXML->OnPumpEvents = [] { QCoreApplication::processEvents(); };
@@ -425,6 +432,9 @@ void TInfoUpdateForm::atnextExecute()
     FStopUpdate = false;
     FInstalling = false;
     FNotTaken = 0;
+    FContradictions = 0;
+    FNothingTaken.clear();
+    FInstallError.clear();
     SetRunning(true);
     FRow = 0;
     DownNext();
@@ -512,8 +522,17 @@ void TInfoUpdateForm::InstallNext()
     try {
         InstallRow(FRow);
     } catch (const std::exception &e) {
-        // The archive stays, the date is not changed, and the run ends.
-        ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+        // The archive stays, the date is not changed, and the run ends. The
+        // user reads a sentence; the parser's words and the procedure
+        // names go to the log. A write the book refused says its own reason.
+        const QString name = GridUpdate->Cells(ucName, FRow);
+        qCWarning(lcInfoUpdate).noquote() << "install of" << name << "failed:" << VtExceptionMessage(e);
+        const QString reason = dynamic_cast<const EVtWriteFailed *>(&e)
+                                   ? VtExceptionMessage(e)
+                                   : QStringLiteral("资料文件已损坏或内容不符合格式，其中的资料没有保存");
+        FInstallError = QStringLiteral("“%1”无法安装：%2。").arg(name, reason);
+        GridUpdate->SetCells(ucInstall, FRow, kFail);
+        ShowMessageDlg(FInstallError + QStringLiteral("更新已停止。"), mtError, mbOK);
         FinishUpdate();
         return;
     }
@@ -563,6 +582,7 @@ void TInfoUpdateForm::InstallRow(int row)
     QString error;
     if (!VtReadInfoArchive(bytes, GetInfoUpdatePassword(), entryCap, entryCap, entries, error))
         throw EVtError(error);
+    const int takenBefore = FTaken;
     for (const TVtArchiveEntry &entry : entries) {
         ObjectXML->NetUpdateFromStream(entry.Data, chkonlyholdsecu->isChecked(), chkonlyholdfund->isChecked(),
                                        name);
@@ -571,6 +591,13 @@ void TInfoUpdateForm::InstallRow(int row)
             return;
     }
     QFile::remove(local);
+    // Data of which nothing was taken is not installed: the kind keeps its
+    // date, so the same data is offered again.
+    if (FTaken == takenBefore) {
+        GridUpdate->SetCells(ucInstall, row, kFail);
+        FNothingTaken << name;
+        return;
+    }
     GridUpdate->SetCells(ucInstall, row, kOk);
     if (TGlobalObject *global = VtGlobalObject()) {
         TDateTime date = EmptyDate();
@@ -593,13 +620,22 @@ void TInfoUpdateForm::FinishUpdate()
         else if (GridUpdate->Cells(ucInstall, row) == kSkipped)
             skipped << GridUpdate->Cells(ucName, row);
     }
-    QString text = QStringLiteral("已全部完成！共计") + QString::number(installed) + QStringLiteral("项资料被更新。");
+    QString text = FInstallError.isEmpty()
+                       ? QStringLiteral("已全部完成！共计") + QString::number(installed) + QStringLiteral("项资料被更新。")
+                       : QStringLiteral("更新已停止！") + FInstallError + QStringLiteral("共计")
+                             + QString::number(installed) + QStringLiteral("项资料被更新。");
+    if (!FNothingTaken.isEmpty())
+        text += QStringLiteral("%1项资料中没有可采用的数据，没有更新：%2。")
+                    .arg(FNothingTaken.size())
+                    .arg(FNothingTaken.join(QStringLiteral("、")));
     if (!skipped.isEmpty())
         text += QStringLiteral("另有%1项资料的种类本程序不能识别，已跳过：%2。")
                     .arg(skipped.size())
                     .arg(skipped.join(QStringLiteral("、")));
     if (FNotTaken > 0)
-        text += QStringLiteral("另有%1条行情或汇率的日期晚于今天，未采用。").arg(FNotTaken);
+        text += QStringLiteral("另有%1条资料未采用，原因见下方记录。").arg(FNotTaken);
+    if (FContradictions > 0)
+        text += QStringLiteral("有%1处同一天给出了不同的数值，采用了后一个，见下方记录。").arg(FContradictions);
     lblupdatestatus->setText(text);
     FInstalling = false;
     SetRunning(false);

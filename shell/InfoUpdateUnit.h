@@ -129,8 +129,16 @@ private:
     bool FInstalling = false;
     int FListDelayMs = 1000;
     int FRow = 0;
-    // Quotes and rates of this update not taken (dated after today).
+    // Rows of this update the readers did not take (each noted with why).
     int FNotTaken = 0;
+    // Notes of this run that take a row but say something of it (two rates
+    // of one day), and the rows the readers took.
+    int FContradictions = 0;
+    int FTaken = 0;
+    // The kinds whose archives gave no row the readers took: not dated.
+    QStringList FNothingTaken;
+    // Why the install stopped ('' while it did not).
+    QString FInstallError;
     std::unique_ptr<TVtNetUpdateReader> ObjectXML;
     TVtHttpClient *FHttp = nullptr;
     QTemporaryDir FTempDir;

@@ -304,9 +304,14 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
                         [panel, name, download] { panel->QuaiPan->DownFile(name, download); }, nullptr, nullptr};
     steps << TCloudStep{QStringLiteral("正在从网盘恢复") + date + QStringLiteral("备份文件"), nullptr,
                         [this, panel, date, name, download] {
-                            if (ShowMessageDlg(QStringLiteral("您的财务数据将从快盘恢复，当前打开的账簿数据将被覆盖。确认要这样操作吗？"),
-                                               mtConfirmation, mbYes | mbNo)
-                                != mrYes)
+                            // Asked as a local backup is, once the archive is here to
+                            // tell whose book it holds; named and dated as the cloud
+                            // list shows it rather than by the download's own file.
+                            TVtBackupEntry backup = VtBackupEntryOf(download, FBook.ActiveBookFile());
+                            backup.Path = name;
+                            if (const QDateTime listed = QDateTime::fromString(date, kDateText); listed.isValid())
+                                backup.Created = listed;
+                            if (!ConfirmRestore(backup))
                                 return false;
                             if (!FBook.RestoreBook(download, panel->edtbackpassword->text())) {
                                 // Any other reason is said as it is (a full disk is no
@@ -329,14 +334,19 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
     });
 }
 
-bool TRestoreSelectForm::AskAndRestore(const TVtBackupEntry &backup)
+bool TRestoreSelectForm::ConfirmRestore(const TVtBackupEntry &backup)
 {
     // Another book's backup replaces this book with a different one: Enter
     // alone does not do it.
     TMsgDlgButtons buttons = mbYes | mbNo;
     if (backup.OtherBook)
         buttons |= mbDefaultNo;
-    if (ShowMessageDlg(VtRestoreQuestion(FBook.ActiveBookFile(), backup), mtConfirmation, buttons) != mrYes)
+    return ShowMessageDlg(VtRestoreQuestion(FBook.ActiveBookFile(), backup), mtConfirmation, buttons) == mrYes;
+}
+
+bool TRestoreSelectForm::AskAndRestore(const TVtBackupEntry &backup)
+{
+    if (!ConfirmRestore(backup))
         return false;
     if (FBook.RestoreBook(backup.Path, QString()))
         return true;

@@ -86,6 +86,9 @@ private:
     // Asks, restores and, when the restore is refused, says why. True when
     // restored.
     bool AskAndRestore(const TVtBackupEntry &backup);
+    // The question before a restore (the local and the cloud one alike), 否
+    // the default for another book's backup; true on 是.
+    bool ConfirmRestore(const TVtBackupEntry &backup);
 
     TVtBook &FBook;
     QString FBackFile;

@@ -549,6 +549,12 @@ void TVtMainForm::CreateActions()
         const QString name = QString::fromLatin1(def.name);
         connect(Action(name), &QAction::triggered, this, [this, name] { RunCommand(name); });
     }
+    // F1 opens the help of the page on show, from anywhere in the window
+    // (a dialog answers F1 with its own topic).
+    QAction *helpTopic = Action(QStringLiteral("acthelptopic"));
+    helpTopic->setShortcut(QKeySequence::HelpContents);
+    helpTopic->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpTopic);
     // Created hidden and disabled.
     Action(QStringLiteral("atCustomHome"))->setVisible(false);
     UpdateCommands();
@@ -1622,7 +1628,10 @@ void TVtMainForm::LoadStatusNews()
     FAdvertStrList.clear();
     if (!FNetAdmin)
         return;
-    if (FNetAdmin->HasNewSoft())
+    // A version the user chose to skip is not urged in the status bar either.
+    const TVtProgram *program = VtProgramObject();
+    if (FNetAdmin->HasNewSoft()
+        && VtUpgradeNoticeWanted(FNetAdmin->SoftNewVer(), program ? program->SkipVer() : Money()))
         FAdvertStrList << TVtNewsLine{QStringLiteral("Vantrel") + FNetAdmin->SoftNewVer()
                                           + QStringLiteral("发布了，请尽快升级！"),
                                       -1};

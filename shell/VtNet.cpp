@@ -1,5 +1,6 @@
 #include "VtNet.h"
 
+#include "AlertUpgradeFrm.h"
 #include "DmUnit.h"
 #include "ExceptionFrm.h"
 #include "VtError.h"
@@ -496,6 +497,13 @@ bool TNetAdmin::ParseBaseInfo()
         // A success code in a document that cannot be read is a failed
         // fetch: the lists keep what they had.
         qCWarning(lcNet).noquote() << "feed not readable:" << error;
+        return false;
+    }
+    // A version no number of the program can hold ("1e308") says the feed
+    // is garbled: read as a failed fetch, so it never reaches the start-up's
+    // notice or the status bar.
+    if (!VtVersionNumber(feed->SoftNewVer)) {
+        qCWarning(lcNet).noquote() << "feed not readable: version" << feed->SoftNewVer << "out of range";
         return false;
     }
     FSoftNewVer = feed->SoftNewVer;

@@ -240,6 +240,12 @@ QString TQuaiPan::ReplyError(const TVtHttpResult &result)
         return QStringLiteral("连接超时");
     if (result.TooLarge)
         return QStringLiteral("回复数据过大");
+    // A success status on a reply that still failed: the connection went
+    // before the reply was whole (a download cut off half-way).
+    if (result.StatusCode >= 200 && result.StatusCode <= 299)
+        return result.ErrorText.isEmpty()
+                   ? QStringLiteral("与服务器的连接中断了，数据没有接收完整")
+                   : QStringLiteral("与服务器的连接中断了，数据没有接收完整（%1）").arg(result.ErrorText);
     if (result.StatusCode > 0)
         return QStringLiteral("服务器返回错误（HTTP %1）").arg(result.StatusCode);
     return QStringLiteral("网络错误（%1）").arg(result.ErrorText);

@@ -2,6 +2,7 @@
 
 #include "VtGlobal.h"
 #include "VtIMCode.h"
+#include "VtTranLabels.h"
 
 #include <variant>
 
@@ -404,8 +405,7 @@ void TContact::QuickAdd(const QString &name, const QString &type)
 
 void TContact::RenameTranDetail(const QString &oldName, const QString &newName)
 {
-    Global().ExecSql(QStringLiteral("UPDATE TranDetail Set Payee=:NewPayee WHERE Payee=:OldPayee"),
-                     QVariantList{newName, oldName});
+    VtRenameTranLabel(Global(), tlPayee, oldName, newName);
 }
 
 void TContact::SetPayeeFlag(int contactId, bool isPayee)

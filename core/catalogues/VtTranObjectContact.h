@@ -166,7 +166,9 @@ public:
     // Adds a payee by name (trimmed); nothing for a blank name or one that a
     // contact already has.
     void QuickAdd(const QString &name, const QString &type);
-    // Gives every transaction whose payee is the old name the new one.
+    // Gives every transaction, plan and batch-template row whose payee is
+    // the old name the new one (VtRenameTranLabel); the caller holds the
+    // database transaction.
     void RenameTranDetail(const QString &oldName, const QString &newName);
     // Shows (true) or hides a contact in the payee pickers: writes
     // Contact.IsPayee alone, in one transaction, and then the list item's

@@ -17,6 +17,7 @@
 #include "VtTranObjectSecurity.h"
 #include "VtXML.h"
 
+#include <QHash>
 #include <QScopedValueRollback>
 
 namespace {
@@ -150,20 +151,37 @@ public:
     {
         const TVtXmlNode *list = FindList(doc, ListName());
         TCurrency *currencies = Global().CurrencyList();
+        const QString type = QStringLiteral("汇率牌价");
+        // The rates of this document by currency and day: a second, different
+        // rate of the same day is said (the later one is taken, as the book
+        // keeps one rate a day).
+        QHash<QString, Money> seen;
         VtInTrans(Global(), kUnit, QStringLiteral("TCurrencyXML.NetUpdate"), [&] {
             ForEachElement(list, *this, true, [&](const TVtXmlNode *node) {
                 const QString code = GetAttrStr(node, Attr("StandardCode"));
                 const Money price = GetAttrCurr(node, Attr("Price"));
                 const TDateTime date = GetAttrDate(node, Attr("PriceDate"));
-                if (price <= Money())
+                const QString hint = code + QStringLiteral("汇率") + HintNumber(price);
+                if (price <= Money()) {
+                    NetUpdateNote(type, hint + QStringLiteral("：汇率不是正数，未采用"));
                     return;
-                if (RefuseAhead(QStringLiteral("汇率牌价"), code + QStringLiteral("汇率") + HintNumber(price), date))
+                }
+                if (RefuseAhead(type, hint, date))
                     return;
                 const int index = currencies->ItemIndexByStandardCode(code);
-                if (index >= 0)
-                    GuardItem(currencies->Items(index));
+                if (index < 0) {
+                    NetUpdateNote(type, hint + QStringLiteral("：本账簿没有这个币种，未采用"));
+                    return;
+                }
+                const QString day = code + QLatin1Char('|') + date.Date().toString(Qt::ISODate);
+                if (const auto it = seen.constFind(day); it != seen.constEnd() && *it != price)
+                    NetUpdateNote(type, hint + QStringLiteral("：同一天（%1）有两个不同的汇率%2和%3，采用了后一个")
+                                                   .arg(date.Date().toString(Qt::ISODate), HintNumber(*it),
+                                                        HintNumber(price)));
+                seen.insert(day, price);
+                GuardItem(currencies->Items(index));
                 currencies->NetUpdate(code, price, date);
-                NetUpdateHint(QStringLiteral("汇率牌价"), code + QStringLiteral("汇率") + HintNumber(price));
+                NetUpdateHint(type, hint);
             });
         });
     }
@@ -226,10 +244,15 @@ public:
     {
         TQuote q;
         q.Price = GetAttrCurr(node, Attr("Price"));
-        if (q.Price <= Money())
-            return;
         q.Code = GetAttrStr(node, Attr("StandardCode"));
         q.Name = GetAttrStr(node, Attr("Name"));
+        if (q.Price <= Money()) {
+            // An update says each quote it leaves; an exchange file's
+            // objects without a price are simply not priced.
+            if (FNetUpdating)
+                TBase::NetUpdateNote(HintType(), HintText(q) + HintNumber(q.Price) + QStringLiteral("：价格不是正数，未采用"));
+            return;
+        }
         q.SecuType = GetAttrStr(node, Attr("SecuType"));
         q.CurrName = GetAttrStr(node, Attr("CurrName"));
         q.Date = GetAttrDate(node, Attr("PriceDate"));

@@ -2,6 +2,10 @@
 
 #include "VtError.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCcbCapture, "vantrel.plugins.ccb")
+
 TCcbCapture::TCcbCapture(TVtBrowserPort &browser, const QUrl &site) : FBrowser(browser), FSite(site) {}
 
 QUrl TCcbCapture::Address(const QString &path, const QString &query) const
@@ -27,6 +31,16 @@ void TCcbCapture::DocumentComplete(const QUrl &address)
     ++FPage;
     if (FStep == csIdle || FStep == csFinished)
         return;
+    // Only the bank's own pages lead the capture on: a page of another host
+    // (or the bank's address over plain http) whose address merely names the
+    // bank's paths is never read as the bank's records.
+    if (address.scheme().compare(FSite.scheme(), Qt::CaseInsensitive) != 0
+        || address.host().compare(FSite.host(), Qt::CaseInsensitive) != 0
+        || address.port(FSite.scheme() == QLatin1String("http") ? 80 : 443)
+               != FSite.port(FSite.scheme() == QLatin1String("http") ? 80 : 443)) {
+        qCWarning(lcCcbCapture).noquote() << "a page of another origin, not read:" << address.toString(QUrl::RemoveQuery);
+        return;
+    }
     const QString text = address.toString();
     if (text.contains(QStringLiteral("main_savings_ope.gsp")))
         OpenQueryFrame();

@@ -10,6 +10,7 @@
 #include "VtGrid.h"
 #include "VtMainFrm.h"
 #include "VtPrintPreview.h"
+#include "VtQuestionDefault.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
 #include "VtTheme.h"
@@ -459,12 +460,13 @@ bool TDiaryForm::SaveBeforeLeaving(bool AClosing)
     // Said here: a failure keeps the day (and an exception must not leave a
     // close half done).
     try {
-        SaveDiary();
+        // Keeping the entry another window stored: a closing window goes
+        // without its text, as the question said; a day being left stays.
+        return SaveDiary() || AClosing;
     } catch (const std::exception &e) {
         VtHandleModelError(e);
         return false;
     }
-    return true;
 }
 
 void TDiaryForm::SaveNow()
@@ -508,6 +510,7 @@ bool TDiaryForm::OpenDiary(const TDateTime &ADate)
             Editor->setHtml(QString::fromUtf8(bytes));
         weather = query->FieldByName(QStringLiteral("weather")).AsString();
     }
+    FLoadedEntry = StoredEntry();
     if (weather.isEmpty())
         weather = QStringLiteral("晴");
     if (CbxWeather->findText(weather) < 0)
@@ -520,11 +523,35 @@ bool TDiaryForm::OpenDiary(const TDateTime &ADate)
     return true;
 }
 
-void TDiaryForm::SaveDiary()
+std::optional<QByteArray> TDiaryForm::StoredEntry() const
+{
+    TVtQueryPtr query = VtRequireGlobal().OpenSql(QStringLiteral("Select * from diary where diarydate=:diarydate"),
+                                                  QVariantList{qlonglong(FDiaryDate.DayNumber())});
+    if (query->IsEmpty())
+        return std::nullopt;
+    const QVariant content = query->FieldByName(QStringLiteral("content")).Value();
+    QByteArray entry = content.typeId() == QMetaType::QByteArray ? content.toByteArray() : content.toString().toUtf8();
+    return entry + '\n' + query->FieldByName(QStringLiteral("weather")).AsString().toUtf8();
+}
+
+bool TDiaryForm::SaveDiary()
 {
     TGlobalObject &global = VtRequireGlobal();
     if (global.UniDB()->FileName() != FBookFile)
         throw EVtError(QStringLiteral("这篇日记所在的账簿已经关闭，不能保存到另一个账簿。"));
+    // Another window (or an earlier run) stored this day since the window
+    // loaded it: replacing that entry silently would lose it.
+    if (StoredEntry() != FLoadedEntry) {
+        raise();
+        activateWindow();
+        if (ShowMessageDlg(DayText(FDiaryDate)
+                               + QStringLiteral("的日记在这个窗口打开后，已在别的窗口中修改并保存过。\n"
+                                                "要用这个窗口的内容替换它吗？选“否”保留已保存的日记，"
+                                                "这个窗口的内容不保存。"),
+                           mtConfirmation, TMsgDlgButtons(mbYes | mbNo | mbDefaultNo))
+            != mrYes)
+            return false;
+    }
     const QByteArray content = Editor->toHtml().toUtf8();
     const QString title = DiaryTitle(Editor->toPlainText());
     const qlonglong day = FDiaryDate.DayNumber();
@@ -536,10 +563,12 @@ void TDiaryForm::SaveDiary()
                                       "(:diarydate,:title,:weather,:content)"),
                        QVariantList{day, title, CbxWeather->currentText(), content});
     });
+    FLoadedEntry = StoredEntry();
     SetCaption();
     Editor->document()->setModified(false);
     ShowModified();
     LoadMonthDiary();
+    return true;
 }
 
 void TDiaryForm::LoadMonthDiary()
@@ -725,6 +754,17 @@ void TDiaryForm::UpdateEditActions()
 
 TDiaryForm *ShowDiaryForm(const TDateTime &ADate)
 {
+    // One window per day of a book: two would each store their whole text
+    // over the other's.
+    for (TDiaryForm *diary : DiaryWindows()) {
+        if (diary->BookOpen() && diary->DiaryDate() == ADate.DateOnly()) {
+            diary->showNormal();
+            diary->raise();
+            diary->activateWindow();
+            g_diaryForm = diary;
+            return diary;
+        }
+    }
     auto form = std::make_unique<TDiaryForm>();
     form->InitForm(ADate);
     form->show();

@@ -1,7 +1,9 @@
 // The finance diary "理财日记": one rich-text entry per day of the open book
 // (table diary), with a weather word, a calendar to pick the day and the
-// entries of a month. A non-modal window without owner; every
-// ShowDiaryForm makes another, deleted when it closes.
+// entries of a month. A non-modal window without owner, deleted when it
+// closes. A day is written by one window: asking for a day a window of the
+// book already shows brings that window forward, and a save that would
+// replace an entry stored meanwhile by another window asks first.
 //
 // The entry of the day FDiaryDate is what the editor holds. Every way of
 // leaving the day saves it first when it has text and was changed
@@ -20,6 +22,8 @@
 // in RTF opens as its plain text and is written as HTML at the next save.
 // The editor loads no resource named by stored HTML.
 #pragma once
+
+#include <optional>
 
 #include "VtDateValue.h"
 
@@ -52,8 +56,11 @@ public:
     // (its save failed, or its book is closed and was not opened again).
     bool OpenDiary(const TDateTime &ADate);
     // Writes the editor's entry as the entry of FDiaryDate (one database
-    // transaction: the day's old row goes, the new one comes).
-    void SaveDiary();
+    // transaction: the day's old row goes, the new one comes). When the
+    // stored entry changed since this window loaded it, the user is asked
+    // first; false when the user kept the stored one (nothing written, the
+    // editor keeps its text).
+    bool SaveDiary();
     // The entries of DiaryYear/DiaryMonth, newest first.
     void LoadMonthDiary();
     // "删除日记": deletes the month list's selected entry and opens today.
@@ -149,12 +156,17 @@ private:
 
     TDateTime FDiaryDate;
     QString FBookFile; // the book the window writes into
+    // The day's stored entry as the window loaded or last saved it
+    // (content and weather; none while the day had no row).
+    std::optional<QByteArray> FLoadedEntry;
+    std::optional<QByteArray> StoredEntry() const;
     bool FUpdating = false;
     bool FDragging = false;
     QString FFileName;
 };
 
-// Opens another diary window on the day.
+// Opens a diary window on the day; a window of the open book already on
+// that day is brought forward instead.
 TDiaryForm *ShowDiaryForm(const TDateTime &ADate);
 // The window the last ShowDiaryForm made, null once it is gone.
 TDiaryForm *DiaryForm();

@@ -19,18 +19,14 @@ const QString kUnit = QStringLiteral("AdminTranTagFrm");
 const TTranLabelKind &VtTranTagKind()
 {
     static const TTranLabelKind kind{QStringLiteral("标签"),
-                                     QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"),
-                                     QStringLiteral("UPDATE TranDetail SET TranTag=:Tag1 WHERE TranTag=:Tag2"),
-                                     QStringLiteral("UPDATE TranDetail SET TranTag=:TranTag1 WHERE TranTag=:TranTag2")};
+                                     QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"), tlTag};
     return kind;
 }
 
 const TTranLabelKind &VtTranPlaceKind()
 {
     static const TTranLabelKind kind{
-        QStringLiteral("商家"), QStringLiteral("SELECT DISTINCT IFNULL(TranPlace,'') FROM TranDetail"),
-        QStringLiteral("UPDATE TranDetail SET TranPlace=:Place1 WHERE TranPlace=:Place2"),
-        QStringLiteral("UPDATE TranDetail SET TranPlace=:TranTag1 WHERE TranPlace=:TranTag2")};
+        QStringLiteral("商家"), QStringLiteral("SELECT DISTINCT IFNULL(TranPlace,'') FROM TranDetail"), tlPlace};
     return kind;
 }
 
@@ -111,7 +107,7 @@ void TAdminTranTagForm::Clear(TLabelListPanel *APanel, const TTranLabelKind &AKi
         return;
     TGlobalObject &global = VtRequireGlobal();
     VtInTrans(global, kUnit, QStringLiteral("TAdminTranTagForm.atdeleteExecute"),
-              [&] { global.ExecSql(AKind.ClearSql, QVariantList{QStringLiteral(""), text}); });
+              [&] { VtRenameTranLabel(global, AKind.Label, text, QStringLiteral("")); });
     FChanged = true;
     Load(APanel, AKind);
 }
@@ -166,7 +162,7 @@ void TAddTranLabelForm::OkClicked()
     }
     TGlobalObject &global = VtRequireGlobal();
     VtInTrans(global, kUnit, QStringLiteral("TAddTranLabelForm.atokExecute"),
-              [&] { global.ExecSql(FKind.RenameSql, QVariantList{name, FOldText}); });
+              [&] { VtRenameTranLabel(global, FKind.Label, FOldText, name); });
     accept();
 }
 

@@ -1,27 +1,28 @@
 // The tags (TranDetail.TranTag) and places (TranDetail.TranPlace, "商家")
 // of the transactions. They have no table of their own: "管理标签与商家"
 // lists the texts in use and renames or clears one in every transaction
-// detail, each in one database transaction. Renaming onto a text in use
-// merges the two. A tag and a place of the same text are independent.
+// detail and every plan that keeps it, each in one database transaction.
+// Renaming onto a text in use merges the two. A tag and a place of the same text are independent.
 //
 // The empty text (details without a tag) is listed but inert: renaming it
 // would write the new text into every detail that has none.
 #pragma once
 
 #include "ModalFrm.h"
+#include "VtTranLabels.h"
 
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TLabelListPanel;
 
-// What tells a tag from a place: the column, the statements, the words.
+// What tells a tag from a place: the label, the list statement, the words.
+// A rename or clear rewrites every stored copy of the text (VtRenameTranLabel).
 struct TTranLabelKind
 {
     QString Noun;       // "标签", "商家"
     QString ListSql;    // the texts in use
-    QString RenameSql;  // new text first, old second
-    QString ClearSql;   // '' first, old second
+    TVtTranLabel Label; // tlTag, tlPlace
 };
 const TTranLabelKind &VtTranTagKind();
 const TTranLabelKind &VtTranPlaceKind();

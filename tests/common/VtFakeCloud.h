@@ -46,6 +46,7 @@ public:
     QByteArray Uploaded;       // the part "file" of the last upload
     QByteArray UploadTarget;   // the target of the last upload
     QByteArray Download;       // the archive served
+    bool DownloadCut = false;  // the connection drops half-way through it
     QByteArray DownloadTarget;
     QString UserPassword = QStringLiteral("secret-pass");
     int BadSignatures = 0;
@@ -137,7 +138,10 @@ private:
         }
         if (path == QLatin1String("/1/fileops/download_file")) {
             DownloadTarget = request.Target;
-            return Json(Download);
+            VtFakeHttpServer::Reply reply = Json(Download);
+            if (DownloadCut)
+                reply.DeclaredLength = Download.size() * 2;
+            return reply;
         }
         return Json("", 404);
     }

@@ -35,6 +35,9 @@ public:
         int DelayMs = 0;
         // Accept the request and never answer it.
         bool Never = false;
+        // A length above the body's declares more than is sent: the
+        // connection closes half-way through the reply (-1: the body's).
+        qint64 DeclaredLength = -1;
     };
 
     struct Request
@@ -276,7 +279,8 @@ private:
             if (!guard || guard->state() != QAbstractSocket::ConnectedState)
                 return;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " " + Reason(reply.Status) + "\r\n";
-            head += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+            head += "Content-Length: "
+                    + QByteArray::number(reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size()) + "\r\n";
             head += "Connection: close\r\n";
             for (const auto &header : reply.Headers)
                 head += header.first + ": " + header.second + "\r\n";

@@ -172,28 +172,32 @@ private slots:
     {
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<QStringList>("notes"); // the rows not taken, with why
         QTest::newRow("securities")
             << QByteArray("<SecurityList><Security StandardCode=\"600001\" Name=\"华夏股份\" SecuType=\"上海A股\" Price=\"24.35\""
                           " PriceDate=\"2015-01-14\"/><Security StandardCode=\"600009\" Name=\"不要\" SecuType=\"上海A股\""
                           " Price=\"0\" PriceDate=\"2015-01-14\"/></SecurityList>")
-            << QStringList{QStringLiteral("股票收盘价|华夏股份600001收盘价24.35")};
+            << QStringList{QStringLiteral("股票收盘价|华夏股份600001收盘价24.35")}
+            << QStringList{QStringLiteral("股票收盘价|不要600009收盘价0：价格不是正数，未采用")};
         QTest::newRow("funds") << QByteArray("<OpenFundList><OpenFund StandardCode=\"000011\" Name=\"成长优选\" Price=\"1.3\""
                                              " PriceDate=\"2015-01-14\"/></OpenFundList>")
-                               << QStringList{QStringLiteral("开放式基金净值|成长优选000011净值1.3")};
+                               << QStringList{QStringLiteral("开放式基金净值|成长优选000011净值1.3")} << QStringList{};
         QTest::newRow("gold") << QByteArray("<GoldList><Gold Name=\"黄金9999\" Price=\"240\" PriceDate=\"2015-01-14\"/>"
                                             "<Gold Name=\"白银\" Price=\"-2\" PriceDate=\"2015-01-14\"/></GoldList>")
-                              << QStringList{QStringLiteral("黄金价格|黄金9999价格240")};
+                              << QStringList{QStringLiteral("黄金价格|黄金9999价格240")}
+                              << QStringList{QStringLiteral("黄金价格|白银价格-2：价格不是正数，未采用")};
         QTest::newRow("currencies")
             << QByteArray("<CurrencyList><Currency StandardCode=\"USD\" Price=\"6.5\" PriceDate=\"2015-01-14\"/>"
                           "<Currency StandardCode=\"CNY\" Price=\"2\" PriceDate=\"2015-01-14\"/>"
                           "<Currency StandardCode=\"JPY\" Price=\"0.05\" PriceDate=\"2015-01-14\"/></CurrencyList>")
-            << QStringList{QStringLiteral("汇率牌价|USD汇率6.5"), QStringLiteral("汇率牌价|CNY汇率2"),
-                           QStringLiteral("汇率牌价|JPY汇率0.05")};
+            << QStringList{QStringLiteral("汇率牌价|USD汇率6.5"), QStringLiteral("汇率牌价|CNY汇率2")}
+            << QStringList{QStringLiteral("汇率牌价|JPY汇率0.05：本账簿没有这个币种，未采用")};
     }
     void quotesAndHints()
     {
         QFETCH(QByteArray, list);
         QFETCH(QStringList, hints);
+        QFETCH(QStringList, notes);
         VtTestBook book;
         VtInTrans(*book.Global(), QStringLiteral("test"), QStringLiteral("setup"), [&] {
             book->CurrencyList()->Import(QStringLiteral("USD"), QString(), Money::FromDouble(6.2),
@@ -208,8 +212,13 @@ private slots:
             seen << type + QLatin1Char('|') + hint;
         };
         const int currencies = book->CurrencyList()->Count();
+        QStringList noted;
+        driver.OnNetUpdateNote = [&](TObjectXMLItem *, const QString &type, const QString &note) {
+            noted << type + QLatin1Char('|') + note;
+        };
         driver.NetUpdateFromStream(XmlDoc(list), false, false);
         QCOMPARE(seen, hints);
+        QCOMPARE(noted, notes);
         // A rate net update creates no currency and leaves the base at 1.
         QCOMPARE(book->CurrencyList()->Count(), currencies);
         QCOMPARE(NullToStr(book->SqlOneValue(QStringLiteral("SELECT Price FROM ObjeCurrency WHERE StandardCode='CNY'"))),

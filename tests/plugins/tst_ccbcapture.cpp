@@ -238,6 +238,33 @@ private slots:
         QCOMPARE(capture->Step(), TCcbCapture::csIdle);
     }
 
+    // While the capture waits at the login, a "result page" of another host
+    // (or the bank's address over http, or another port) is not read: its
+    // records are not handed back as the bank's.
+    void onlyTheBanksOriginIsRead_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("another host") << "https://ibank.example.evil.test";
+        QTest::newRow("plain http") << "http://ibank.example";
+        QTest::newRow("another port") << "https://ibank.example:8443";
+        QTest::newRow("a user part naming the bank") << "https://ibank.example@evil.test";
+    }
+    void onlyTheBanksOriginIsRead()
+    {
+        QFETCH(QString, origin);
+        capture->Start(TDateTime::Encode(2014, 11, 1), TDateTime::Encode(2014, 11, 30));
+        capture->DocumentComplete(QUrl(origin + "/accounts/main_savings_ope.gsp?sid=1"));
+        browser.Shown = ResultPage({{"20141105", "20141105", "消费", "100.00", "", "900.00", "人民币", ""}}, false);
+        capture->DocumentComplete(QUrl(origin + "/accounts/list_savings_ope.gsp"));
+        browser.Answer();
+        QCOMPARE(capture->Step(), TCcbCapture::csLogin);
+        QCOMPARE(browser.Navigated, QStringList{Site + "/accounts/login_savings_ope.gsp"});
+        QVERIFY(finished.isEmpty());
+        // The bank's own page still leads on.
+        capture->DocumentComplete(At("/accounts/main_savings_ope.gsp?sid=1"));
+        QCOMPARE(capture->Step(), TCcbCapture::csQueryFrame);
+    }
+
     // Loads before the login button was pressed mean nothing.
     void idleIgnoresLoads()
     {

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "ShellTestKit.h"
+#include "VtQuestionDefault.h"
 
 #include "BackUpFrm.h"
 #include "CloudDiskPanel.h"
@@ -570,12 +571,24 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("no") << int(mrNo) << "口令" << 0 << "正在从网盘恢复2026-03-02 08:00:00备份文件" << false;
-        QTest::newRow("wrong password") << int(mrYes) << "错的" << 0 << "恢复失败，请检查是否输入了正确的备份密码" << false;
+        QTest::addColumn<bool>("otherBook"); // the archive holds another book
+        QTest::addColumn<bool>("cut");       // the download drops half-way
+        QTest::newRow("no") << int(mrNo) << "口令" << 0 << "正在从网盘恢复2026-03-02 08:00:00备份文件" << false << false
+                            << false;
+        QTest::newRow("wrong password") << int(mrYes) << "错的" << 0 << "恢复失败，请检查是否输入了正确的备份密码" << false
+                                        << false << false;
         QTest::newRow("damaged download") << int(mrYes) << "口令" << 0
-                                          << "恢复失败：备份文件“2.ZIP”已损坏，无法从中恢复账簿。账簿没有改变。" << true;
+                                          << "恢复失败：备份文件“2.ZIP”已损坏，无法从中恢复账簿。账簿没有改变。" << true
+                                          << false << false;
         QTest::newRow("right password") << int(mrYes) << "口令" << int(mrOk) << "已从网盘恢复2026-03-02 08:00:00备份文件"
-                                        << false;
+                                        << false << false << false;
+        QTest::newRow("another book's backup, no") << int(mrNo) << "口令" << 0
+                                                   << "正在从网盘恢复2026-03-02 08:00:00备份文件" << false << true << false;
+        QTest::newRow("another book's backup, yes") << int(mrYes) << "口令" << int(mrOk)
+                                                    << "已从网盘恢复2026-03-02 08:00:00备份文件" << false << true << false;
+        QTest::newRow("download cut off") << int(mrYes) << "口令" << 0
+                                          << "下载文件时发生错误：与服务器的连接中断了，数据没有接收完整（服务器关闭了连接）"
+                                          << false << false << true;
     }
     void cloudRestore()
     {
@@ -584,11 +597,20 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, hint);
         QFETCH(bool, damaged);
+        QFETCH(bool, otherBook);
+        QFETCH(bool, cut);
         VtFakeHttpServer server;
         TFakeCloud cloud(server);
         const QString archive = Work() + QStringLiteral("cloud.zip");
-        QVERIFY(TVtPack::PackBook(m_book->path, archive, QStringLiteral("口令")));
+        QString packed = m_book->path;
+        if (otherBook) {
+            packed = Work() + QStringLiteral("别的账簿.vtb");
+            QFile::remove(packed);
+            QVERIFY(QFile::copy(m_book->path, packed));
+        }
+        QVERIFY(TVtPack::PackBook(packed, archive, QStringLiteral("口令")));
         cloud.Download = damaged ? QByteArray("PK\x03\x04 not an archive") : FileBytes(archive);
+        cloud.DownloadCut = cut;
         cloud.FilesReply = R"({"files":[
             {"name":"2.ZIP","type":"file","is_deleted":false,"modify_time":"2026-03-02 08:00:00"},
             {"name":"9.ZIP","type":"file","is_deleted":true,"modify_time":"2026-03-09 08:00:00"},
@@ -627,7 +649,20 @@ private slots:
             QCOMPARE(cloud.BadSignatures, 0);
         }
         QCOMPARE(shownResult, result);
-        QCOMPARE(messages.messages.size(), 1);
+        // The question of a local restore: the open book, the backup's book
+        // and date, and another book's backup said with 否 the default.
+        QCOMPARE(messages.messages.size(), cut ? 0 : 1);
+        if (!cut) {
+            const QString question = messages.messages.at(0);
+            const QString book = QFileInfo(m_book->path).completeBaseName();
+            QVERIFY2(question.contains(QStringLiteral("从备份文件2.ZIP恢复")), qPrintable(question));
+            QVERIFY2(question.contains(QStringLiteral("当前账簿：“") + book + QStringLiteral("”，最后修改于")),
+                     qPrintable(question));
+            QVERIFY2(question.contains(QStringLiteral("备份于2026-03-02 08:00:00")), qPrintable(question));
+            QCOMPARE(question.contains(QStringLiteral("另一个账簿“别的账簿”的备份")), otherBook);
+            // (A download that is no archive cannot tell whose it is.)
+            QCOMPARE(bool(messages.buttonSets.at(0) & mbDefaultNo), otherBook || damaged);
+        }
         QVERIFY(m_book->book->Opened());
         QCOMPARE(NullToInt(m_book->Param(QStringLiteral("FISCALMONTH"))), result == mrOk ? 1 : 9);
         if (result != mrOk) {

@@ -1,6 +1,7 @@
 #include "VtTest.h"
 
 #include "ShellTestKit.h"
+#include "VtQuestionDefault.h"
 
 #include "DiaryFrm.h"
 #include "VtBookDialogs.h"
@@ -423,6 +424,72 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("QPrintDialog")});
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(vttest::FileMode(pdf), 0600);
+    }
+
+    // A day already open in a window of the book: asking for it again (工具
+    // and 日历 alike) brings that window forward; another day opens another.
+    void oneWindowPerDay()
+    {
+        VtTestBook book;
+        TDiaryWindow first(Day(2025, 3, 15));
+        Write(*first.form, QStringLiteral("交了房租"));
+        TDiaryWindow again(Day(2025, 3, 15));
+        QCOMPARE(again.form.data(), first.form.data());
+        QCOMPARE(first->Editor->toPlainText(), QStringLiteral("交了房租"));
+        QVERIFY(first->Editor->document()->isModified());
+        TDiaryWindow other(Day(2025, 3, 14));
+        QVERIFY(other.form.data() != first.form.data());
+        QCOMPARE(other->DiaryDate(), Day(2025, 3, 14));
+    }
+
+    // Two windows on one day all the same (one moved there by its calendar):
+    // a save over what the other stored meanwhile asks first; 否 keeps the
+    // stored entry and the window's text, 是 replaces it.
+    void aSaveOverAnotherWindowsEntryAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no keeps the other window's entry") << int(mrNo) << QStringLiteral("交了房租");
+        QTest::newRow("yes replaces it") << int(mrYes) << QStringLiteral("买了菜");
+    }
+    void aSaveOverAnotherWindowsEntryAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        VtTestBook book;
+        TDiaryWindow a(Day(2025, 3, 15));
+        TDiaryWindow b(Day(2025, 3, 14));
+        QVERIFY(b->OpenDiary(Day(2025, 3, 15)));
+        Write(*a.form, QStringLiteral("交了房租"));
+        Write(*b.form, QStringLiteral("买了菜"));
+        TAnsweringMessages messages({answer});
+        a->atsave->trigger();
+        QCOMPARE(messages.messages, QStringList());
+        b->atsave->trigger();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages.at(0).startsWith(QStringLiteral("2025年03月15日的日记在这个窗口打开后，已在别的窗口中修改并保存过。")));
+        QVERIFY(messages.buttonSets.at(0) & mbDefaultNo);
+        QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM diary")), 1);
+        QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 15)), stored);
+        // 否: the window still holds its text, unsaved, and leaving the day
+        // does not drop it.
+        QCOMPARE(b->Editor->toPlainText(), QStringLiteral("买了菜"));
+        QCOMPARE(b->HasUnsavedText(), answer == mrNo);
+        if (answer == mrNo) {
+            QVERIFY(!b->OpenDiary(Day(2025, 3, 16)));
+            QCOMPARE(b->DiaryDate(), Day(2025, 3, 15));
+        }
+        // Once a window saved, its own next save asks nothing.
+        Write(*a.form, QStringLiteral("。"));
+        TAnsweringMessages none({int(mrYes)});
+        if (answer == mrYes) {
+            a->atsave->trigger();
+            QCOMPARE(none.messages.size(), 1); // a's copy is older than b's now
+        } else {
+            a->atsave->trigger();
+            QCOMPARE(none.messages, QStringList());
+            QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 15)), QStringLiteral("交了房租。"));
+        }
     }
 };
 

@@ -90,9 +90,11 @@ struct TReadCall
 class TRecordingReader : public TVtNetUpdateReader
 {
 public:
-    // notes: what the reader reports as not taken, for each document.
-    explicit TRecordingReader(QList<TReadCall> *calls, std::function<void()> *during, const QStringList *notes)
-        : m_calls(calls), m_during(during), m_notes(notes)
+    // notes: what the reader reports as not taken, for each document;
+    // takes: whether it takes a row of each document.
+    explicit TRecordingReader(QList<TReadCall> *calls, std::function<void()> *during, const QStringList *notes,
+                              const bool *takes)
+        : m_calls(calls), m_during(during), m_notes(notes), m_takes(takes)
     {
     }
     bool SetNeedFromXML(const QString &readerClass, bool value) override
@@ -116,6 +118,8 @@ public:
                 OnNetUpdateNote(QStringLiteral("股票收盘价"), note);
         if (!m_canContinue)
             m_stopped = true;
+        else if (*m_takes && OnNetUpdateItem)
+            OnNetUpdateItem(QStringLiteral("股票收盘价"), QStringLiteral("一行"));
     }
     void SetCanContinueImport(bool value) override { m_canContinue = value; }
     bool Stopped() const override { return m_stopped; }
@@ -124,6 +128,7 @@ private:
     QList<TReadCall> *m_calls;
     std::function<void()> *m_during;
     const QStringList *m_notes;
+    const bool *m_takes;
     QSet<QString> m_on;
     bool m_canContinue = true;
     bool m_stopped = false;
@@ -228,6 +233,7 @@ class TestInfoUpdate : public QObject
     QList<TReadCall> m_calls;
     std::function<void()> m_during;
     QStringList m_notes;
+    bool m_takes = true;
     TVtNetUpdateReaderFactory m_previousFactory;
 
     std::unique_ptr<TInfoUpdateForm> OpenDialog()
@@ -244,7 +250,7 @@ private slots:
         if (!reason.isEmpty())
             QSKIP(qPrintable(reason));
         m_previousFactory = SetVtNetUpdateReaderFactory(
-            [this] { return std::make_unique<TRecordingReader>(&m_calls, &m_during, &m_notes); });
+            [this] { return std::make_unique<TRecordingReader>(&m_calls, &m_during, &m_notes, &m_takes); });
     }
     void cleanupTestCase()
     {
@@ -262,6 +268,7 @@ private slots:
         m_calls.clear();
         m_during = nullptr;
         m_notes.clear();
+        m_takes = true;
     }
     void cleanup()
     {
@@ -415,9 +422,29 @@ private slots:
         QTest::mouseClick(form->btnnext, Qt::LeftButton);
         QVERIFY(finishedRun.count() > 0 || finishedRun.wait(20000));
         QCOMPARE(form->lblupdatestatus->text(),
-                 QStringLiteral("已全部完成！共计1项资料被更新。另有2条行情或汇率的日期晚于今天，未采用。"));
+                 QStringLiteral("已全部完成！共计1项资料被更新。另有2条资料未采用，原因见下方记录。"));
         QCOMPARE(form->memnews->toPlainText().count(QStringLiteral("股票收盘价：华夏股份600001收盘价30：日期2099-02-20晚于今天，未采用")),
                  2);
+    }
+
+    // An archive of which the reader took nothing is not installed: the
+    // kind keeps its date (so the data is offered again) and the status
+    // says so beside the rows not taken.
+    void nothingTakenKeepsTheDate()
+    {
+        m_server->SetReply(QStringLiteral("/infodown/"), Feed({{"股票收盘价", "2025-03-08", "每日收盘", "/stock.zip"}}));
+        m_server->SetReply(QStringLiteral("/files/stock.zip"), InfoArchive({{QStringLiteral("sh.xml"), "<ROOT>sh</ROOT>"}}));
+        m_notes = {QStringLiteral("华夏股份600001收盘价0：价格不是正数，未采用")};
+        m_takes = false;
+        auto form = OpenDialog();
+        QVERIFY(WaitForList(*form));
+        QVERIFY(RunUpdate(*form));
+        QCOMPARE(Column(form->GridUpdate, 1), QStringList{"×"});
+        QCOMPARE(StoredDate(QStringLiteral("股票收盘价")), QStringLiteral("1949-10-01"));
+        QCOMPARE(form->lblupdatestatus->text(),
+                 QStringLiteral("已全部完成！共计0项资料被更新。1项资料中没有可采用的数据，没有更新：股票收盘价。"
+                                "另有1条资料未采用，原因见下方记录。"));
+        QVERIFY(form->memnews->toPlainText().contains(QStringLiteral("股票收盘价：华夏股份600001收盘价0：价格不是正数，未采用")));
     }
 
     void serverPathsStayOnTheServer_data()
@@ -575,6 +602,64 @@ private slots:
         QCOMPARE(static_cast<TTranObjectItem *>(currencies->Items(index))->Price(), *Money::Parse(QStringLiteral("6.1")));
     }
 
+    // Rows the readers refuse are each noted with why and counted; a kind
+    // is dated only when some row was taken; two rates of one day are said.
+    void refusedRowsAreSaid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("date");   // the kind's InfoDate afterwards
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("notes");
+        const QString done = QStringLiteral("已全部完成！共计1项资料被更新。");
+        const QString none = QStringLiteral("已全部完成！共计0项资料被更新。1项资料中没有可采用的数据，没有更新：");
+        QTest::newRow("a zero, a negative rate and an unknown currency")
+            << "汇率牌价"
+            << QByteArray("<Currency StandardCode=\"USD\" Price=\"0\" PriceDate=\"2025-03-08\"/>"
+                          "<Currency StandardCode=\"USD\" Price=\"-6.1\" PriceDate=\"2025-03-08\"/>"
+                          "<Currency StandardCode=\"XYZ\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>")
+            << "1949-10-01" << none + QStringLiteral("汇率牌价。另有3条资料未采用，原因见下方记录。")
+            << QStringList{"汇率牌价：USD汇率0：汇率不是正数，未采用", "汇率牌价：USD汇率-6.1：汇率不是正数，未采用",
+                           "汇率牌价：XYZ汇率6.1：本账簿没有这个币种，未采用"};
+        QTest::newRow("one rate taken beside a refused one")
+            << "汇率牌价"
+            << QByteArray("<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
+                          "<Currency StandardCode=\"XYZ\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>")
+            << "2025-03-08" << done + QStringLiteral("另有1条资料未采用，原因见下方记录。")
+            << QStringList{"汇率牌价：XYZ汇率6.1：本账簿没有这个币种，未采用"};
+        QTest::newRow("two rates of one day")
+            << "汇率牌价"
+            << QByteArray("<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
+                          "<Currency StandardCode=\"USD\" Price=\"6.2\" PriceDate=\"2025-03-08\"/>")
+            << "2025-03-08" << done + QStringLiteral("有1处同一天给出了不同的数值，采用了后一个，见下方记录。")
+            << QStringList{"汇率牌价：USD汇率6.2：同一天（2025-03-08）有两个不同的汇率6.1和6.2，采用了后一个"};
+        QTest::newRow("the same rate twice") << "汇率牌价"
+                                             << QByteArray("<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>"
+                                                           "<Currency StandardCode=\"USD\" Price=\"6.1\" PriceDate=\"2025-03-08\"/>")
+                                             << "2025-03-08" << done << QStringList{};
+    }
+    void refusedRowsAreSaid()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, date);
+        QFETCH(QString, status);
+        QFETCH(QStringList, notes);
+        vtshelltest::TOpenBook book(m_home);
+        QVERIFY(book.opened);
+        VtGlobalObject()->CurrencyList()->Import(QStringLiteral("USD"), QStringLiteral("美元"),
+                                                 *Money::Parse(QStringLiteral("7")), TDateTime::Encode(2025, 1, 2));
+        VtFakeHttpServer server;
+        TInfoUpdateForm form;
+        QVERIFY(RunOne(server, kind,
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CurrencyList>" + rows + "</CurrencyList></ROOT>",
+                       form));
+        QCOMPARE(StoredDate(kind), date);
+        QCOMPARE(form.lblupdatestatus->text(), status);
+        QStringList memo = form.memnews->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(memo, notes);
+    }
+
     void unreadableEntryIsReported()
     {
         vtshelltest::TOpenBook book(m_home);
@@ -585,9 +670,15 @@ private slots:
         {
             TInfoUpdateForm form;
             QVERIFY(RunOne(server, QStringLiteral("黄金价格"), "this is no xml <<", form));
-            QCOMPARE(messages.messages.size(), 1);
+            // Said as a sentence, without the parser's words or the
+            // procedure names; the status does not say all was done.
+            QCOMPARE(messages.messages,
+                     QStringList{"“黄金价格”无法安装：资料文件已损坏或内容不符合格式，其中的资料没有保存。更新已停止。"});
             QCOMPARE(messages.types.value(0), mtError);
-            QCOMPARE(Column(form.GridUpdate, 1), QStringList{""});
+            QCOMPARE(form.lblupdatestatus->text(),
+                     QStringLiteral("更新已停止！“黄金价格”无法安装：资料文件已损坏或内容不符合格式，其中的资料没有保存。"
+                                    "共计0项资料被更新。"));
+            QCOMPARE(Column(form.GridUpdate, 1), QStringList{"×"});
             QCOMPARE(StoredDate(QStringLiteral("黄金价格")), QStringLiteral("1949-10-01"));
             // The archive stays in the private folder for a look.
             QCOMPARE(QDir(form.TempFolder()).entryList(QDir::Files).size(), 1);

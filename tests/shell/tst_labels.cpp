@@ -4,13 +4,20 @@
 
 #include "AdminRegisterFrm.h"
 #include "AdminTranTagFrm.h"
+#include "ContactDelDlgFrm.h"
+#include "ContactDlgFrm.h"
 #include "LabelListPanel.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
 #include "VtLedger.h"
+#include "VtPlan.h"
+#include "VtStartUp.h"
 #include "VtTestBook.h"
+#include "VtTranObjectContact.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -460,6 +467,198 @@ private slots:
     }
 };
 
+// A person, tag or place renamed, merged, replaced or cleared through its
+// dialog on the fixture book, where a monthly plan of 40.00 (entered on
+// 2015-01-15, next on 2015-02-15) and a batch
+// template name 张三 with the tag 聚餐: the plan's row and the plan in
+// memory, the template's row and the plan's next entry carry the new name,
+// and no ledger line keeps the old one (the by-person report reads them).
+class TestLabelCopies : public QObject
+{
+    Q_OBJECT
+
+    static QString One(const QString &sql, const QVariantList &params = {})
+    {
+        return NullToStr(VtGlobalObject()->SqlOneValue(sql, params));
+    }
+
+    // Renames (or merges onto) the contact on its card.
+    static void RenameOnCard(const QString &oldName, const QString &newName)
+    {
+        TContactDlgForm card;
+        card.FActionState = asUpdate;
+        card.TempObject()->SetID(VtGlobalObject()->ContactList()->GetIDByName(oldName));
+        card.InitForm();
+        card.show();
+        card.vclname->clear();
+        TypeKeys(card.vclname, newName);
+        QVERIFY(card.UpdateItem());
+    }
+
+    // The deletion dialog's 替换 with the contact kept (keep) or deleted.
+    static void ReplaceContact(const QString &oldName, const QString &newName, bool keep)
+    {
+        TRunnerScope scope([&](QDialog &d) {
+            auto &dialog = static_cast<TContactDelDlgForm &>(d);
+            dialog.show();
+            (keep ? dialog.rbtreplace : dialog.rbtdelandreplace)->click();
+            QComboBox *combo = keep ? dialog.ccbcontact2 : dialog.ccbcontact1;
+            combo->lineEdit()->clear();
+            TypeKeys(combo->lineEdit(), newName);
+            dialog.OkButton()->click();
+            return dialog.result();
+        });
+        QCOMPARE(DeleteContactDlg(VtGlobalObject()->ContactList()->GetIDByName(oldName)), !keep);
+    }
+
+    // The tag or place tab of 管理标签与商家: rename (newText) or clear ('').
+    static void ChangeLabel(bool place, const QString &oldText, const QString &newText)
+    {
+        TAnsweringMessages messages({int(mrYes)});
+        QList<TScript::TStep> steps{[=](QDialog &dialog) {
+            auto &form = static_cast<TAdminTranTagForm &>(dialog);
+            form.pctmain->setCurrentIndex(place ? 1 : 0);
+            TLabelListPanel *panel = place ? form.pnlplace : form.pnltag;
+            panel->Grid->SelectRow(RowOf(panel->Grid, oldText));
+            const QString button = QString::fromLatin1(newText.isEmpty() ? "btndelete" : "btnupdate")
+                                   + QString::fromLatin1(place ? "place" : "");
+            QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
+            return int(mrOk);
+        }};
+        if (!newText.isEmpty())
+            steps << TypeName(newText);
+        TScript script(steps);
+        QVERIFY(ExecuteAdminTranTagForm());
+        QVERIFY(script.Done());
+    }
+
+private slots:
+    void initTestCase() { VtRegisterProgramClasses(); }
+
+    void everyCopyFollows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("oldText");
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<QString>("payee"); // the plan's and the template's payee afterwards
+        QTest::addColumn<QString>("tag");   // the plan's tag afterwards
+        QTest::newRow("contact renamed on its card") << "card" << "张三" << "张老三" << "张老三" << "聚餐";
+        QTest::newRow("contact merged by a rename") << "card" << "张三" << "公司A" << "公司A" << "聚餐";
+        QTest::newRow("contact deleted and replaced") << "delete" << "张三" << "公司A" << "公司A" << "聚餐";
+        QTest::newRow("contact kept, its entries replaced") << "replace" << "张三" << "李四" << "李四" << "聚餐";
+        QTest::newRow("tag renamed") << "tag" << "聚餐" << "度假" << "张三" << "度假";
+        QTest::newRow("tag merged") << "tag" << "聚餐" << "月薪" << "张三" << "月薪";
+        QTest::newRow("tag cleared") << "tag" << "聚餐" << "" << "张三" << "";
+        QTest::newRow("place merged") << "place" << "店1" << "超市" << "张三" << "聚餐";
+        QTest::newRow("place cleared") << "place" << "店1" << "" << "张三" << "聚餐";
+    }
+    void everyCopyFollows()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, oldText);
+        QFETCH(QString, newText);
+        QFETCH(QString, payee);
+        QFETCH(QString, tag);
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.path() + QStringLiteral("/labels.vtb"));
+        TGlobalObject &g = *fixture.Global();
+        auto *plans = static_cast<TSchedule *>(g.PlanList());
+        auto *plan = plans->Add<TScheduleItem>();
+        plan->SetName(QStringLiteral("聚餐"));
+        plan->SetBeginDate(TDateTime::Encode(2015, 1, 14));
+        plan->SetExecWay(1);
+        plan->SetFreqUnit(pruMonth);
+        plan->SetFreqParam1(QStringLiteral("15"));
+        TTransact *t = plan->PlanRecord();
+        t->SetTranType(ttExpense);
+        t->SetAcctIDA(vttest::FixtureAcctID(QStringLiteral("现金")));
+        t->SetCategoryID(NullToInt(g.SqlOneValue(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName='早午晚餐'"))));
+        t->SetCreditA(*Money::Parse(QStringLiteral("40")));
+        t->SetPayee(QStringLiteral("张三"));
+        t->SetTranTag(QStringLiteral("聚餐"));
+        // Stored on the day of its first occurrence (the 15th after its
+        // beginning), which it enters at once.
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("Store"), [&] { plan->Add(); });
+        const int planId = plan->ID();
+        g.ExecSql(QStringLiteral("INSERT INTO TemplateMaster (TemplateID,TemplateName) VALUES (1,'每月')"));
+        g.ExecSql(QStringLiteral("INSERT INTO TemplateDetail (TemplateID,AcctID,CategoryID,Amount,Payee) VALUES "
+                                 "(1,:a,:c,40,'张三'),(1,:a2,:c2,10,'公司A')"),
+                  QVariantList{t->AcctIDA(), t->CategoryID(), t->AcctIDA(), t->CategoryID()});
+        const int places = Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranPlace=:p"), {oldText});
+
+        if (how == QLatin1String("card"))
+            RenameOnCard(oldText, newText);
+        else if (how == QLatin1String("delete") || how == QLatin1String("replace"))
+            ReplaceContact(oldText, newText, how == QLatin1String("replace"));
+        else
+            ChangeLabel(how == QLatin1String("place"), oldText, newText);
+
+        const QString planRow = QStringLiteral("SELECT IFNULL(Payee,'')||'|'||IFNULL(TranTag,'') FROM PlanRecord WHERE ID=:id");
+        QCOMPARE(One(planRow, {planId}), payee + QLatin1Char('|') + tag);
+        QCOMPARE(t->Payee() + QLatin1Char('|') + t->TranTag(), payee + QLatin1Char('|') + tag);
+        QCOMPARE(One(QStringLiteral("SELECT group_concat(IFNULL(Payee,''),'|') FROM TemplateDetail WHERE TemplateID=1")),
+                 payee + QStringLiteral("|公司A"));
+        if (how == QLatin1String("place")) {
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranPlace=:p"), {oldText}), 0);
+            QVERIFY(Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE IFNULL(TranPlace,'')=:p"), {newText}) >= places);
+        }
+
+        // The next occurrence enters the new name; the old one is on no line.
+        TDateTime::PinNow(TDateTime::Encode(2015, 2, 15));
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("Auto"), [&] { plans->AutoExecuteAll(); });
+        TDateTime::PinNow(TDateTime::Encode(2015, 1, 15));
+        const QString entered = QStringLiteral(
+            "SELECT IFNULL(D.Payee,'')||'|'||IFNULL(D.TranTag,'') FROM TranRecord R,TranBill B,TranDetail D "
+            "WHERE R.PlanID=:id AND substr(R.TranDate,1,10)=:d AND B.TranID=R.TranID AND D.DetailID=B.DetailID");
+        QCOMPARE(One(entered, {planId, QStringLiteral("2015-02-15")}), payee + QLatin1Char('|') + tag);
+        QCOMPARE(One(entered, {planId, QStringLiteral("2015-01-15")}), payee + QLatin1Char('|') + tag);
+        if (how != QLatin1String("tag") && how != QLatin1String("place"))
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE Payee=:p"), {oldText}), 0);
+        else
+            QCOMPARE(Count(QStringLiteral("SELECT count(*) FROM TranDetail WHERE TranTag=:t"), {oldText}), 0);
+        // What is stored reads back the same.
+        plans->LoadFromDB();
+        TScheduleItem *reloaded = nullptr;
+        for (int i = 0; i < plans->Count(); ++i)
+            if (plans->GetItem(i)->ID() == planId)
+                reloaded = plans->GetItem(i);
+        QVERIFY(reloaded);
+        QCOMPARE(reloaded->PlanRecord()->Payee() + QLatin1Char('|') + reloaded->PlanRecord()->TranTag(),
+                 payee + QLatin1Char('|') + tag);
+    }
+
+    // A rename that rolls back leaves the rows and the plan in memory as
+    // they were.
+    void aRollbackKeepsTheOldName()
+    {
+        VtTestBook book;
+        TGlobalObject &g = *book.Global();
+        auto *plans = static_cast<TSchedule *>(g.PlanList());
+        auto *plan = plans->Add<TScheduleItem>();
+        plan->SetName(QStringLiteral("提醒"));
+        plan->SetBeginDate(TDateTime::Encode(2030, 1, 1));
+        plan->PlanRecord()->SetTranType(ttExpense);
+        plan->PlanRecord()->SetPayee(QStringLiteral("张三"));
+        plan->PlanRecord()->SetTranTag(QStringLiteral("聚餐"));
+        VtInTrans(g, QStringLiteral("test"), QStringLiteral("Store"), [&] { plan->Add(); });
+        try {
+            VtInTrans(g, QStringLiteral("test"), QStringLiteral("Rename"), [&] {
+                VtRenameTranLabel(g, tlPayee, QStringLiteral("张三"), QStringLiteral("张老三"));
+                VtRenameTranLabel(g, tlTag, QStringLiteral("聚餐"), QString());
+                QCOMPARE(plan->PlanRecord()->Payee(), QStringLiteral("张老三"));
+                throw EVtError(QStringLiteral("写入失败"));
+            });
+            QFAIL("the rename was not refused");
+        } catch (const EVtError &) {
+        }
+        QCOMPARE(plan->PlanRecord()->Payee(), QStringLiteral("张三"));
+        QCOMPARE(plan->PlanRecord()->TranTag(), QStringLiteral("聚餐"));
+        QCOMPARE(One(QStringLiteral("SELECT Payee||TranTag FROM PlanRecord WHERE ID=:id"), {plan->ID()}),
+                 QStringLiteral("张三聚餐"));
+    }
+};
+
 VT_TEST_CLASS(TestRegisters)
 VT_TEST_CLASS(TestTranTags)
+VT_TEST_CLASS(TestLabelCopies)
 #include "tst_labels.moc"

@@ -1311,29 +1311,42 @@ private slots:
     }
 
     // The feed announces a new version while the window is created.
+    // A version no number can hold (or no number at all) is never noticed
+    // and never stops the start; nor is a skipped one urged in the status bar.
     void upgradeNoticeAtStart_data()
     {
+        QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("skipVer");
         QTest::addColumn<bool>("noticed");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("later") << QStringLiteral("later") << 0 << true << true;
-        QTest::newRow("upgrade started") << QStringLiteral("upgrade") << 0 << true << false;
-        QTest::newRow("version skipped") << QString() << 99 << false << true;
+        QTest::addColumn<bool>("urged"); // the status bar's "…发布了，请尽快升级！"
+        QTest::newRow("later") << "99.0" << QStringLiteral("later") << 0 << true << true << true;
+        QTest::newRow("upgrade started") << "99.0" << QStringLiteral("upgrade") << 0 << true << false << false;
+        QTest::newRow("version skipped") << "99.0" << QString() << 99 << false << true << false;
+        QTest::newRow("skipped at the notice") << "99.0" << QStringLiteral("skip") << 0 << true << true << false;
+        QTest::newRow("1e308") << "1e308" << QString() << 0 << false << true << false;
+        QTest::newRow("1e20") << "1e20" << QString() << 0 << false << true << false;
+        QTest::newRow("-1e308") << "-1e308" << QString() << 0 << false << true << false;
+        QTest::newRow("not a number") << "abc" << QString() << 0 << false << true << false;
     }
     void upgradeNoticeAtStart()
     {
+        QFETCH(QString, version);
         QFETCH(QString, button);
         QFETCH(int, skipVer);
         QFETCH(bool, noticed);
         QFETCH(bool, opened);
+        QFETCH(bool, urged);
         if (!TNetAdmin().IsNetAlive())
             QSKIP("this computer reports no network connection; the feed is never asked");
         VtFakeHttpServer server;
         server.SetReply(QStringLiteral("/infodown/"),
-                        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200"
-                                          "</CodeInfo></ServerInfo><PCSoft Version=\"99.0\" Date=\"2024-03-01\"/>"
-                                          "</Root>"));
+                        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><ServerInfo><CodeInfo>200"
+                                       "</CodeInfo></ServerInfo><PCSoft Version=\"%1\" Date=\"2024-03-01\"/>"
+                                       "</Root>")
+                            .arg(version)
+                            .toUtf8());
         VtSetSettingValue(QStringLiteral("Online/FeedServer"), server.BaseAddress());
         VtSetSettingValue(QStringLiteral("Upgrade/Updater"), QStringLiteral("/bin/true"));
         QStringList launched;
@@ -1349,6 +1362,8 @@ private slots:
             if (auto *notice = qobject_cast<TAlertUpgradeForm *>(&dialog)) {
                 if (button == QLatin1String("upgrade"))
                     notice->btnUpgradeClick();
+                else if (button == QLatin1String("skip"))
+                    notice->btnSkipClick();
                 else
                     notice->btnLaterClick();
                 return notice->result();
@@ -1361,8 +1376,39 @@ private slots:
         QCOMPARE(window->Terminated(), !opened);
         QCOMPARE(window->Book() && window->Book()->Opened(), opened);
         QCOMPARE(launched, opened ? QStringList{} : QStringList{"/bin/true"});
+        if (opened) {
+            window->show();
+            window->FormActivate();
+            const QList<TVtNewsLine> lines = window->AdvertStrList();
+            QCOMPARE(!lines.isEmpty() && lines.at(0).Code == -1, urged);
+        }
         VtSetSettingValue(QStringLiteral("Online/FeedServer"), QString());
         VtSetSettingValue(QStringLiteral("Upgrade/Updater"), QString());
+    }
+
+    // F1 in the main window, and on a control of the page on show, opens
+    // the help of that page's topic.
+    void f1OpensThePagesHelp()
+    {
+        TClassScope probe(QStringLiteral("TFuncMapPage"), ClassOf<TShellProbePage>());
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = Window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->ShowPage(ptFuncMapPage);
+        QCOMPARE(window->frmdsp->FormCount(), 1);
+        const QString topic = QStringLiteral("PROBETOPIC");
+        QStringList topics;
+        const TVtHelpTopicHandler previous = SetVtHelpTopicHandler([&](const QString &t) { topics << t; });
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QWidget *onPage = CurrentPageForm();
+        QVERIFY(onPage);
+        onPage->setFocusPolicy(Qt::StrongFocus);
+        onPage->setFocus();
+        QTest::keyClick(onPage, Qt::Key_F1);
+        SetVtHelpTopicHandler(previous);
+        QCOMPARE(topics, (QStringList{topic, topic}));
     }
 
     // The menu bar and the toolbar with their captions.

@@ -134,6 +134,9 @@ private slots:
         QTest::newRow("beyond four decimals") << "3.50001" << "3.5" << false;
         QTest::newRow("in the fourth decimal") << "3.5001" << "3.5" << true;
         QTest::newRow("not a number") << "abc" << "1" << false;
+        QTest::newRow("beyond any amount") << "1e308" << "1" << false;
+        QTest::newRow("beyond the entry limit") << "1e20" << "1" << false;
+        QTest::newRow("infinite") << "1e400" << "1" << false;
         QTest::newRow("full-width digits") << "３.６" << "3.5" << true;
         QTest::newRow("nothing skipped yet") << "1.1" << "" << true;
     }
