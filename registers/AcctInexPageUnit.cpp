@@ -624,16 +624,23 @@ void TAcctInexPage::ShowRowInfo()
     TBaseEnterPage::ShowRowInfo();
     if (!lblacctdetail->isVisibleTo(this) || !DockLeft->isVisibleTo(this))
         return;
+    // A row without a category (a transfer, none left after a delete)
+    // shows no month's total: never the one of the row shown before.
+    const auto clear = [this] {
+        lblcategorysum->setText(QStringLiteral("此收支的本月累计："));
+        SetLimitInfo(lblalertlimit, pgbalert, false, Money(), Money(), QStringLiteral("提醒限额"));
+        SetLimitInfo(lblbudgetlimit, pgbbudget, false, Money(), Money(), QStringLiteral("预算限额"));
+    };
     const int row = SelectedTranRow();
     if (row <= 0)
-        return;
+        return clear();
     TGlobalObject &global = VtRequireGlobal();
     const int categoryId = GetTranCategoryID(SelectedID());
     if (!IsInexCategoryID(categoryId))
-        return;
+        return clear();
     auto *category = static_cast<TInexCategoryItem *>(global.InexCategoryList()->FindItemID(categoryId));
     if (!category)
-        return;
+        return clear();
     const TDateTime day = TextToDateTime(GridMaster->Cells(colDate, row));
     const Money sum = category->MonthSum(day);
     // A link button: plain text, the sum's colour is the link's.
@@ -740,7 +747,17 @@ bool TAcctInexPage::eventFilter(QObject *watched, QEvent *event)
 
 void TAcctInexPage::PrintChart()
 {
-    VtPrintChart(this, ChartView);
+    // The paper says what the panel says beside the chart: the account and
+    // the chart's name, and the months it covers.
+    QString title = simacctchartoption->title();
+    if (const TAcctBasicItem *account = AcctList(VtRequireGlobal())->FindItemID(BusinessTag()))
+        title = account->Name() + QStringLiteral(" ") + title;
+    QString period;
+    for (QAbstractAxis *axis : Chart()->axes(Qt::Horizontal))
+        if (const auto *months = qobject_cast<QBarCategoryAxis *>(axis); months && months->count() > 0)
+            period = months->count() == 1 ? months->at(0)
+                                          : months->at(0) + QStringLiteral(" 至 ") + months->at(months->count() - 1);
+    VtPrintChart(this, ChartView, title, period);
 }
 
 void TAcctInexPage::ShowChartOnMaster()

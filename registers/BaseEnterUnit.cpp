@@ -1114,8 +1114,6 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
     VtNoteRecostedPicks(*tran);
     const bool single = tran->RecordAttr() == raSingle;
     tran.reset();
-    ShowVaryInfo();
-    ShowRowInfo();
     if (FTranSenderType == tstAccount && single && !FAlwaysRefreshData) {
         GridMaster->RemoveRows(ARow, 1);
         if (SelectedRow() >= GridMaster->RowCount())
@@ -1124,6 +1122,10 @@ void TBaseEnterPage::DeleteTranDlg(TTranType ATranType, int ARow, int ATranID)
     } else {
         ReloadGrid();
     }
+    // The info panel from the grid as it now stands: the month's totals
+    // without the record just deleted.
+    ShowVaryInfo();
+    ShowRowInfo();
 }
 
 void TBaseEnterPage::ModRecordTranType(TTranType ANewType, int ARow, int ATranID)

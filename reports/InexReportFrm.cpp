@@ -387,7 +387,19 @@ void TInexReportForm::NoteCurrentRates()
 
 void TInexReportForm::PrintChart(QChartView *AChart)
 {
-    VtPrintChart(this, AChart);
+    // The paper says what the page shows with the chart: its heading (the
+    // first label of its panel) and the report's dates.
+    QWidget *panel = AChart->parentWidget();
+    const auto *heading = panel ? panel->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    QString period;
+    const auto *from = OptionStrip()->findChild<TVtDateEdit *>();
+    const auto *end = from ? OptionStrip()->findChild<TVtDateEdit *>(
+                                 QString(from->objectName()).replace(QStringLiteral("vclfromdate"), QStringLiteral("vclenddate")))
+                           : nullptr;
+    if (from && end && from->objectName().startsWith(QStringLiteral("vclfromdate")))
+        period = from->text() + QStringLiteral(" 至 ") + end->text();
+    const QString report = lblreporttitle->text();
+    VtPrintChart(this, AChart, heading ? report + QStringLiteral(" ") + heading->text() : report, period);
 }
 
 TInexChartPanel TInexReportForm::NewChartPanel(QWidget *AParent, const QString &AName, const QString &ATitle,

@@ -193,6 +193,13 @@ TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
     root->addWidget(right, 1);
 
     connect(vclredo, &QPushButton::clicked, this, [this] { RefreshReport(); });
+    // F5 refreshes the report as it refreshes the budget page.
+    auto *refresh = new QAction(QStringLiteral("刷新报表"), this);
+    refresh->setObjectName(QStringLiteral("atrefreshreport"));
+    refresh->setShortcut(QKeySequence::Refresh);
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, vclredo, &QPushButton::click);
     SetFilterImage(kReportFilterOffImage);
 }
 

@@ -409,7 +409,7 @@ QList<double> TTranDetailBaseForm::ChartValues() const
 
 void TTranDetailBaseForm::PrintChart()
 {
-    VtPrintChart(this, chartdb);
+    VtPrintChart(this, chartdb, windowTitle());
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,7 @@ TMultiCashTransactForm::TMultiCashTransactForm(QWidget *parent) : TTransactForm(
     MainLayout->insertRow(MainRowOf(cbxmultiacct) + 1, pnlacctlist);
 
     controllink1 = new TVtGridEditLink(gridmain, kColName, [](QWidget *p) { return NewRowPicker(p); });
+    gridmain->SetRowRequiredCols({kColName, kColAmount});
     controllink1->OnEnter = [this](QLineEdit *editor, int row) {
         const QString name = gridmain->Cells(kColName, row).trimmed();
         const int id = name.isEmpty() ? 0 : AcctList(Global())->GetIDByName(name);
@@ -200,8 +201,15 @@ bool TMultiCashTransactForm::CheckRowNames()
     // refused here too, never left out: its amount is in the total.
     for (int row = 1; row < gridmain->RowCount(); ++row) {
         const QString name = gridmain->Cells(kColName, row).trimmed();
-        if (name.isEmpty())
-            continue;
+        if (name.isEmpty()) {
+            // An amount typed without its account would be left out.
+            if (gridmain->Cells(kColAmount, row).trimmed().isEmpty())
+                continue;
+            gridmain->setCurrentCell(row - 1, kColName);
+            gridmain->ScrollToRow(row);
+            HintError(gridmain, QStringLiteral("第%1行请选择账户！").arg(row));
+            return false;
+        }
         std::unique_ptr<TVtAcctCombo> judge(NewRowPicker(nullptr));
         judge->setText(name);
         const QString error = judge->CommitTypedText();

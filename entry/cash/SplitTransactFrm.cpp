@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -54,6 +55,9 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     gridmain->horizontalHeader()->setStretchLastSection(true);
     gridmain->setMinimumHeight(gridmain->DefaultRowHeight() * 8);
     gridmain->setMinimumWidth(480);
+    // Enter on a row with a category but no amount (or the reverse) goes
+    // to what is missing instead of saving the split short.
+    gridmain->SetRowRequiredCols({kColCategory, kColAmount});
     MainLayout->insertRow(MainRowOf(vclamounta) + 1, gridmain);
 
     controllink1 = new TVtGridEditLink(gridmain, kColCategory, [](QWidget *p) {
@@ -85,7 +89,14 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
         return picker;
     });
     TVtGridEditLink::SetColumnEditable(gridmain, kColNo, 1, kGridRows - 1, false);
-    TVtGridEditLink::SetColumnEditable(gridmain, kColNote, 1, kGridRows - 1, true);
+    // The note is plain text, edited as the other cells are: Enter in it
+    // moves on to the next row, never leaving a shut cell where the next
+    // Enter would save the split half typed.
+    new TVtGridEditLink(gridmain, kColNote, [](QWidget *p) {
+        auto *edit = new QLineEdit(p);
+        edit->setObjectName(QStringLiteral("vclnote"));
+        return edit;
+    });
     connect(gridmain, &VtGrid::ClickCell, this, [this](int row, int) {
         CurrentRow = row;
         UpdateSplitTotals();
@@ -168,6 +179,20 @@ int TSplitTransactForm::RowWithoutCategory() const
     return 0;
 }
 
+int TSplitTransactForm::RowWithoutAmount() const
+{
+    for (const TSplitRow &part : ValidRows()) {
+        if (!gridmain->Cells(kColAmount, part.Row).trimmed().isEmpty())
+            continue;
+        const bool asOpened = FPresetRows.value(part.Row) == gridmain->Cells(kColCategory, part.Row).trimmed()
+                              && gridmain->Cells(kColPayee, part.Row).trimmed().isEmpty()
+                              && gridmain->Cells(kColNote, part.Row).trimmed().isEmpty();
+        if (!asOpened)
+            return part.Row;
+    }
+    return 0;
+}
+
 int TSplitTransactForm::FirstUntakenRow() const
 {
     for (int row = 1; row < gridmain->RowCount(); ++row)
@@ -192,6 +217,7 @@ void TSplitTransactForm::InitAdd()
             gridmain->SetCells(col, row, QString());
     gridmain->SetHeaders({QString(), QStringLiteral("收支分类"), QStringLiteral("金额"), QStringLiteral("人员"),
                           QStringLiteral("备注")});
+    FPresetRows.clear();
     auto *split = dynamic_cast<TSplitTransact *>(FTempObject.get());
     if (!split)
         return;
@@ -200,6 +226,7 @@ void TSplitTransactForm::InitAdd()
         if (row >= gridmain->RowCount())
             break;
         TVtCollectionItem *item = Global().InexCategoryList()->FindItemID(idText.toInt());
+        FPresetRows.insert(row, item ? item->Name() : QString());
         gridmain->SetCells(kColCategory, row++, item ? item->Name() : QString());
     }
 }
@@ -263,6 +290,14 @@ void TSplitTransactForm::Verify(bool &AResult)
         gridmain->setCurrentCell(row - 1, kColCategory);
         gridmain->ScrollToRow(row);
         HintError(gridmain, QStringLiteral("第%1行请选择收支分类！").arg(row));
+        AResult = false;
+        return;
+    }
+    // Nor would one typed without its amount: it would count for nothing.
+    if (const int row = RowWithoutAmount(); row > 0) {
+        gridmain->setCurrentCell(row - 1, kColAmount);
+        gridmain->ScrollToRow(row);
+        HintError(gridmain, QStringLiteral("第%1行请输入金额！").arg(row));
         AResult = false;
         return;
     }

@@ -7,6 +7,8 @@
 
 #include "TransactFrm.h"
 
+#include <QHash>
+
 class QGroupBox;
 class TVtGridEditLink;
 
@@ -58,4 +60,10 @@ private:
     // The first row with anything typed in it whose category is missing or
     // names no category, else 0.
     int RowWithoutCategory() const;
+    // The first used row typed without an amount, else 0. A row the dialog
+    // was opened with (a quick link's category) and left as it came is not
+    // one: it is stored as before, for nothing.
+    int RowWithoutAmount() const;
+    // The categories the dialog was opened with, by grid row.
+    QHash<int, QString> FPresetRows;
 };

@@ -379,13 +379,23 @@ void TEnterTemplateForm::atsaveenterExecute()
             return;
         }
         const QString acctName = GridEnter->Cells(kColAcct, row).trimmed();
-        entry.AcctID = acctName.isEmpty() ? 0 : accounts->GetIDByName(acctName);
-        if (entry.AcctID < code.SC_AccountLow())
-            continue;
         const QString categoryName = GridEnter->Cells(kColCategory, row).trimmed();
+        const QString amountText = GridEnter->Cells(kColAmount, row).trimmed();
+        entry.AcctID = acctName.isEmpty() ? 0 : accounts->GetIDByName(acctName);
         entry.CategoryID = categoryName.isEmpty() ? 0 : categories->GetIDByName(categoryName);
-        if (entry.CategoryID < code.SC_InExLow())
-            continue;
+        const bool typed = !acctName.isEmpty() || !categoryName.isEmpty() || !amountText.isEmpty();
+        // A ticked row typed in part would be left out without a word: it
+        // is refused at the cell it lacks. A ticked row left empty is none.
+        if (entry.AcctID < code.SC_AccountLow() || entry.CategoryID < code.SC_InExLow()) {
+            if (!typed)
+                continue;
+            const bool noAccount = entry.AcctID < code.SC_AccountLow();
+            GridEnter->setCurrentCell(row - 1, noAccount ? kColAcct : kColCategory);
+            GridEnter->ScrollToRow(row);
+            HintError(GridEnter, noAccount ? QStringLiteral("第%1行请选择账户！").arg(row)
+                                           : QStringLiteral("第%1行请选择收支分类！").arg(row));
+            return;
+        }
         if (!CheckGridAmount(GridEnter, kColAmount, row))
             return;
         entry.Amount = GridEnter->CellAmount(kColAmount, row).value_or(Money());

@@ -142,6 +142,20 @@ inline QRect InkBox(const QImage &AImage)
     return box;
 }
 
+// The text of a PDF as a reader copies or searches it: pdftotext's plain
+// output, nothing put back (an ideograph stored as its radical stays one).
+inline QString PdfPlainText(const QString &AFile)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), AFile, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The print dialog answered as a household printing to a file would: the
 // PDF named, the orientation given (none: the one the dialog offers).
 // False for any other dialog.

@@ -197,6 +197,50 @@ private slots:
         QCOMPARE(b.G()->PreviousRecordDate(), Day(2024, 3, 11));
     }
 
+    // Enter in a closed picker with nothing left to find confirms the
+    // dialog, as it does in the date and the amount; a part of a name is
+    // found first.
+    void enterInAClosedPickerSaves_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("enters");
+        QTest::newRow("a new payee") << "vclcontactid" << QStringLiteral("老王") << 1;
+        QTest::newRow("the note") << "vclcomment" << QStringLiteral("午饭") << 1;
+        QTest::newRow("the account as picked") << "vclacctida" << QString() << 1;
+        QTest::newRow("the account by a part of its name") << "vclacctida" << QStringLiteral("现") << 2;
+    }
+    void enterInAClosedPickerSaves()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, enters);
+        EntryBook b;
+        AnsweringMessages messages;
+        bool savedEarly = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+            TypeInto(f, "vclamounta", QStringLiteral("12.34"));
+            auto *edit = Find<QLineEdit>(f, field.toLatin1().constData());
+            edit->setFocus();
+            if (!typed.isEmpty()) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                TypeText(edit, typed);
+            }
+            for (int i = 0; i < enters; ++i) {
+                savedEarly = f.result() != 0;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        });
+        auto entry = NewEntry();
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY(!savedEarly);
+        QCOMPARE(entry->CreditA(), Amount("12.34"));
+        QCOMPARE(b.Lines(entry->TranID()).size(), 2);
+    }
+
     // Right after 保存并继续 its success balloon stands above the button;
     // a click at once on a control there (the next save, 更多, 建立计划),
     // made where the screen routes it (the top window under the control's

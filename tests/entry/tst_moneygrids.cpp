@@ -206,6 +206,59 @@ private slots:
         QCOMPARE(balloon, QStringLiteral("第2行：金额必须是有效的数字"));
         QCOMPARE(entrytest::RecordCount(b), 0);
     }
+
+    // A row typed in part (an amount without its account, a category
+    // without its amount) is refused at its row, never left out: the
+    // record would move less than was typed.
+    void aRowTypedInPartIsRefusedAtItsRow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");   // row 2's first cell
+        QTest::addColumn<QString>("amount"); // row 2's amount
+        QTest::addColumn<QString>("balloon");
+        QTest::addColumn<int>("current"); // the cell made current
+        QTest::newRow("multi-account grid, an amount without its account")
+            << int(ttValuableBuy) << QString() << "200" << QStringLiteral("第2行请选择账户！") << kColName;
+        QTest::newRow("split, a category without its amount")
+            << int(ttSplit) << QStringLiteral("水果零食") << QString() << QStringLiteral("第2行请输入金额！") << kColAmount;
+    }
+    void aRowTypedInPartIsRefusedAtItsRow()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QString, amount);
+        QFETCH(QString, balloon);
+        QFETCH(int, current);
+        KindBook b;
+        AnsweringMessages messages;
+        QString shownBalloon;
+        QString cell;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto *grid = Find<VtGrid>(f, "gridmain");
+            if (type == int(ttSplit)) {
+                PickFromList(f, "vclacctida", QStringLiteral("现金"));
+                EditGridCell(grid, kColName, 1, QStringLiteral("日常用品"));
+            } else {
+                PickFromList(f, "vclacctida", QStringLiteral("住房"));
+                Tick(f, "cbxmultiacct");
+                EditGridCell(grid, kColName, 1, QStringLiteral("工资卡"));
+            }
+            EditGridCell(grid, kColAmount, 1, QStringLiteral("300"));
+            if (!name.isEmpty())
+                EditGridCell(grid, kColName, 2, name);
+            if (!amount.isEmpty())
+                EditGridCell(grid, kColAmount, 2, amount);
+            Press(f, "vclconfirm");
+            shownBalloon = LastBalloonText(f);
+            cell = QStringLiteral("%1,%2").arg(grid->Col()).arg(grid->Row());
+            Press(f, "vclcancel");
+        });
+        auto entry = CreateTransact(TTranType(type));
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QCOMPARE(shownBalloon, balloon);
+        QCOMPARE(cell, QStringLiteral("%1,2").arg(current));
+        QCOMPARE(entrytest::RecordCount(b), 0);
+    }
 };
 
 VT_TEST_CLASS(TestMoneyGrids)

@@ -25,6 +25,25 @@ void EnterParts(TSplitTransactForm &f, const QList<QStringList> &parts)
     }
 }
 
+// Keys as the user strikes them: each goes to whatever has the focus then
+// (the grid, or the cell's control the grid opened).
+void Strike(const QString &keys)
+{
+    for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QWidget *to = QApplication::focusWidget();
+        QVERIFY(to);
+        if (key == QLatin1String("Tab"))
+            QTest::keyClick(to, Qt::Key_Tab);
+        else if (key == QLatin1String("Enter"))
+            QTest::keyClick(to, Qt::Key_Return);
+        else if (key == QLatin1String("Esc"))
+            QTest::keyClick(to, Qt::Key_Escape);
+        else
+            for (const QChar ch : key)
+                TypeText(QApplication::focusWidget(), QString(ch));
+    }
+}
+
 } // namespace
 
 class TestSplitDialog : public QObject
@@ -293,6 +312,80 @@ private slots:
         QVERIFY(categoryEditor);
         QVERIFY(amountEditor);
         QCOMPARE(amount, QStringLiteral("5"));
+    }
+
+    // The grid typed by keys alone, from the first category cell: Tab from a
+    // row's last column goes on to the next row's category (never the row
+    // number, where typing would be lost), Enter in a cell finishes it and
+    // moves on, and Enter on the grid saves only rows that are whole. The
+    // split stores every part typed, or is refused at the row left half
+    // typed.
+    void aSplitTypedByKeysStoresEveryPart_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("balloon");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<int>("lines");
+        const QString rows[] = {QStringLiteral("早午晚餐 Tab 150"), QStringLiteral("日常用品 Tab 105.50"),
+                                QStringLiteral("水果零食 Tab 30")};
+        QTest::newRow("Tab past payee and note")
+            << rows[0] + " Tab Tab Tab " + rows[1] + " Tab Tab Tab " + rows[2] + " Tab Esc Enter" << QString()
+            << "285.5" << 4;
+        QTest::newRow("Enter through every cell")
+            << QStringLiteral("早午晚餐 Enter 150 Enter Enter Enter 日常用品 Enter 105.50 Enter Enter Enter "
+                              "水果零食 Enter 30 Enter Esc Enter")
+            << QString() << "285.5" << 4;
+        // Enter on the grid with the third amount missing opens that cell;
+        // what is typed there then makes the row whole.
+        QTest::newRow("Enter finishes a half-typed row")
+            << rows[0] + " Tab Tab Tab " + rows[1] + " Tab Tab Tab 水果零食 Tab Esc Enter 30 Enter Esc Enter"
+            << QString() << "285.5" << 4;
+        // Saved by the button with the third amount missing: refused there.
+        QTest::newRow("a row without its amount")
+            << rows[0] + " Tab Tab Tab " + rows[1] + " Tab Tab Tab 水果零食 Tab Esc"
+            << QStringLiteral("第3行请输入金额！") << QString() << 0;
+        // Text typed where no category is picked is a part too.
+        QTest::newRow("a row without its category")
+            << rows[0] + " Tab Tab Tab " + rows[1] + " Tab Tab Tab rcyp Tab 30 Tab Esc"
+            << QStringLiteral("第3行请选择收支分类！") << QString() << 0;
+    }
+    void aSplitTypedByKeysStoresEveryPart()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, balloon);
+        QFETCH(QString, credit);
+        QFETCH(int, lines);
+        EntryBook b;
+        AnsweringMessages messages;
+        QString shownBalloon;
+        DialogRunner runner([&](TTransactForm &f) {
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("现金"));
+            s.gridmain->setFocus(Qt::TabFocusReason);
+            s.gridmain->setCurrentCell(0, 1);
+            Strike(keys);
+            if (f.result() == 0 && !f.isHidden()) {
+                // Not saved by the keys: the button tries.
+                Press(f, "vclconfirm");
+                shownBalloon = LastBalloonText(f);
+                if (f.result() == 0)
+                    Press(f, "vclcancel");
+            }
+        });
+        auto entry = CreateTransact(ttSplit);
+        entry->SetTranDate(Day(2024, 3, 1));
+        const bool saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
+        QCOMPARE(shownBalloon, balloon);
+        QCOMPARE(saved, lines > 0);
+        if (saved) {
+            QCOMPARE(entry->CreditA().ToString(), credit);
+            QCOMPARE(b.Lines(entry->TranID()).size(), lines);
+            QCOMPARE(b.LineBalance(b.cash->ID()), -Amount(qPrintable(credit)));
+        } else {
+            QCOMPARE(b.G()->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill WHERE TranType=:T"),
+                                        QVariantList{int(ttSplit)}).toInt(),
+                     0);
+        }
     }
 
     void escapeRestoresTheCell()

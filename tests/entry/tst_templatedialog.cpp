@@ -269,6 +269,37 @@ private slots:
         QCOMPARE(Details(b, 1), (QStringList{"bank|salary|8000|", "cash|rent|2500|"}));
     }
 
+    // A ticked row typed in part (a name that is no account or category)
+    // stops the batch at its row instead of being left out without a word.
+    void aTickedRowTypedInPartIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // account, category, amount
+        QTest::addColumn<QString>("balloon");
+        QTest::newRow("no such account") << QStringList{"不存在的账户", "早午晚餐", "50"}
+                                         << QStringLiteral("第3行请选择账户！");
+        QTest::newRow("no category") << QStringList{"现金", "", "50"} << QStringLiteral("第3行请选择收支分类！");
+    }
+    void aTickedRowTypedInPartIsRefused()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, balloon);
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true,
+                    {{b.bank->ID(), kSalary, "8000", QString()}, {b.cash->ID(), kRent, "2500", QString()}});
+        AnsweringMessages messages;
+        QString entering;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            TypeRow(f.GridEnter, 3, typed);
+            Toggle(f.GridEnter, 3);
+            Press(f, "atsaveenter");
+            entering = LastBalloonText(f);
+        });
+        ShowEnterTemplateDlg(0);
+        QCOMPARE(entering, balloon);
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(RecordCount(b), 0);
+    }
+
     // "设为默认模板" moves the default; ticked with no name it leaves none.
     void settingTheDefault()
     {
@@ -339,7 +370,7 @@ private slots:
         QCOMPARE(RecordCount(b), 0);
     }
 
-    // The ticked rows whose account and category resolve are entered, each
+    // The ticked rows are entered, each
     // in the book and currency of its account; a refused row is named and
     // not counted, and the others are kept.
     void enteringTheTickedRows_data()
@@ -363,9 +394,10 @@ private slots:
         AnsweringMessages messages;
         TemplateRunner runner([&](TEnterTemplateForm &f) {
             Toggle(f.GridEnter, 3); // untick 早午晚餐
+            // typed, left unticked: not entered (a ticked one naming no
+            // account stops the batch, aTickedRowTypedInPartIsRefused)
             TypeRow(f.GridEnter, withRefused ? 5 : 4,
                     {QStringLiteral("不存在的账户"), QStringLiteral("早午晚餐"), QStringLiteral("50")});
-            Toggle(f.GridEnter, withRefused ? 5 : 4);
             EditGridCell(f.GridEnter, 1, 1, QStringLiteral("20240301"));
             Press(f, "atsaveenter");
         });

@@ -108,6 +108,36 @@ private slots:
         QCOMPARE(Row(b.G(), budget->ID(), category), row);
     }
 
+    // The dialog opens with the focus on the first field of its tab, not
+    // on the tab strip: digits typed at once are the amount.
+    void theFirstKeysAreTheAmount_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("period") << 0 << "-250|每月|-250|-250|-250|-750|-1500|-3000";
+        QTest::newRow("months") << 1 << "0|分月|-250|0|0|-250|-250|-250";
+    }
+    void theFirstKeysAreTheAmount()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, row);
+        EntryBook b;
+        Answers answers;
+        TBudgetItem *budget = NewBudget(b.G());
+        QString focused;
+        Scripts scripts;
+        scripts.On<TBudgetItemDlgForm>([&](TBudgetItemDlgForm &f) {
+            QWidget *first = QApplication::focusWidget();
+            focused = first ? first->objectName() : QString();
+            if (first)
+                TypeText(first, QStringLiteral("250"));
+            Press(f, "btnOK");
+        });
+        ShowBudgetItemDlg(view, budget->ID(), kFood);
+        QCOMPARE(focused, view == 0 ? QStringLiteral("cetamount") : QStringLiteral("cetmonth1"));
+        QCOMPARE(Row(b.G(), budget->ID(), kFood), row);
+    }
+
     // The tab follows the row's period before the page's view; amounts show
     // as absolute values; the title is the category.
     void theRowChoosesTheTab_data()

@@ -23,12 +23,15 @@
 #include "VtShownMoney.h"
 #include "VtTBXControls.h"
 #include "VtSummary.h"
+#include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
 #include <QApplication>
 #include <QChartView>
 #include <QTemporaryDir>
 #include <QChart>
+#include <QBarCategoryAxis>
+#include <QMenu>
 #include <QMap>
 #include <QSet>
 #include <QLabel>
@@ -780,6 +783,54 @@ private slots:
         }
         QVERIFY(left < paper.Size.width() * 0.25);
         QVERIFY(right > paper.Size.width() * 0.75);
+        // The paper says what it is: the account and the chart above it,
+        // and the months it covers.
+        const QRectF title = paper.Find(QStringLiteral("月收支对比图"));
+        QVERIFY2(!title.isEmpty() && !paper.Find(QStringLiteral("工资卡")).isEmpty(),
+                 qPrintable(paper.Texts().join(' ')));
+        QVERIFY(title.bottom() < paper.Find(highest).top());
+        QStringList months;
+        for (QAbstractAxis *axis : page->Chart()->axes(Qt::Horizontal))
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                months = categories->categories();
+        QVERIFY(months.size() > 1);
+        const QString period = months.first() + QStringLiteral(" 至 ") + months.last();
+        QVERIFY2(vttest::PdfPlainText(file).contains(period), qPrintable(period));
+    }
+
+    // 更多 is a split button: Alt+Down and F4 open its menu, as they open
+    // every drop-down; Space still runs its own command.
+    void theMoreMenuOpensByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    }
+    void theMoreMenuOpensByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        VtInstallDropDownKeys();
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("现金"));
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QMenu *menu = page->btnmore->menu();
+        QVERIFY(menu);
+        QStringList offered;
+        // The menu runs its own loop: it is read and shut as it opens.
+        const auto seen = connect(menu, &QMenu::aboutToShow, menu, [&] {
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    offered << a->text();
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        });
+        page->btnmore->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->btnmore, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        disconnect(seen);
+        QVERIFY2(offered.contains(QStringLiteral("分拆收支")), qPrintable(offered.join(' ')));
     }
 
     // The overview's fixed data.

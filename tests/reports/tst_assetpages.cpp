@@ -220,6 +220,25 @@ private slots:
         }
     }
 
+    // F5 on the page refreshes the report as 刷新报表 does; Ctrl+End in
+    // its grid goes to the last row.
+    void theKeysRefreshAndReachTheEnd()
+    {
+        Fixture f;
+        SheetPage s;
+        s.page.resize(1000, 700);
+        s.page.show();
+        s.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.page));
+        s.page.vcldate->SetDate(TDateTime::Encode(2013, 12, 31));
+        s.page.GridReport->setFocus();
+        QTest::keyClick(s.page.GridReport, Qt::Key_F5);
+        QCOMPARE(s.Figure(QStringLiteral("净资产合计")), Amount("11142"));
+        QTest::keyClick(s.page.GridReport, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(s.page.GridReport, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(s.page.GridReport->currentRow() + 1, s.page.GridReport->RowCount() - 1);
+    }
+
     // Today + 2 at creation; the cut-off day is whole: a line at 23:30
     // counts, one at 00:00 the day after does not, in the sheet and in the
     // drill-down; household items counted as assets join class 4, the net

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QMap>
+#include <QPageSetupDialog>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
@@ -744,10 +745,83 @@ private slots:
         QVERIFY(moreLeft > preview->MarginLeft() + 120);
     }
 
+    // 页面设置 to landscape, confirmed with the margins it opened with or
+    // with a printer's narrow ones: the title stays above the column
+    // header, the top margin keeps the title's room, and what is printed
+    // reads back as the characters shown.
+    void aLandscapePageSetupKeepsTheTitleAboveTheHeader_data()
+    {
+        QTest::addColumn<double>("dialogMarginMm"); // 0: as the dialog opened
+        QTest::newRow("margins as offered") << 0.0;
+        QTest::newRow("the printer's 3.5 mm") << 3.5;
+    }
+    void aLandscapePageSetupKeepsTheTitleAboveTheHeader()
+    {
+        QFETCH(double, dialogMarginMm);
+        vttest::TUsualUmask mask;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/landscape.pdf");
+        VtGrid grid;
+        grid.SetColCount(3);
+        grid.SetHeaders({"日期", "收支类型", "金额"});
+        grid.SetColWidths(0, 90);
+        grid.SetColWidths(1, 100);
+        grid.SetColWidths(2, 80);
+        grid.SetRowCount(4);
+        for (int r = 1; r < 4; ++r) {
+            grid.SetCells(0, r, QStringLiteral("2014-03-0%1").arg(r));
+            grid.SetCells(1, r, QStringLiteral("早午晚餐"));
+            grid.SetCells(2, r, QStringLiteral("%1.00").arg(r * 10));
+        }
+        TGridPreviewForm form;
+        TNicePreview *preview = form.Preview();
+        preview->SetTitle(QStringLiteral("收支流水账"));
+        form.RenderAdvGrid(&grid);
+        const int topBefore = preview->MarginTop();
+        QMarginsF offered;
+        TDialogScript script([&](QDialog &d) {
+            if (auto *setup = qobject_cast<QPageSetupDialog *>(&d)) {
+                offered = setup->printer()->pageLayout().margins(QPageLayout::Millimeter);
+                setup->printer()->setPageOrientation(QPageLayout::Landscape);
+                if (dialogMarginMm > 0)
+                    setup->printer()->setPageMargins(
+                        QMarginsF(dialogMarginMm, dialogMarginMm, dialogMarginMm, dialogMarginMm),
+                        QPageLayout::Millimeter);
+                return int(QDialog::Accepted);
+            }
+            return int(vttest::PrintToPdf(d, file, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        form.atpagesetup->trigger();
+        // The dialog opened on the margins the pages had.
+        QVERIFY(qAbs(offered.top() - 25.4) < 0.1);
+        QVERIFY(preview->PageWidth() > preview->PageHeight());
+        if (dialogMarginMm == 0)
+            QCOMPARE(preview->MarginTop(), topBefore);
+        QVERIFY(preview->MarginTop() >= TGridPreviewForm::LeastTopMargin());
+        form.atprint->trigger();
+        QCOMPARE(script.Runs, 2);
+        QString error;
+        const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
+        QVERIFY2(!pages.isEmpty(), qPrintable(error));
+        const vttest::TPdfPage &page = pages.first();
+        QVERIFY(page.Size.width() > page.Size.height());
+        const QRectF title = page.Find(QStringLiteral("收支流水账"));
+        const QRectF header = page.Find(QStringLiteral("收支类型"));
+        QVERIFY2(!title.isEmpty() && !header.isEmpty(), qPrintable(page.Texts().join(' ')));
+        QVERIFY2(title.bottom() < header.top(), qPrintable(QStringLiteral("title %1-%2, header %3")
+                                                                .arg(title.top()).arg(title.bottom()).arg(header.top())));
+        // The header row starts at the top margin, as far down as laid out.
+        const double marginPt = preview->MarginTop() * page.Size.height() / preview->PageHeight();
+        QVERIFY(header.top() >= marginPt - 1);
+        const QString plain = vttest::PdfPlainText(file);
+        QVERIFY2(plain.contains(QStringLiteral("日期")) && plain.contains(QStringLiteral("收支类型")),
+                 qPrintable(plain));
+    }
+
     void pageSetupRendersAgain()
     {
         VtGrid grid;
-        FillRows(grid, 60);
+        FillRows(grid, 120);
         TGridPreviewForm form;
         form.RenderAdvGrid(&grid);
         const int pages = form.Preview()->PageCount();

@@ -1238,7 +1238,83 @@ void VtGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QModelIndex current = currentIndex();
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (plain && state() != EditingState && current.isValid()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const int col = MissingRequiredCol(current.row() + 1);
+        if (col >= 0) {
+            setCurrentCell(current.row(), col);
+            edit(currentIndex());
+            event->accept();
+            return;
+        }
+    }
+    // A key typed on a read-only cell (the row number) would be dropped
+    // without a word: it goes into the next cell that takes it.
+    // (Space stays: it ticks a check box cell.)
+    if (FTypedCellsOnly && plain && state() != EditingState && current.isValid()
+        && !(current.flags() & Qt::ItemIsEditable) && event->key() != Qt::Key_Space
+        && !HasCheckBox(current.column(), current.row() + 1) && !event->text().isEmpty()
+        && event->text().at(0).isPrint()) {
+        const QModelIndex next = TypedCellFrom(current, true);
+        if (next.isValid())
+            setCurrentIndex(next);
+    }
     QTableWidget::keyPressEvent(event);
+}
+
+QModelIndex VtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (FTypedCellsOnly && (cursorAction == MoveNext || cursorAction == MovePrevious)) {
+        const QModelIndex next = TypedCellFrom(currentIndex(), cursorAction == MoveNext);
+        if (next.isValid())
+            return next;
+    }
+    return QTableWidget::moveCursor(cursorAction, modifiers);
+}
+
+QModelIndex VtGrid::TypedCellFrom(const QModelIndex &AFrom, bool AForward) const
+{
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows == 0 || cols == 0)
+        return {};
+    const int cells = rows * cols;
+    int at = AFrom.isValid() ? AFrom.row() * cols + horizontalHeader()->visualIndex(AFrom.column())
+                             : (AForward ? -1 : cells);
+    for (int step = 0; step < cells; ++step) {
+        at = ((AForward ? at + 1 : at - 1) % cells + cells) % cells;
+        const int row = at / cols;
+        const int col = horizontalHeader()->logicalIndex(at % cols);
+        if (isRowHidden(row) || isColumnHidden(col))
+            continue;
+        // A check box cell (a row's tick) is one the keys work too.
+        const QModelIndex index = model()->index(row, col);
+        if (((index.flags() & Qt::ItemIsEditable) || HasCheckBox(col, row + 1)) && (index.flags() & Qt::ItemIsEnabled))
+            return index;
+    }
+    return {};
+}
+
+bool VtGrid::RowHasText(int ARow) const
+{
+    for (int col = 0; col < ColCount(); ++col) {
+        const QTableWidgetItem *cell = item(ARow - 1, col);
+        if (cell && (cell->flags() & Qt::ItemIsEditable) && !cell->text().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+int VtGrid::MissingRequiredCol(int ARow) const
+{
+    if (FRequiredCols.isEmpty() || ARow < 1 || ARow >= RowCount() || !RowHasText(ARow))
+        return -1;
+    for (int col : FRequiredCols)
+        if (Cells(col, ARow).trimmed().isEmpty())
+            return col;
+    return -1;
 }
 
 void VtGrid::keyReleaseEvent(QKeyEvent *event)

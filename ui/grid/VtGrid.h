@@ -283,6 +283,22 @@ public:
     // written (the file is then left as it was).
     bool SaveColumnSizes() const;
 
+    // An entry grid (one with in-place editors) walks only the cells that
+    // can be typed into: Tab, Shift+Tab and the move after Enter in an
+    // editor pass over the row number and other read-only cells (the last
+    // column's Tab lands on the next row's first typed column), and a key
+    // typed on a read-only cell goes into the next one that takes it.
+    void SetTypedCellsOnly(bool AOn) { FTypedCellsOnly = AOn; }
+    bool TypedCellsOnly() const { return FTypedCellsOnly; }
+    // The columns every typed data row must fill (a category and an
+    // amount). Enter on the grid while the current row holds text but one
+    // of them is empty opens that cell instead of reaching the dialog's
+    // default button: a row half typed is finished, never saved as it is.
+    void SetRowRequiredCols(const QList<int> &ACols) { FRequiredCols = ACols; }
+    // The first of those columns that a row with text leaves empty, or -1
+    // (also for an empty row).
+    int MissingRequiredCol(int ARow) const;
+
     // A cell's item, created on demand (never for the header row).
     QTableWidgetItem *CellItem(int ACol, int ARow);
     const QTableWidgetItem *CellItem(int ACol, int ARow) const;
@@ -310,6 +326,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -318,6 +335,14 @@ protected:
     void updateGeometries() override;
 
 private:
+    // The next (or previous) shown cell that can be typed into, in reading
+    // order from AFrom (not included), wrapping round; invalid when none.
+    QModelIndex TypedCellFrom(const QModelIndex &AFrom, bool AForward) const;
+    bool RowHasText(int ARow) const;
+
+    bool FTypedCellsOnly = false;
+    QList<int> FRequiredCols;
+
     struct Merge
     {
         int col, row, cols, rows; // view rows (data row - 1)

@@ -23,6 +23,7 @@ TVtGridEditLink::TVtGridEditLink(VtGrid *AGrid, int ACol, TFactory AFactory)
     AGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     AGrid->setTabKeyNavigation(true);
+    AGrid->SetTypedCellsOnly(true);
     SetColumnEditable(AGrid, ACol, 1, AGrid->RowCount() - 1, true);
     AGrid->installEventFilter(this);
 }

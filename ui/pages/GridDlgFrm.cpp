@@ -216,6 +216,8 @@ void TGridDlgForm::PrintSetup()
     if (!FPrinter) {
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         VtPresetPaper(*FPrinter);
+        // The dialog starts from the margins the preview prints with.
+        TGridPreviewForm::OfferMargins(FPrinter.get(), nullptr);
     }
     QPageSetupDialog dialog(FPrinter.get(), this);
     VtExecModal(dialog);

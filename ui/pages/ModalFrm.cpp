@@ -14,6 +14,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QFrame>
@@ -503,6 +507,11 @@ QString VtFormLabel(const QString &AText)
     return TidyLabelText(AText);
 }
 
+namespace {
+// The watch of the field refused last (its connections go with it).
+constexpr char kErrorWatch[] = "vtErrorWatch";
+} // namespace
+
 void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
 {
     if (!AControl)
@@ -516,6 +525,16 @@ void TModalForm::HintError(QWidget *AControl, const QString &AHintStr)
         proxy->installEventFilter(this);
     AControl->setFocus(Qt::OtherFocusReason);
     FErrorBalloon = HintBalloon->ShowFieldHintBalloon(bmtError, QStringLiteral("错误"), AHintStr, AControl);
+    // A correction that comes by no key typed into the field (a pick from
+    // its list or calculator, a grid cell's own control) takes the mark and
+    // the balloon away too: they follow what the field holds.
+    auto *watch = new QObject(this);
+    watch->setObjectName(QLatin1String(kErrorWatch));
+    const auto mended = [this] { ClearErrorMark(); };
+    if (auto *edit = qobject_cast<QLineEdit *>(AControl))
+        connect(edit, &QLineEdit::textChanged, watch, mended);
+    else if (auto *view = qobject_cast<QAbstractItemView *>(AControl); view && view->model())
+        connect(view->model(), &QAbstractItemModel::dataChanged, watch, mended);
 }
 
 bool TModalForm::CheckTypedFields()
@@ -584,6 +603,7 @@ void TModalForm::ClearErrorMark()
             proxy->removeEventFilter(this);
     }
     FErrorField = nullptr;
+    delete findChild<QObject *>(QLatin1String(kErrorWatch), Qt::FindDirectChildrenOnly);
     if (FErrorBalloon)
         FErrorBalloon->OnFormClick();
     FErrorBalloon = nullptr;
@@ -603,12 +623,13 @@ void TModalForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Commands of a later layer that registered since the dialog was built.
     VtRecheckCommandGates(this);
-    // A dialog opens with the focus on its first field, unless it chose
-    // another; typing goes there at once.
+    // A dialog opens with the focus on its first field (never a button or
+    // a tab strip), unless it chose another; typing goes there at once.
     if (!focusWidget()) {
         for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
             if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
-                || !w->isVisibleTo(this) || qobject_cast<QAbstractButton *>(w))
+                || !w->isVisibleTo(this) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w)
+                || qobject_cast<QTabWidget *>(w))
                 continue;
             w->setFocus(Qt::TabFocusReason);
             break;

@@ -102,9 +102,15 @@ void TVtBaseComboBox::CreateDropForm()
 
 void TVtBaseComboBox::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool locates = enter && EnterLocates();
     TVtTBXMaskEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        event->accept();
+    if (enter) {
+        if (locates)
+            event->accept();
+        else
+            event->ignore();
+    }
 }
 
 void TVtBaseComboBox::resizeEvent(QResizeEvent *event)

@@ -99,8 +99,10 @@ protected:
     // their constructor (a virtual call does not reach them from here).
     void CreateDropForm();
     void resizeEvent(QResizeEvent *event) override;
-    // Enter stays with the edit.
+    // Enter stays with the edit while it has work there (EnterLocates);
+    // with nothing to locate it goes on to the dialog, which it confirms.
     void keyPressEvent(QKeyEvent *event) override;
+    virtual bool EnterLocates() { return false; }
 
 private:
     TDropTreeForm *FDropForm = nullptr;

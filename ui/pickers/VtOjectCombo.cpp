@@ -307,6 +307,15 @@ void TVtOjectCombo::NewButtonClick()
         AddObject();
 }
 
+bool TVtOjectCombo::EnterLocates()
+{
+    if (Dropped() || text().trimmed().isEmpty() || text() == VerifyText())
+        return false;
+    if (OnNewText)
+        return MatchTypedText(true) == TTypedMatch::Several;
+    return true;
+}
+
 void TVtOjectCombo::keyReleaseEvent(QKeyEvent *event)
 {
     TVtListCombo::keyReleaseEvent(event);

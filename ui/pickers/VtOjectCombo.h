@@ -104,6 +104,10 @@ protected:
     void NewButtonClick() override;
     bool TypedTextNamesRecord() override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // A typed name that is not the picked one yet; a picker that adds
+    // records from typed text takes a whole name or initials here and has
+    // nothing to locate in a new name.
+    bool EnterLocates() override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

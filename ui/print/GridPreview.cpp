@@ -30,7 +30,7 @@ constexpr int kCellPadding = 5;
 
 QFont PreviewFont(int pointSize, bool bold)
 {
-    QFont font(VtThemeFontFamily());
+    QFont font(VtThemePrintFontFamily());
     font.setPixelSize((pointSize * VtScreenPixelsPerInch() + 36) / 72);
     font.setBold(bold);
     return font;
@@ -232,6 +232,7 @@ void TGridPreviewForm::FollowPrinterPaper()
 
 void TGridPreviewForm::PageSetupClick()
 {
+    OfferMargins(Printer(), FPreview);
     QPageSetupDialog dialog(Printer(), this);
     if (VtExecModal(dialog) == QDialog::Accepted)
         ApplyPageSetup(Printer());
@@ -251,11 +252,43 @@ void TGridPreviewForm::ApplyPageSetup(const QPrinter *APrinter)
     FPreview->ReadPrinterConfig(APrinter);
     if (APrinter) {
         const QMarginsF mm = APrinter->pageLayout().margins(QPageLayout::Millimeter);
-        auto px = [](double v) { return MarginToPixels(VtRoundHalfEven(v * 100)); };
-        FPreview->SetMargins(px(mm.left()), px(mm.top()), px(mm.right()), px(mm.bottom()));
+        // A margin confirmed as it was offered keeps its pixels (the round
+        // trip through the printer's units may lose a hair of it).
+        const double mmPerPixel = 25.4 / VtScreenPixelsPerInch();
+        auto px = [mmPerPixel](double v, int AWas) {
+            return std::abs(v - AWas * mmPerPixel) < 0.05 ? AWas : MarginToPixels(VtRoundHalfEven(v * 100));
+        };
+        FPreview->SetMargins(px(mm.left(), FPreview->MarginLeft()),
+                             std::max(px(mm.top(), FPreview->MarginTop()), LeastTopMargin()),
+                             px(mm.right(), FPreview->MarginRight()),
+                             std::max(px(mm.bottom(), FPreview->MarginBottom()), LeastBottomMargin()));
     }
     if (FGrid)
         RenderAdvGrid(FGrid);
+}
+
+void TGridPreviewForm::OfferMargins(QPrinter *APrinter, const TNicePreview *APreview)
+{
+    if (!APrinter)
+        return;
+    const double mmPerPixel = 25.4 / VtScreenPixelsPerInch();
+    const int d = TNicePreview::kDefaultMargin;
+    const QMarginsF px = APreview ? QMarginsF(APreview->MarginLeft(), APreview->MarginTop(), APreview->MarginRight(),
+                                              APreview->MarginBottom())
+                                  : QMarginsF(d, d, d, d);
+    APrinter->setPageMargins(px * mmPerPixel, QPageLayout::Millimeter);
+}
+
+// The title is drawn halfway down the top margin, 5 below that: the margin
+// that keeps its foot 5 above the first row (the column header).
+int TGridPreviewForm::LeastTopMargin()
+{
+    return 2 * (5 + QFontMetrics(PreviewFont(12, false)).height() + 5);
+}
+
+int TGridPreviewForm::LeastBottomMargin()
+{
+    return 5 + QFontMetrics(PreviewFont(9, false)).height() + 5;
 }
 
 QVector<int> TGridPreviewForm::FitColumnWidths(const QVector<int> &AGridWidths, const QVector<int> &ANeeds,

@@ -34,7 +34,18 @@ public:
     // A confirmed page setup: the page size from the printer's paper and
     // orientation, the printer's margins converted to screen pixels, and
     // the remembered grid laid out again.
+    // The title band above the header row and the page number below the
+    // last row keep their room: a top or bottom margin smaller than that
+    // band (a printer's 3.5 mm) is widened to it.
     void ApplyPageSetup(const QPrinter *APrinter);
+    // Before a page setup dialog: the printer's margins are set to the
+    // preview's (a preview's defaults without one), so the dialog starts
+    // from them and confirms them unless the user changes them.
+    static void OfferMargins(QPrinter *APrinter, const TNicePreview *APreview);
+    // The least top and bottom margins in screen pixels: the title and
+    // the header line above the first row, the page number below the last.
+    static int LeastTopMargin();
+    static int LeastBottomMargin();
     // A margin in hundredths of a millimetre as screen pixels.
     static int MarginToPixels(int AHundredthsMm);
 

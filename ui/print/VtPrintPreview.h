@@ -78,6 +78,8 @@ public:
     int PageWidth() const { return FPageWidth; }
     int PageHeight() const { return FPageHeight; }
     void SetPageSize(int AWidth, int AHeight);
+    // Every margin of a new preview, in screen pixels (an inch).
+    static constexpr int kDefaultMargin = 96;
     int MarginLeft() const { return FMarginLeft; }
     int MarginTop() const { return FMarginTop; }
     int MarginRight() const { return FMarginRight; }
@@ -136,10 +138,10 @@ private:
     int FPageIndex = -1;
     int FPageWidth = 794; // A4 at 96 pixels per inch
     int FPageHeight = 1123;
-    int FMarginLeft = 96;
-    int FMarginTop = 96;
-    int FMarginRight = 96;
-    int FMarginBottom = 96;
+    int FMarginLeft = kDefaultMargin;
+    int FMarginTop = kDefaultMargin;
+    int FMarginRight = kDefaultMargin;
+    int FMarginBottom = kDefaultMargin;
     QString FTitle;
     QString FHeaderLeft;
     QString FHeaderRight;

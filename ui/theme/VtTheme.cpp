@@ -16,7 +16,11 @@
 #include <QHash>
 #include <QIcon>
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -139,20 +143,32 @@ public:
         // The focused button carries a ring of its own inside its frame, so
         // the keyboard's place is plain and never taken for the default
         // button's frame.
-        if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_Enabled)) {
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(3, 3, -3, -3), 2, 2);
-            painter->restore();
-        }
+        // Radios and check boxes carry the same ring round their text and
+        // mark (the wizard's chosen type, a register's options).
+        if ((element == CE_PushButton || element == CE_RadioButton || element == CE_CheckBox)
+            && (option->state & State_HasFocus) && (option->state & State_Enabled))
+            PaintFocusRing(painter, option->rect, element == CE_PushButton ? 3 : 0);
+    }
+
+    // The one focus look of the program: a ring in the theme's colour.
+    static void PaintFocusRing(QPainter *APainter, const QRect &ARect, int AInset)
+    {
+        APainter->save();
+        APainter->setRenderHint(QPainter::Antialiasing);
+        APainter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+        APainter->setBrush(Qt::NoBrush);
+        APainter->drawRoundedRect(QRectF(ARect).adjusted(AInset + 1, AInset + 1, -AInset - 1, -AInset - 1), 2, 2);
+        APainter->restore();
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // A focused tool button (a page's links, a split button, the
+        // account button of a register) shows the ring too.
+        if (control == CC_ToolButton && (option->state & State_HasFocus) && (option->state & State_Enabled))
+            PaintFocusRing(painter, option->rect, 0);
         // A refused spin box keeps its own box and arrows; the error frame
         // is drawn round it (a style sheet border would replace both).
         if (control == CC_SpinBox && widget && widget->property(VtThemeProperty::Error).toBool()) {
@@ -346,6 +362,12 @@ QString VtThemeFontFamily()
     return GetDefaultFontName();
 }
 
+QString VtThemePrintFontFamily()
+{
+    const QString family = QStringLiteral("WenQuanYi Micro Hei");
+    return QFontDatabase::families().contains(family) ? family : VtThemeFontFamily();
+}
+
 int VtThemeBodyPointSize()
 {
     if (DesktopPointSize() <= 0)
@@ -384,7 +406,9 @@ QString VtThemeStyleSheet()
         "QHeaderView { background-color: %9; border: none; }\n"
         "QHeaderView::section { background-color: %9; padding: 0px %10px; border: none; "
         "border-bottom: 1px solid %11; border-right: 1px solid %12; }\n"
-        "QTableView { gridline-color: %12; }\n");
+        "QTableView { gridline-color: %12; }\n"
+        // a focused grid or list shows it, a row current or not
+        "QTableView:focus, QTreeView:focus, QListView:focus { border: 1px solid %14; }\n");
     return css.arg(Hex(VtThemeColor::InfoBackground), Hex(VtThemeColor::InfoBorder), Hex(VtThemeColor::Link))
         .arg(body)
         .arg(VtThemeMinPointSize)
@@ -392,11 +416,54 @@ QString VtThemeStyleSheet()
              Hex(VtThemeColor::HeaderBackground))
         .arg(VtThemeMetric::CellPadding)
         .arg(Hex(VtThemeColor::HeaderRule), Hex(VtThemeColor::GridRule))
-        .arg(Hex(VtThemeColor::OnAccent));
+        .arg(Hex(VtThemeColor::OnAccent), Hex(VtThemeColor::FocusRing));
+}
+
+namespace {
+
+class TDropDownKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool drop = (key->key() == Qt::Key_Down && mods == Qt::AltModifier)
+                          || (key->key() == Qt::Key_F4 && mods == Qt::NoModifier);
+        if (!drop)
+            return false;
+        if (auto *tool = qobject_cast<QToolButton *>(watched); tool && tool->isEnabled()
+            && (tool->menu() || (tool->popupMode() != QToolButton::DelayedPopup && !tool->actions().isEmpty()))) {
+            tool->showMenu();
+            return true;
+        }
+        if (auto *push = qobject_cast<QPushButton *>(watched); push && push->isEnabled() && push->menu()) {
+            push->showMenu();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void VtInstallDropDownKeys()
+{
+    static QPointer<TDropDownKeys> keys;
+    if (keys || !qApp)
+        return;
+    keys = new TDropDownKeys(qApp);
+    qApp->installEventFilter(keys);
 }
 
 void VtApplyTheme()
 {
+    VtInstallDropDownKeys();
     VtInitIconResource();
     VtApplyLocale();
     VtThemeBodyPointSize(); // keeps the desktop's size before it is replaced

@@ -142,6 +142,11 @@ constexpr const char *Frame = "vtFrame";
 // The family of the application font: "Noto Sans CJK SC" when installed,
 // else "WenQuanYi Micro Hei", else the core's default user-interface font.
 QString VtThemeFontFamily();
+// The family printouts are drawn in: one whose characters are mapped back
+// to themselves in a PDF ("WenQuanYi Micro Hei" carries no Kangxi radicals
+// that share their glyphs with the ideographs, so "日期" extracts and is
+// found as "日期"), else the application font's.
+QString VtThemePrintFontFamily();
 // The point size of body text: the larger of the desktop's size and 10 pt.
 int VtThemeBodyPointSize();
 // The smallest point size anything is drawn in (balloons, secondary text).
@@ -150,8 +155,14 @@ constexpr int VtThemeMinPointSize = 9;
 int VtThemeRowHeight();
 // The application style sheet.
 QString VtThemeStyleSheet();
-// Applies locale, style, palette, font and style sheet to the application.
+// Applies locale, style, palette, font and style sheet to the application,
+// and the drop-down keys below.
 void VtApplyTheme();
+// The house keys of a drop-down for buttons with a menu: Alt+Down and F4
+// on a focused tool button (a split button such as a register's 更多) or
+// push button with a menu open the menu, as they open a picker's list.
+// Installed once for the application; a second call does nothing.
+void VtInstallDropDownKeys();
 
 // Marks a widget as what it is (VtThemeProperty::Text) and refreshes its look.
 void VtSetTextRole(QWidget *AWidget, const QString &ARole);
