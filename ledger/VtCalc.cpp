@@ -43,14 +43,14 @@ Money Percent(Money a, Money b)
 }
 
 // Interest on capital at the fractional rate r from one day to another.
-double DayInterest(Money capital, float r, const TDateTime &fromDate, const TDateTime &toDate)
+double DayInterest(Money capital, double r, const TDateTime &fromDate, const TDateTime &toDate)
 {
-    return TCalcInterest::CalcDepoDays(fromDate, toDate) * (double(r) / 360.0 * capital.ToDouble());
+    return TCalcInterest::CalcDepoDays(fromDate, toDate) * (r / 360.0 * capital.ToDouble());
 }
 
 // A term deposit counted from fromDate to toDate: the term's interest at
 // maturity, day interest on dayCapital before it, both after it.
-double TermOrDays(double termInterest, Money dayCapital, float r, int depoMonth, const TDateTime &fromDate,
+double TermOrDays(double termInterest, Money dayCapital, double r, int depoMonth, const TDateTime &fromDate,
                   const TDateTime &toDate)
 {
     const TDateTime mature = TCalcInterest::CalcMatureDate(depoMonth, fromDate).DateOnly();
@@ -80,13 +80,13 @@ double PeriodRate(int payInterval, double annualRate)
 
 // --- deposits ---------------------------------------------------------------------------
 
-float TCalcInterest::CalcTotalRate(int deptMonth, float annualRate)
+double TCalcInterest::CalcTotalRate(int deptMonth, double annualRate)
 {
-    if (deptMonth == 0 || annualRate == 0.0f)
-        return 0.0f;
+    if (deptMonth == 0 || annualRate == 0.0)
+        return 0.0;
     if (deptMonth % 12 != 0)
-        return float(double(annualRate) / 12.0 * deptMonth);
-    return float(double(annualRate) * (deptMonth / 12));
+        return annualRate / 12.0 * deptMonth;
+    return annualRate * (deptMonth / 12);
 }
 
 int TCalcInterest::CalcDepoDays(const TDateTime &fromDate, const TDateTime &toDate)
@@ -119,16 +119,16 @@ int TCalcInterest::CalcOverDueDays(int depoMonth, const TDateTime &fromDate, con
     return CalcDepoDays(CalcMatureDate(depoMonth, fromDate), toDate);
 }
 
-Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int depoMonth, float annualRate,
+Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int depoMonth, double annualRate,
                                       const TDateTime &fromDate, const TDateTime &toDate, int calcWay)
 {
     const Money c = Money::FromUnits(capital.Trunc());
-    const float r = annualRate / 100.0f;
+    const double r = annualRate / 100.0;
     double value = 0.0;
     switch (depoType) {
     case ftzczq:
     case ftcbqx: {
-        const double term = c.ToDouble() * double(CalcTotalRate(depoMonth, r));
+        const double term = c.ToDouble() * CalcTotalRate(depoMonth, r);
         if (calcWay == 0)
             value = term;
         else if (calcWay == 1)
@@ -140,8 +140,8 @@ Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int dep
         // c is the monthly deposit: the k deposit-months of n instalments.
         const int n = depoMonth;
         const double k = double(n) * (n + 1) / 2;
-        const float q = r / 12.0f;
-        const double term = c.ToDouble() * k * double(q);
+        const double q = r / 12.0;
+        const double term = c.ToDouble() * k * q;
         if (calcWay == 0)
             value = term;
         else if (calcWay == 1)
@@ -156,7 +156,7 @@ Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int dep
     case ftzclq:
         if (depoMonth >= 1) {
             const double n = depoMonth;
-            value = n * ((c.ToDouble() + c.ToDouble() / n) / 2) * (double(r) / 12);
+            value = n * ((c.ToDouble() + c.ToDouble() / n) / 2) * (r / 12);
         }
         break;
     case fthqck:
@@ -165,9 +165,8 @@ Money TCalcInterest::CalcDepoInterest(TDepoType depoType, Money capital, int dep
         break;
     }
     const Money result = Money::FromDouble(value);
-    // Whole cents when the single-precision rate has at most four decimals
-    // as text: a rate whose fraction single precision holds exactly.
-    const QString rateText = QString::number(double(r), 'g', 15);
+    // Whole cents when the rate has at most four decimals as text.
+    const QString rateText = QString::number(r, 'g', 15);
     const int point = rateText.indexOf(QLatin1Char('.'));
     if (point < 0 || rateText.size() - point - 1 <= 4)
         return RoundToCents(result);
@@ -288,7 +287,7 @@ TCalcInterest::TBxPayment TCalcInterest::CalcLoanInstalment(int payMode, Money c
     const int n = Payments(monthsLeft, payInterval);
     if ((payMode != 1 && payMode != 2) || n < 1 || capital <= Money())
         return next;
-    next.Interest = RoundToCents(Times(capital, PeriodRate(payInterval, annualRate)));
+    next.Interest = PeriodInterest(capital, payInterval, annualRate);
     if (n == 1) {
         next.Capital = capital;
         return next;
@@ -300,6 +299,44 @@ TCalcInterest::TBxPayment TCalcInterest::CalcLoanInstalment(int payMode, Money c
         next.Capital = std::min(RoundToCents(capital.DivInt(n)), capital);
     }
     return next;
+}
+
+TCalcInterest::TBxPayment TCalcInterest::CalcBalloonInstalment(int payMode, Money capital, Money balloon,
+                                                               int monthsLeft, int payInterval, double annualRate)
+{
+    if (balloon <= Money())
+        return CalcLoanInstalment(payMode, capital, monthsLeft, payInterval, annualRate);
+    TBxPayment next;
+    const int n = Payments(monthsLeft, payInterval);
+    if ((payMode != 1 && payMode != 2) || n < 1 || capital <= Money())
+        return next;
+    next.Interest = PeriodInterest(capital, payInterval, annualRate);
+    if (n == 1 || capital <= balloon) {
+        next.Capital = n == 1 ? capital : Money();
+        return next;
+    }
+    next.Capital = CalcLoanInstalment(payMode, capital - balloon, monthsLeft - payInterval, payInterval, annualRate)
+                       .Capital;
+    return next;
+}
+
+Money TCalcInterest::PeriodInterest(Money capital, int payInterval, double annualRate)
+{
+    if (payInterval == 0 || !std::isfinite(annualRate) || std::fabs(annualRate) > 1e6)
+        return Money();
+    // The rate as a count of 1e-8 percent: typed rates carry far fewer
+    // places, so the product below is exact.
+    const __int128 rate = std::llround(annualRate * 1e8);
+    const __int128 numerator = __int128(capital.Raw()) * rate * payInterval;
+    // raw units (1e-4) -> cents: / 100; percent: / 100; 1e-8: / 1e8; months: / 12
+    const __int128 denominator = __int128(100) * 100 * 100000000 * 12;
+    __int128 cents = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (rest * 2 >= denominator)
+        ++cents;
+    else if (rest * 2 <= -denominator)
+        --cents;
+    return Money::FromRaw(int64_t(cents * 100));
 }
 
 QList<TCalcInterest::TBxPayment> TCalcInterest::CalcLoanInstalments(int payMode, Money capital, int totalMonth,

@@ -65,7 +65,7 @@ class TCalcInterest
 public:
     // The rate of a whole term of that many months, in the unit of the annual
     // rate: a twelfth per month, or the annual rate per whole year.
-    static float CalcTotalRate(int deptMonth, float annualRate);
+    static double CalcTotalRate(int deptMonth, double annualRate);
     // Interest days counted in 30-day months; 0 when toDate lies before
     // fromDate.
     static int CalcDepoDays(const TDateTime &fromDate, const TDateTime &toDate);
@@ -79,7 +79,7 @@ public:
     // calcWay 1 counts from fromDate to toDate (early withdrawal earns day
     // interest, an overdue one the term and the days after it). The capital
     // earns on whole units only.
-    static Money CalcDepoInterest(TDepoType depoType, Money capital, int depoMonth, float annualRate,
+    static Money CalcDepoInterest(TDepoType depoType, Money capital, int depoMonth, double annualRate,
                                   const TDateTime &fromDate, const TDateTime &toDate, int calcWay);
 
     // Equal instalments of principal and interest, one every payInterval
@@ -116,6 +116,15 @@ public:
     // change, and an instalment stays within a cent of the exact one.
     static TBxPayment CalcLoanInstalment(int payMode, Money capital, int monthsLeft, int payInterval,
                                          double annualRate);
+    // The same with a balloon: the last of the instalments left repays
+    // balloon alone. Interest runs on all that is owed; the instalments
+    // before the balloon repay the rest (capital - balloon) as above; with
+    // one interval left the whole capital is due.
+    static TBxPayment CalcBalloonInstalment(int payMode, Money capital, Money balloon, int monthsLeft,
+                                            int payInterval, double annualRate);
+    // One period's interest on capital at annualRate percent, worked out
+    // exactly and rounded once, to the cent (halves away from zero).
+    static Money PeriodInterest(Money capital, int payInterval, double annualRate);
     // Every instalment of a loan at one rate, each CalcLoanInstalment of what
     // the ones before it leave: the figures a loan booked instalment by
     // instalment carries.

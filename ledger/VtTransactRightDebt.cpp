@@ -92,8 +92,10 @@ TLoanInstalment InstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, co
     const Money balance = loan.CalcBalance(day.AddDays(-1));
     const Money capital = balance < Money() ? -balance : balance;
     const double rate = RateAtDate(LoadRepayRateList(global, loan.ID()), day).ToDouble();
+    // A balloon loan owes interest on all it owes and repays the balloon
+    // last, as the repayment schedule shows it.
     const TCalcInterest::TBxPayment figures =
-        TCalcInterest::CalcLoanInstalment(loan.PayMode(), capital, months, loan.PayPeriod(), rate);
+        TCalcInterest::CalcBalloonInstalment(loan.PayMode(), capital, loan.BalloonEnd(), months, loan.PayPeriod(), rate);
     next.Principal = figures.Capital;
     next.Interest = figures.Interest;
     return next;

@@ -29,6 +29,7 @@
 #include "VtTranObjectCategory.h"
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
+#include "VtTransactRightDebt.h"
 #include "VtUiServices.h"
 
 #include <QAction>
@@ -533,6 +534,21 @@ void TAcctInexPage::ShowAcctDetail()
     vclacctbalance->SetValueText(FAcctObject->Balance().ToString());
 }
 
+Money TAcctInexPage::PlanAmount(TGlobalObject &AGlobal, const TScheduleItemBase &APlan, const TTransact &ARecord)
+{
+    const bool instalment = ARecord.TranType() == ttPeriodPay || ARecord.TranType() == ttPeriodGather;
+    if (!instalment)
+        return ARecord.CreditA() + ARecord.DebitA();
+    // An instalment is its principal and its interest; a plan that leaves
+    // them to the ledger books the loan's instalment of its next day.
+    const Money typed = ARecord.CreditA() + ARecord.DebitA() + ARecord.Fee();
+    auto *loan = dynamic_cast<TAcctRightDebtItem *>(AcctList(AGlobal)->FindItemID(ARecord.AcctIDA()));
+    if (!typed.IsZero() || !loan)
+        return typed;
+    const TLoanInstalment next = LoanInstalmentOn(AGlobal, *loan, APlan.NextDate());
+    return next.Principal + next.Interest;
+}
+
 void TAcctInexPage::ShowThisMonthPlan()
 {
     GridPlan->ClearRows();
@@ -555,7 +571,7 @@ void TAcctInexPage::ShowThisMonthPlan()
         GridPlan->SetCells(pcNextDate, row, plan->NextDate().ToDateText());
         GridPlan->SetCells(pcName, row, plan->Name());
         const TTransact *rec = plan->PlanRecord();
-        GridPlan->SetCells(pcAmount, row, rec ? MoneyToStr(rec->CreditA() + rec->DebitA(), false) : QString());
+        GridPlan->SetCells(pcAmount, row, rec ? MoneyToStr(PlanAmount(*global, *plan, *rec), false) : QString());
     }
     GridPlan->SetRowCount(row + 1);
 }

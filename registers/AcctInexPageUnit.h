@@ -23,6 +23,9 @@ class TALProgressBar;
 class TVtDateEdit;
 class TVtQuery;
 class TVtCurrencyEdit;
+class TGlobalObject;
+class TScheduleItemBase;
+class TTransact;
 
 class TAcctInexPage : public TBaseEnterPage
 {
@@ -50,6 +53,8 @@ public:
 
     // The plans due up to today plus three months, of every account.
     void ShowThisMonthPlan();
+    // What a plan's next occurrence amounts to in the plan list.
+    static Money PlanAmount(TGlobalObject &AGlobal, const TScheduleItemBase &APlan, const TTransact &ARecord);
     // Enters the plan of that GridPlan row (a double-click).
     void EnterPlanRow(int ARow);
     void DrawAcctChart(const QString &AChartName);

@@ -5,18 +5,24 @@
 #include "VtDB.h"
 #include "VtGlobal.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
 
 // The interest of the instalments left, each to the cent as the ledger
-// books it (TCalcInterest::CalcLoanInstalment), at one rate.
-Money InterestSum(int payMode, Money capital, int months, int period, Money rate)
+// books it (TCalcInterest::CalcBalloonInstalment), at one rate: a balloon
+// bears interest until it is repaid, with the last of the months.
+Money InterestSum(int payMode, Money capital, Money balloon, int months, int period, Money rate)
 {
     Money sum;
-    for (const TCalcInterest::TBxPayment &instalment :
-         TCalcInterest::CalcLoanInstalments(payMode, capital, months, period, rate.ToDouble()))
-        sum += instalment.Interest;
+    Money left = capital;
+    for (int m = months; period > 0 && m >= period && left > Money(); m -= period) {
+        const TCalcInterest::TBxPayment next =
+            TCalcInterest::CalcBalloonInstalment(payMode, left, balloon, m, period, rate.ToDouble());
+        sum += next.Interest;
+        left -= next.Capital;
+    }
     return sum;
 }
 
@@ -49,7 +55,7 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         }
         const Money r = RateAtDate(rates, b.TranDate);
         c = terms.Debt ? c + b.CreditA - b.DebitA : c + b.DebitA - b.CreditA;
-        const Money ri = InterestSum(mode, c, n * p, p, r);
+        const Money ri = InterestSum(mode, c, balloon, (n + (hasBalloon ? 1 : 0)) * p, p, r);
         const Money rt = ri + c;
         row.Date = b.TranDate;
         row.TypeName = b.ShortName;
@@ -63,8 +69,9 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         rows.append(row);
     }
 
-    // The balloon is set aside; the regular instalments repay the rest.
-    c = c - balloon;
+    // The regular instalments repay what is owed less the balloon; interest
+    // runs on all that is owed, the balloon included, as the ledger books
+    // each instalment.
     // The first instalment still due is the open date advanced by the
     // instalments booked, but never on or before the month of the last one
     // booked: instalments that began later than the open date (or one paid
@@ -79,6 +86,7 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
             firstMonths = std::max(firstMonths, (paid.year() - open.year()) * 12 + paid.month() - open.month() + p);
         }
     auto dueDate = [&](int periods) { return terms.LoanOpenDate.AddMonths(firstMonths + periods * p); };
+    const int balloonMonths = hasBalloon ? p : 0;
     Money r;
     for (int i = 1; i <= n; ++i) {
         const TDateTime d = dueDate(i - 1);
@@ -87,15 +95,11 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         // The instalment the ledger books on that date: to the cent, from
         // what is owed over the instalments left, the last one taking the
         // rest.
-        const TCalcInterest::TBxPayment figures = TCalcInterest::CalcLoanInstalment(mode, c, left * p, p, r.ToDouble());
+        const TCalcInterest::TBxPayment figures =
+            TCalcInterest::CalcBalloonInstalment(mode, c, balloon, left * p + balloonMonths, p, r.ToDouble());
         const Money interest = figures.Interest;
         const Money principal = figures.Capital;
-        Money ri;
-        Money rt;
-        if ((mode == 1 || mode == 2) && i < n) {
-            ri = InterestSum(mode, c - principal, (left - 1) * p, p, r);
-            rt = c - principal + ri;
-        }
+        const Money ri = InterestSum(mode, c - principal, balloon, (left - 1) * p + balloonMonths, p, r);
         TRepayRow row;
         row.Kind = TRepayRowKind::Projected;
         row.Instalment = j + i;
@@ -106,8 +110,8 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         row.Total = interest + principal;
         row.LeftInterest = ri;
         c = c - principal;
-        row.LeftPrincipal = c + balloon;
-        row.LeftTotal = rt + balloon;
+        row.LeftPrincipal = c;
+        row.LeftTotal = c + ri;
         row.Rate = r;
         rows.append(row);
     }
@@ -118,9 +122,12 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
         row.Instalment = j + std::max(n, 0) + 1;
         row.Date = dueDate(std::max(n, 0));
         row.TypeName = QStringLiteral("待还款");
-        row.Principal = balloon;
+        // What is left, the balloon, with its last period's interest.
+        row.Principal = n > 0 ? c : balloon;
         // The last rate used; with nothing projected, that of the balloon's date.
         row.Rate = n > 0 ? r : RateAtDate(rates, row.Date);
+        row.Interest = TCalcInterest::PeriodInterest(row.Principal, p, row.Rate.ToDouble());
+        row.Total = row.Principal + row.Interest;
         rows.append(row);
     }
     return rows;
@@ -129,11 +136,6 @@ QList<TRepayRow> BuildRepaySchedule(const TRepayTerms &terms, const TRepayRateLi
 QList<TRepayRow> RepayScheduleOf(TGlobalObject &global, TAcctRightDebtItem &acct)
 {
     const TRepayRateList rates = LoadRepayRateList(global, acct.ID());
-    const int k = global
-                      .SqlOneValue(QStringLiteral("SELECT Count(*) FROM TranRecord WHERE (AcctIDA=:AcctIDA"
-                                                  " or AcctIDB=:AcctIDB) AND (TranType=:TypeA or TranType=:TypeB)"),
-                                   QVariantList{acct.ID(), acct.ID(), int(ttPeriodPay), int(ttPeriodGather)})
-                      .toInt();
     TRepayTerms terms;
     terms.Debt = acct.RightDebtAttr() != 0;
     terms.PayMode = acct.PayMode();
@@ -155,5 +157,11 @@ QList<TRepayRow> RepayScheduleOf(TGlobalObject &global, TAcctRightDebtItem &acct
         b.DebitA = q->FieldByName(QStringLiteral("DebitA")).AsCurrency();
         booked.append(b);
     }
-    return BuildRepaySchedule(terms, rates, booked, k);
+    // The instalments booked, each record once, however many lines it has
+    // on the loan.
+    QSet<int> instalments;
+    for (const TRepayBooked &b : std::as_const(booked))
+        if (b.TranType == ttPeriodGather || b.TranType == ttPeriodPay)
+            instalments.insert(b.TranID);
+    return BuildRepaySchedule(terms, rates, booked, int(instalments.size()));
 }

@@ -74,6 +74,16 @@ TReportSql SubjectCondition(const TInexDetailSubject &S, const QString &AAlias)
     return s;
 }
 
+// A person, tag or place is named by the detail row of each income or
+// expense line: the category lines joined by their own detail (a split keeps
+// one detail row per line, so a join by transaction would count the split's
+// money once per row). Tables: a the lines, c the categories, d the
+// currencies, e the details.
+QString SubjectLines()
+{
+    return QStringLiteral(" WHERE a.AcctID=c.CategoryID AND a.CurrID=d.ObjeID AND a.DetailID=e.DetailID");
+}
+
 // The tables and conditions of the lines the grid lists, for the charts.
 TReportSql ChartSource(const TInexDetailSubject &S)
 {
@@ -85,8 +95,7 @@ TReportSql ChartSource(const TInexDetailSubject &S)
         s += CategoryCondition(S, QStringLiteral("f"));
         return s + Period(QStringLiteral("a.TranDate"), S);
     }
-    TReportSql s(QStringLiteral(" FROM TranBill a,TranDetail e,AcctBasic c,ObjeCurrency d"
-                                " WHERE a.TranID=e.TranID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID"));
+    TReportSql s(QStringLiteral(" FROM TranBill a,TranDetail e,InexCategory c,ObjeCurrency d") + SubjectLines());
     return s + SubjectCondition(S, QStringLiteral("e"));
 }
 
@@ -94,8 +103,9 @@ TReportSql ChartSource(const TInexDetailSubject &S)
 
 TReportSql VtInexDetailPeakSql(const TInexDetailSubject &S)
 {
+    // Income above the line for a person, tag or place.
     const QString amount = S.ShowWay == sdwInex ? QStringLiteral("ABS(a.Debit-a.Credit)*d.Price")
-                                                : QStringLiteral("(a.Debit-a.Credit)*d.Price");
+                                                : QStringLiteral("(a.Credit-a.Debit)*d.Price");
     return TReportSql(QStringLiteral("SELECT AVG(") + amount + QStringLiteral("),MAX(") + amount
                       + QStringLiteral("),MIN(") + amount + QStringLiteral(")"))
            + ChartSource(S);
@@ -103,8 +113,7 @@ TReportSql VtInexDetailPeakSql(const TInexDetailSubject &S)
 
 TReportSql VtInexDetailMonthSql(const TInexDetailSubject &S)
 {
-    const QString amount = S.ShowWay == sdwInex ? QStringLiteral("(a.Credit-a.Debit)*d.Price")
-                                                : QStringLiteral("(a.Debit-a.Credit)*d.Price");
+    const QString amount = QStringLiteral("(a.Credit-a.Debit)*d.Price");
     return TReportSql(QStringLiteral("SELECT strftime('%Y%m',a.TranDate) AS YearMonth,SUM(") + amount
                       + QStringLiteral(")"))
            + ChartSource(S) + QStringLiteral(" GROUP BY strftime('%Y%m',a.TranDate) ORDER BY YearMonth");
@@ -155,11 +164,13 @@ TReportSql VtInexDetailSql(const TInexDetailSubject &S)
         s += Period(QStringLiteral("a.TranDate"), S) + QStringLiteral(" ORDER BY a.TranDate");
         return s;
     }
-    TReportSql s(QStringLiteral(" SELECT a.TranID,a.TranDate,a.TranType,c.AcctName,d.ChineseName,a.Debit AS Credit,"
-                                "a.Credit AS Debit,a.Debit*d.price AS MCredit,a.Credit*d.price AS MDebit,b.FullName,e.Payee,"
-                                "e.Comment")
+    // The income and expense lines the subject names, each once with its own
+    // amount, as the category way lists them.
+    TReportSql s(QStringLiteral(" SELECT a.TranID,a.TranDate,a.TranType,c.AcctName,d.ChineseName,a.Debit,a.Credit,"
+                                "a.Debit*d.price AS MDebit,a.Credit*d.price AS MCredit,b.FullName,e.Payee,e.Comment")
                  + from
-                 + QStringLiteral(" WHERE a.TranType=b.TypeID AND a.AcctID=c.AcctID AND a.CurrID=d.ObjeID AND a.TranID=e.TranID"));
+                 + QStringLiteral(",InexCategory f WHERE a.TranType=b.TypeID AND a.RelateAcct=c.AcctID AND a.CurrID=d.ObjeID"
+                                  " AND a.DetailID=e.DetailID AND a.AcctID=f.CategoryID"));
     s += SubjectCondition(S, QStringLiteral("e")) + QStringLiteral(" ORDER BY a.TranDate");
     return s;
 }
@@ -173,11 +184,11 @@ TReportSql VtInexDetailTotalsSql(const TInexDetailSubject &S)
         s += QStringLiteral(" WHERE a.CurrID=b.ObjeID") + Period(QStringLiteral("a.TranDate"), S);
         return s + CategoryCondition(S, QStringLiteral("c"));
     }
-    // the lines the grid lists: account lines of the subject
-    TReportSql s(QStringLiteral(" SELECT SUM(a.Debit*b.Price),SUM(a.Credit*b.Price)"
-                                " FROM TranBill a,ObjeCurrency b,TranDetail c,AcctBasic d"
-                                " WHERE a.CurrID=b.ObjeID AND a.TranID=c.TranID AND a.AcctID=d.AcctID"));
-    return s + SubjectCondition(S, QStringLiteral("c"));
+    // the lines the grid lists: the income and expense lines of the subject
+    TReportSql s(QStringLiteral(" SELECT SUM(a.Credit*d.Price),SUM(a.Debit*d.Price)"
+                                " FROM TranBill a,TranDetail e,InexCategory c,ObjeCurrency d")
+                 + SubjectLines());
+    return s + SubjectCondition(S, QStringLiteral("e"));
 }
 
 TVtSummary VtInexDetailSummary(Money AIncome, Money AExpense)

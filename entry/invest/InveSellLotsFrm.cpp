@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -250,6 +251,9 @@ void TInveLotsForm::RenderGrid()
 
 void TInveLotsForm::SetTakeEditable(bool AEditable)
 {
+    // A change of flags is reported as a change of the item: it is no
+    // typing, and must not read the take back from its two-decimal cell.
+    const bool rendering = std::exchange(FRendering, true);
     for (int i = 0; i < FLots.size(); ++i) {
         QTableWidgetItem *item = GridHold->item(i, colTake);
         if (!item)
@@ -257,6 +261,7 @@ void TInveLotsForm::SetTakeEditable(bool AEditable)
         const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         item->setFlags(AEditable ? base | Qt::ItemIsEditable : base);
     }
+    FRendering = rendering;
 }
 
 void TInveLotsForm::ApplyMethod(int AMethod)
@@ -401,6 +406,10 @@ void TInveLotsForm::GridHoldCellValidate(QTableWidgetItem *AItem)
     if (index < 0 || index >= FLots.size())
         return;
     const QString text = AItem->text().trimmed();
+    // A cell left as it shows keeps the take behind it whole (a quantity
+    // of four decimals shows with two).
+    if (FLots[index].Take && text == Cell(*FLots[index].Take))
+        return;
     const std::optional<Money> value = VtAmountFromText(text);
     if (value && *value > Money())
         FLots[index].Take = *value;

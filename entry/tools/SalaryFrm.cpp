@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -35,6 +36,22 @@ constexpr int kPolicyType = 24;
 constexpr int kColKey = 0;
 constexpr int kColKind = 1;
 constexpr int kColAmount = 2;
+
+// A rollback takes the row of an item added during the save away; the list
+// gives the item back with it.
+template <class List>
+void ForgetOnRollback(TGlobalObject &AGlobal, List *AList, const void *AItem)
+{
+    AGlobal.OnTransEnd([AList, AItem](bool committed) {
+        if (committed)
+            return;
+        for (int i = 0; i < AList->Count(); ++i)
+            if (AList->Items(i) == AItem) {
+                AList->Delete(i);
+                break;
+            }
+    });
+}
 
 } // namespace
 
@@ -115,6 +132,12 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
     wageForm->addRow(VtFormLabel(QStringLiteral("税前工资")), vclgrossamount);
     wageForm->addRow(VtFormLabel(QStringLiteral("缴税项目")), vcltaxcategory);
     wageForm->addRow(VtFormLabel(QStringLiteral("缴税金额")), vcltaxamount);
+    // What a save books, in words: the income, the tax, the contributions
+    // and what the money account receives.
+    lblbooks = new QLabel(wage);
+    lblbooks->setObjectName(QStringLiteral("lblbooks"));
+    lblbooks->setWordWrap(true);
+    wageForm->addRow(lblbooks);
     left->addWidget(wage);
     left->addStretch(1);
 
@@ -172,6 +195,12 @@ TSalaryForm::TSalaryForm(QWidget *parent) : TModalForm(parent)
                 vclTrantag->ListBox()->AddItems(tag, QStringLiteral("0"), QString(), QString());
     });
 
+    connect(rbnnet, &QRadioButton::toggled, this, [this] { ModeChanged(); });
+    for (TVtCalcEdit *edit : {vclnetamount, vclgrossamount, vcltaxamount})
+        connect(edit, &QLineEdit::textChanged, this, [this] { ShowBooking(); });
+    connect(gridmain, &QTableWidget::itemChanged, this, [this] { ShowBooking(); });
+    ModeChanged();
+
     setTabOrder(vcltrandate, vclaccount);
     setTabOrder(vclaccount, vclpayee);
     setTabOrder(vclpayee, vclcategory);
@@ -190,10 +219,13 @@ void TSalaryForm::InitForm()
     FillDefaultInsureRows();
     TGlobalObject &global = *VtGlobalObject();
     TInexCategory *categories = global.InexCategoryList();
-    const int salary = categories->GetIDByName(QStringLiteral("工资"), 0);
+    // A new book has no "工资" but its template's "工资收入".
+    int salary = categories->GetIDByName(QStringLiteral("工资"), 0);
+    if (salary <= 0)
+        salary = categories->GetIDByName(QStringLiteral("工资收入"), 0);
     if (salary > 0)
         vclcategory->AssignObject(categories, salary);
-    const int tax = categories->GetIDByName(QStringLiteral("个人所得税"), 1);
+    const int tax = categories->GetIDByName(TaxCategoryName(), 1);
     if (tax > 0)
         vcltaxcategory->AssignObject(categories, tax);
     vcltrandate->SetDate(TDateTime::Now().DateOnly());
@@ -233,27 +265,104 @@ void TSalaryForm::LoadMemberRows(const QString &AMember)
                                            " WHERE a.AcctID=b.AcctID AND a.AcctType=24 and b.InsureClass=:atype"
                                            " and a.AcctOwner=:bperson"),
                             QVariantList{kSocialClass, AMember});
-    const int rows = q->RecordCount();
-    if (rows == 0) {
-        global.CloseSql(q);
+    QList<QPair<QString, QString>> held; // (account ID, kind) in query order
+    for (q->First(); !q->Eof(); q->Next())
+        held.append({NullToStr(q->Fields(0).Value()), NullToStr(q->Fields(1).Value())});
+    global.CloseSql(q);
+    if (held.isEmpty()) {
         FillDefaultInsureRows();
         return;
     }
-    gridmain->SetRowCount(rows + 1);
-    int row = 1;
-    for (q->First(); !q->Eof(); q->Next(), ++row) {
-        gridmain->SetCells(kColKey, row, NullToStr(q->Fields(0).Value()));
-        gridmain->SetCells(kColKind, row, NullToStr(q->Fields(1).Value()));
+    // Every kind stays on offer whatever was typed first: the member's own
+    // accounts at their kind's place, a kind the member lacks as a default
+    // row (its account is opened on saving), kinds of the member's own
+    // naming after the seven.
+    QList<QPair<QString, QString>> rows;
+    for (const QString &kind : DefaultKinds()) {
+        bool own = false;
+        for (const auto &account : std::as_const(held))
+            if (account.second == kind) {
+                rows.append(account);
+                own = true;
+            }
+        if (!own)
+            rows.append({QString(), kind});
+    }
+    for (const auto &account : std::as_const(held))
+        if (!DefaultKinds().contains(account.second))
+            rows.append(account);
+    gridmain->SetRowCount(rows.size() + 1);
+    for (int row = 1; row <= rows.size(); ++row) {
+        const auto &[key, kind] = rows.at(row - 1);
+        gridmain->SetCells(kColKey, row, key.isEmpty() ? QString::number(row) : key);
+        gridmain->SetCells(kColKind, row, kind);
         gridmain->SetCells(kColAmount, row, QString());
     }
-    global.CloseSql(q);
-    TVtGridEditLink::SetColumnEditable(gridmain, kColAmount, 1, rows, true);
+    TVtGridEditLink::SetColumnEditable(gridmain, kColAmount, 1, rows.size(), true);
 }
 
 Money TSalaryForm::RowAmount(int ARow) const
 {
     // As the cell shows it (a save refuses a text that reads as no amount).
     return gridmain->CellAmount(kColAmount, ARow).value_or(Money());
+}
+
+const QString &TSalaryForm::TaxCategoryName()
+{
+    static const QString name = QStringLiteral("个人所得税");
+    return name;
+}
+
+Money TSalaryForm::Contributions() const
+{
+    Money total;
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        if (const Money amount = RowAmount(row); amount > Money())
+            total += amount;
+    return total;
+}
+
+TSalaryForm::TBooking TSalaryForm::Booking() const
+{
+    TBooking booking;
+    booking.Contributions = Contributions();
+    const Money net = Money::FromDouble(vclnetamount->Value());
+    if (rbnnet->isChecked()) {
+        // The take-home pay is what the bank paid in, after the
+        // contributions (and the tax) came off the salary: the salary earned
+        // is the pay and the contributions, which then leave it for the
+        // member's social-insurance accounts.
+        booking.Income = net + booking.Contributions;
+        booking.Received = net;
+        return booking;
+    }
+    booking.Income = Money::FromDouble(vclgrossamount->Value());
+    booking.Tax = Money::FromDouble(vcltaxamount->Value());
+    booking.Received = booking.Income - booking.Tax - booking.Contributions;
+    return booking;
+}
+
+void TSalaryForm::ModeChanged()
+{
+    // The net mode stores no gross salary and no tax; the gross mode reads
+    // the take-home pay only as a check of the slip.
+    const bool gross = rbngross->isChecked();
+    vclgrossamount->setEnabled(gross);
+    vcltaxcategory->setEnabled(gross);
+    vcltaxamount->setEnabled(gross);
+    ShowBooking();
+}
+
+void TSalaryForm::ShowBooking()
+{
+    const TBooking booking = Booking();
+    QStringList parts{QStringLiteral("记收入 %1").arg(VtFormatMoney(booking.Income))};
+    if (booking.Tax > Money())
+        parts << QStringLiteral("缴税 %1").arg(VtFormatMoney(booking.Tax));
+    if (booking.Contributions > Money())
+        parts << QStringLiteral("社保 %1").arg(VtFormatMoney(booking.Contributions));
+    parts << QStringLiteral("入账 %1").arg(VtFormatMoney(booking.Received));
+    lblbooks->setText(parts.join(QStringLiteral("，")));
 }
 
 bool TSalaryForm::VerifySalary()
@@ -286,15 +395,39 @@ bool TSalaryForm::VerifySalary()
         HintError(vclgrossamount, QStringLiteral("请输入税前工资！"));
         return false;
     }
-    if (vcltaxamount->Value() <= 0) {
+    // A month with no tax due is a normal month: the tax is only refused
+    // below zero.
+    if (vcltaxamount->Value() < 0) {
         HintError(vcltaxamount, QStringLiteral("请输入缴税！"));
         return false;
     }
-    if (vcltaxcategory->IntValue() < code.SC_InExLow()) {
+    if (vcltaxamount->Value() > 0 && vcltaxcategory->IntValue() < code.SC_InExLow()
+        && !WillAddTaxCategory()) {
         HintError(vcltaxcategory, QStringLiteral("请选择缴税项目！"));
         return false;
     }
+    const TBooking booking = Booking();
+    if (booking.Received <= Money()) {
+        HintError(vcltaxamount, QStringLiteral("缴税与社保合计 %1，不小于税前工资！")
+                                    .arg(VtFormatMoney(booking.Tax + booking.Contributions)));
+        return false;
+    }
+    // The slip's take-home pay, when typed, must be what is left.
+    if (const Money net = Money::FromDouble(vclnetamount->Value()); !net.IsZero() && net != booking.Received) {
+        HintError(vclnetamount, QStringLiteral("税后工资与税前工资减缴税、社保之差 %1 不符！")
+                                    .arg(VtFormatMoney(booking.Received)));
+        return false;
+    }
     return true;
+}
+
+bool TSalaryForm::WillAddTaxCategory() const
+{
+    // A book without a tax category (a new book's template has none) gets
+    // one with its first tax; a field the user emptied in a book that has
+    // one is a missing choice.
+    return vcltaxcategory->text().trimmed().isEmpty()
+           && VtGlobalObject()->InexCategoryList()->GetIDByName(TaxCategoryName(), 1) <= 0;
 }
 
 void TSalaryForm::OkClicked()
@@ -330,17 +463,7 @@ void TSalaryForm::EnsureInsureAccounts(const QString &AMember, const TDateTime &
         }
         auto *item = static_cast<TAcctInsureItem *>(GetAcctItemClass(kPolicyType)());
         accounts->TVtCollection::Add(item);
-        // A rollback takes the account row away; the list gives the item back
-        // with it.
-        global.OnTransEnd([accounts, item](bool committed) {
-            if (committed)
-                return;
-            for (int i = 0; i < accounts->Count(); ++i)
-                if (accounts->Items(i) == item) {
-                    accounts->Delete(i);
-                    break;
-                }
-        });
+        ForgetOnRollback(global, accounts, item);
         item->SetNameField(VtJoinCaption(AMember, kind));
         item->SetAcctOwnerField(AMember);
         item->SetBeneficiaryField(AMember);
@@ -411,6 +534,8 @@ void TSalaryForm::btnokClick()
     // around the name must not open a second set of accounts.
     const QString member = vclpayee->text().trimmed();
     const int moneyAcct = vclaccount->IntValue();
+    const TBooking booking = Booking();
+    const bool taxed = gross && booking.Tax > Money();
 
     TIncomeTransact income(&global);
     income.SetTranDate(date);
@@ -419,7 +544,7 @@ void TSalaryForm::btnokClick()
     income.SetPayee(member);
     income.SetTranTag(vclTrantag->text());
     income.SetComment(vclcomment->text());
-    income.SetDebitA(Money::FromDouble(gross ? vclgrossamount->Value() : vclnetamount->Value()));
+    income.SetDebitA(booking.Income);
 
     TExpenseTransact tax(&global);
     tax.SetTranDate(date);
@@ -428,7 +553,7 @@ void TSalaryForm::btnokClick()
     tax.SetPayee(member);
     tax.SetTranTag(vclTrantag->text());
     tax.SetComment(vclcomment->text());
-    tax.SetCreditA(Money::FromDouble(vcltaxamount->Value()));
+    tax.SetCreditA(booking.Tax);
 
     // The key column gets the IDs of accounts opened on the way; a rollback
     // gives the old keys back with the rows.
@@ -445,10 +570,12 @@ void TSalaryForm::btnokClick()
     int ticket = 0;
     global.BeginTrans(ticket);
     try {
+        if (taxed && WillAddTaxCategory())
+            tax.SetCategoryID(AddTaxCategory());
         if (!income.Add()) {
             refused = vclcategory;
             message = income.RulesErrorMsg();
-        } else if (gross && !tax.Add()) {
+        } else if (taxed && !tax.Add()) {
             refused = vcltaxcategory;
             message = tax.RulesErrorMsg();
         } else {
@@ -468,6 +595,15 @@ void TSalaryForm::btnokClick()
         global.RollBackTrans(ticket, e, kUnit, QStringLiteral("TSalaryForm.btnokClick"));
     }
     accept();
+}
+
+int TSalaryForm::AddTaxCategory()
+{
+    TGlobalObject &global = *VtGlobalObject();
+    TInexCategory *categories = global.InexCategoryList();
+    TInexCategoryItem *item = categories->FastNewItem(TaxCategoryName(), 1);
+    ForgetOnRollback(global, categories, item);
+    return item->ID();
 }
 
 bool ShowSalaryDlg()

@@ -2,14 +2,15 @@
 // money account, net of tax or gross with the income tax as its own expense,
 // and the member's social-insurance contributions, each paid from the same
 // account into a social-insurance account of the member. Accounts the member
-// lacks are opened on the way. Every amount is typed by the user; nothing is
-// computed.
+// lacks are opened on the way. Every amount is typed by the user: the dialog
+// computes no tax and no contribution, only what the typed figures book.
 #pragma once
 
 #include "ModalFrm.h"
 #include "VtMoney.h"
 
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 class TVtAcctCombo;
 class TVtCalcEdit;
@@ -41,6 +42,18 @@ public:
     // Checks and saves; the dialog closes only after a whole save.
     void btnokClick();
 
+    // What a save books: the income, the tax, the contributions and what
+    // the money account receives (the take-home pay).
+    struct TBooking
+    {
+        Money Income;
+        Money Tax;
+        Money Contributions;
+        Money Received;
+    };
+    TBooking Booking() const;
+    static const QString &TaxCategoryName();
+
     // The kinds whose contributions build up a value in the account.
     static bool HasCashValue(const QString &AKind);
     static const QStringList &DefaultKinds();
@@ -58,6 +71,7 @@ public:
     VtGrid *gridmain = nullptr;
     TVtListComboBox *vclTrantag = nullptr;
     TVtMemoCombo *vclcomment = nullptr;
+    QLabel *lblbooks = nullptr;
 
 protected:
     void OkClicked() override;
@@ -65,6 +79,13 @@ protected:
 private:
     // The contribution of a data row; zero for empty or non-numeric text.
     Money RowAmount(int ARow) const;
+    Money Contributions() const;
+    // The fields the chosen mode stores enabled, the others not.
+    void ModeChanged();
+    void ShowBooking();
+    // The tax needs a category the book does not have yet.
+    bool WillAddTaxCategory() const;
+    int AddTaxCategory();
     void EnsureInsureAccounts(const QString &AMember, const TDateTime &ADate);
     // False at the first payment the rules refuse (AMessage says why).
     bool PostInsurePayments(const QString &AMember, const TDateTime &ADate, int AMoneyAcct, QString &AMessage);

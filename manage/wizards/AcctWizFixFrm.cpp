@@ -264,7 +264,7 @@ void TAcctWizFixForm::CalcEndAmount()
     case 4: capital = amount * int64_t(months); break;
     default: break;
     }
-    const float rate = float(Money::FromDouble(vclannualrate->Value()).ToDouble());
+    const double rate = Money::FromDouble(vclannualrate->Value()).ToDouble();
     Money interest = TCalcInterest::CalcDepoInterest(TDepoType(FFixType), capital, months, rate,
                                                      vclfixopendate->Date().DateOnly(),
                                                      vclfixenddate->Date().DateOnly(), 0);

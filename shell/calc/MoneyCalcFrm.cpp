@@ -44,6 +44,8 @@ QVariant LookupValue(const QString &ASql, const QVariantList &AParams)
     return book ? book->SqlOneValue(ASql, AParams) : QVariant();
 }
 
+const QString kNoTaxTable = QStringLiteral("没有个人所得税税率表，无法计算：请先用“理财资料更新”联网更新税率表。");
+
 Money Typed(TVtCalcEdit *AEdit)
 {
     return Money::FromDouble(AEdit->Value());
@@ -247,6 +249,12 @@ TMoneyCalcForm::TMoneyCalcForm(QWidget *parent) : QMainWindow(parent)
     global.CloseSql(q);
     vctaxstandardcode->setCurrentIndex(-1);
     vctaxstandardcodeChange();
+    // The threshold of the installed table, until the user types another.
+    if (const std::optional<Money> base = TableWageBase())
+        vctaxbase->SetValue(base->ToDouble());
+    // A new book has no tax table until the reference data is updated.
+    if (vctaxstandardcode->count() == 0)
+        ShowTaxNote(kNoTaxTable);
     // The currencies and funds as they are now, the base currency chosen.
     if (const TCurrency *currencies = global.CurrencyList())
         for (int i = 0; i < currencies->Count(); ++i)
@@ -435,8 +443,13 @@ void TMoneyCalcForm::btnsavingClick()
     const Money amount = Typed(vcsavingamount);
     const TDateTime from = vcsavingbegindate->Date();
     const TDateTime to = vcsavingenddate->Date();
+    // The flexible deposit's rate is that of the time it was kept: it
+    // follows the dates as they stand, whichever was typed last.
+    SavingFlexibleRate();
+    // In the precision the loan calculators use: a single-precision rate
+    // loses cents on large sums.
     const Money interest = TCalcInterest::CalcDepoInterest(TDepoType(std::max(0, vcsavingkind->currentIndex())), amount,
-                                                           months, Rate(vcsavingrate), from, to, 1);
+                                                           months, Typed(vcsavingrate).ToDouble(), from, to, 1);
     const int days = TCalcInterest::CalcDepoDays(from, to);
     const Money tax = interest * Typed(vcsavingtaxrate) / Money::FromUnits(100);
     const Money net = interest - tax;
@@ -700,6 +713,12 @@ void TMoneyCalcForm::BuildTax()
     lbltaxrate = sheet.Result("lbltaxrate", QStringLiteral("税率"));
     lbltaxdeductamount = sheet.Result("lbltaxdeductamount", QStringLiteral("速算扣除数"));
     lbltaxresult = sheet.Result("lbltaxresult", QStringLiteral("应缴税额"));
+    // Why nothing is computed: no table, or one that cannot be read.
+    lbltaxnote = new QLabel(sheet.Page);
+    lbltaxnote->setObjectName(QStringLiteral("lbltaxnote"));
+    lbltaxnote->setWordWrap(true);
+    lbltaxnote->setVisible(false);
+    sheet.Inputs->addRow(lbltaxnote);
     connect(vctaxstandardcode, &QComboBox::currentIndexChanged, this, [this] { vctaxstandardcodeChange(); });
     connect(btntax, &QPushButton::clicked, this, &TMoneyCalcForm::btntaxClick);
 }
@@ -713,47 +732,134 @@ void TMoneyCalcForm::vctaxstandardcodeChange()
         lbltaxbasecaption->setVisible(first);
 }
 
+namespace {
+
+// A bracket's TaxBase: empty, a threshold amount, or a share of the income
+// ("20％") that is taxed; anything else cannot be read.
+struct TTaxBase
+{
+    enum { None, Amount, Share, Unreadable } Kind = None;
+    Money Value;
+};
+
+TTaxBase ReadTaxBase(const QString &AText)
+{
+    const QString text = AText.trimmed();
+    if (text.isEmpty())
+        return {};
+    qsizetype percent = text.indexOf(QStringLiteral("％"));
+    if (percent < 0)
+        percent = text.indexOf(QLatin1Char('%'));
+    if (percent >= 0) {
+        const std::optional<Money> share = Money::Parse(text.left(percent).trimmed());
+        if (share && percent == text.size() - 1 && *share >= Money() && *share <= Money(100))
+            return {TTaxBase::Share, *share};
+        return {TTaxBase::Unreadable, Money()};
+    }
+    const std::optional<Money> amount = Money::Parse(text);
+    if (amount && *amount >= Money())
+        return {TTaxBase::Amount, *amount};
+    return {TTaxBase::Unreadable, Money()};
+}
+
+const QString kWageCode = QStringLiteral("01");
+
+} // namespace
+
+std::optional<Money> TMoneyCalcForm::TableWageBase()
+{
+    TGlobalObject *book = LookupBook();
+    if (!book)
+        return std::nullopt;
+    TVtQueryPtr q = book->OpenSql(QStringLiteral("SELECT TaxBase FROM InfoTax WHERE StandardCode=:c AND ItemClass<>0"
+                                                 " ORDER BY BottomAmount"),
+                                  QVariantList{kWageCode});
+    std::optional<Money> base;
+    for (q->First(); !q->Eof() && !base; q->Next())
+        if (const TTaxBase read = ReadTaxBase(NullToStr(q->Value(QStringLiteral("TaxBase"))));
+            read.Kind == TTaxBase::Amount)
+            base = read.Value;
+    book->CloseSql(q);
+    return base;
+}
+
+void TMoneyCalcForm::ShowTaxNote(const QString &ANote)
+{
+    lbltaxnote->setText(ANote);
+    lbltaxnote->setVisible(!ANote.isEmpty());
+}
+
 void TMoneyCalcForm::btntaxClick()
 {
-    const Money income = Typed(vctaxincome);
-    if (vctaxstandardcode->currentIndex() < 0 || income.IsZero())
+    for (QLabel *label : {lbltaxbase, lbltaxnetamount, lbltaxrate, lbltaxdeductamount, lbltaxresult})
+        label->clear();
+    if (vctaxstandardcode->count() == 0) {
+        ShowTaxNote(kNoTaxTable);
         return;
+    }
+    if (vctaxstandardcode->currentIndex() < 0) {
+        ShowTaxNote(QStringLiteral("请选择收入类型！"));
+        return;
+    }
+    const Money income = Typed(vctaxincome);
+    if (income <= Money()) {
+        ShowTaxNote(QStringLiteral("请输入收入金额！"));
+        return;
+    }
     const QString code = vctaxstandardcode->currentData().toString();
-    Money base = code == QLatin1String("01") ? Typed(vctaxbase) : Money();
+    // The wages' threshold is the one the window shows: the installed
+    // table's, or the one the user typed over it.
+    const bool wages = code == kWageCode;
+    const Money base = wages ? Typed(vctaxbase) : Money();
     const Money lookup = income - base;
     Money rate, deduct;
-    QString taxBase;
-    if (TGlobalObject *book = LookupBook()) {
-        TGlobalObject &global = *book;
-        // The bracket of the income less the threshold (the amount is bound for
-        // both bounds).
-        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT  *  FROM InfoTax WHERE StandardCode=:Standardcode"
-                                                      "  AND  BottomAmount<:ValueAmount AND TopAmount>=:ValueAmount"),
-                                       QVariantList{code, ToVariant(lookup), ToVariant(lookup)});
+    TTaxBase taxBase;
+    if (lookup > Money()) {
+        TGlobalObject *book = LookupBook();
+        if (!book)
+            return;
+        // The bracket holding the income less the threshold; a top bracket
+        // with no upper bound (0) holds everything above its lower one.
+        TVtQueryPtr q = book->OpenSql(
+            QStringLiteral("SELECT TaxRate,DeductAmount,TaxBase FROM InfoTax WHERE StandardCode=:c AND ItemClass<>0"
+                           " AND BottomAmount<:v AND (TopAmount>=:w OR TopAmount<=0) ORDER BY BottomAmount DESC"
+                           " LIMIT 1"),
+            QVariantList{code, ToVariant(lookup), ToVariant(lookup)});
         q->First();
-        if (!q->Eof()) {
+        const bool found = !q->Eof();
+        if (found) {
             rate = NullToCurr(q->Value(QStringLiteral("TaxRate")));
             deduct = NullToCurr(q->Value(QStringLiteral("DeductAmount")));
-            taxBase = NullToStr(q->Value(QStringLiteral("TaxBase")));
+            taxBase = ReadTaxBase(NullToStr(q->Value(QStringLiteral("TaxBase"))));
         }
-        global.CloseSql(q);
+        book->CloseSql(q);
+        if (!found) {
+            ShowTaxNote(QStringLiteral("税率表中没有适用于 %1 的税率档次，无法计算。请联网更新税率表。")
+                            .arg(Amount(lookup)));
+            return;
+        }
+        if (taxBase.Kind == TTaxBase::Unreadable || rate < Money() || rate > Money(100) || deduct < Money()) {
+            ShowTaxNote(QStringLiteral("税率表无法识别（税率、速算扣除数或计税基数有误），无法计算。请联网更新税率表。"));
+            return;
+        }
     }
+    ShowTaxNote(QString());
     Money taxable = income;
-    if (!taxBase.isEmpty()) {
-        const int percent = int(taxBase.indexOf(QStringLiteral("％")));
-        if (percent >= 0) {
-            const Money share = Money::Parse(taxBase.left(percent).trimmed()).value_or(Money());
-            taxable = income * (Money::FromUnits(1) - share / Money::FromUnits(100));
-        } else {
-            if (base.IsZero())
-                base = Money::Parse(taxBase.trimmed()).value_or(Money());
-            taxable = income - base;
-        }
+    QString shownBase;
+    if (taxBase.Kind == TTaxBase::Share) {
+        taxable = income * (Money::FromUnits(1) - taxBase.Value / Money::FromUnits(100));
+        shownBase = taxBase.Value.ToString() + QStringLiteral("％");
+    } else if (wages) {
+        taxable = lookup;
+        shownBase = Amount(base);
+    } else if (taxBase.Kind == TTaxBase::Amount) {
+        taxable = income - taxBase.Value;
+        shownBase = Amount(taxBase.Value);
     }
+    if (taxable < Money())
+        taxable = Money();
     const Money tax = TCalcTax::CalcTax(taxable, deduct, rate);
-    // a base that is an amount reads as money; a share ("20％") as written
-    const std::optional<Money> baseAmount = Money::Parse(taxBase.trimmed());
-    lbltaxbase->setText(baseAmount ? Amount(*baseAmount) : taxBase);
+    lbltaxbase->setText(shownBase);
     lbltaxnetamount->setText(Amount(taxable));
     lbltaxrate->setText(rate.ToString() + QLatin1Char('%'));
     lbltaxdeductamount->setText(Amount(deduct));
@@ -823,15 +929,36 @@ int TMoneyCalcForm::LoanMonths()
                                           + QStringLiteral("），没有可还的一期"));
         return -1;
     }
+    // A term that ends between two repayments would lose its last months.
+    if (months > 0 && interval > 0 && months % interval != 0) {
+        VtRefuseTypedText(vcloanterm, QStringLiteral("贷款期限应为还款周期（") + vcloaninterval->currentText()
+                                          + QStringLiteral("）的整数倍"));
+        return -1;
+    }
     return months;
 }
 
 void TMoneyCalcForm::btnloanClick()
 {
     const Money capital = Typed(vcloanamount);
+    if (capital <= Money()) {
+        VtRefuseTypedText(vcloanamount, QStringLiteral("请输入贷款金额（大于0）"));
+        return;
+    }
     const int months = LoanMonths();
+    if (months < 0)
+        return;
+    if (months == 0) {
+        VtRefuseTypedText(vcloanterm, QStringLiteral("请输入贷款期限"));
+        return;
+    }
     const double rate = LoanRate(vcloanrate);
-    if (capital.IsZero() || months <= 0 || rate == 0 || vcloaninterval->currentIndex() < 0)
+    // An interest-free loan is a loan: only a rate below 0 is refused.
+    if (rate < 0) {
+        VtRefuseTypedText(vcloanrate, QStringLiteral("年利率不能小于0"));
+        return;
+    }
+    if (vcloaninterval->currentIndex() < 0)
         return;
     const int interval = vcloaninterval->currentData().toInt();
     const Money bxInterest = TCalcInterest::CalcSameBxInterestSum(capital, months, interval, rate);
@@ -881,34 +1008,25 @@ void TMoneyCalcForm::ShowLoanTable(bool AEqualPrincipal)
         return;
     const int periods = months / interval;
     const TDateTime loanDate = vcloandate->Date();
-    // Each row from the one walk of the schedule: the rows cost time in
-    // proportion to their number.
+    // Each row as a loan books it, to the cent: the instalment is its
+    // principal and its interest, the principal left follows from the row
+    // before, and the last instalment takes what is left, so the table ends
+    // at 0.00 (one walk of the schedule: time in proportion to the rows).
     const QList<TCalcInterest::TBxPayment> instalments =
-        AEqualPrincipal ? QList<TCalcInterest::TBxPayment>()
-                        : TCalcInterest::CalcSameBxSchedule(capital, months, interval, rate);
+        TCalcInterest::CalcLoanInstalments(AEqualPrincipal ? 2 : 1, capital, months, interval, rate);
     GridLoan->setUpdatesEnabled(false);
     GridLoan->ClearRows();
     GridLoan->SetRowCount(periods + 1);
     Money remaining = capital;
-    const Money bjCapital = TCalcInterest::CalcSameBjMonthCapital(capital, months, interval, rate);
-    const Money bxPayment = TCalcInterest::CalcSameBxMonthAvg(capital, months, interval, rate);
-    for (int k = 1; k <= periods; ++k) {
-        Money principal, interest, payment;
-        if (AEqualPrincipal) {
-            principal = bjCapital;
-            interest = TCalcInterest::CalcSameBjNInterest(capital, months, interval, rate, k);
-            payment = principal + interest;
-        } else {
-            principal = instalments.at(k - 1).Capital;
-            interest = instalments.at(k - 1).Interest;
-            payment = bxPayment;
-        }
+    for (int k = 1; k <= periods && k <= instalments.size(); ++k) {
+        const Money principal = instalments.at(k - 1).Capital;
+        const Money interest = instalments.at(k - 1).Interest;
         remaining -= principal;
         // Counted from the loan date, so a short month does not move the
         // later dates.
         GridLoan->SetCells(0, k, QString::number(k));
         GridLoan->SetCells(1, k, VtMonthlyDate(loanDate, k * interval).ToDateText());
-        GridLoan->SetMoneyCell(2, k, payment);
+        GridLoan->SetMoneyCell(2, k, principal + interest);
         GridLoan->SetMoneyCell(3, k, principal);
         GridLoan->SetMoneyCell(4, k, interest);
         GridLoan->SetMoneyCell(5, k, remaining);

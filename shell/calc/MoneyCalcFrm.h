@@ -17,6 +17,7 @@
 #include "VtMoney.h"
 
 #include <QMainWindow>
+#include <optional>
 #include <QPointer>
 
 class QComboBox;
@@ -56,6 +57,9 @@ public:
     void btnbondClick();
     void vctaxstandardcodeChange();
     void btntaxClick();
+    // The threshold amount of the installed wage brackets, if any.
+    static std::optional<Money> TableWageBase();
+    void ShowTaxNote(const QString &ANote);
     void btnloanClick();
     // The schedule of tab 7: equal principal (true) or equal instalments.
     void ShowLoanTable(bool AEqualPrincipal);
@@ -141,6 +145,7 @@ public:
     QLabel *lbltaxrate = nullptr;
     QLabel *lbltaxdeductamount = nullptr;
     QLabel *lbltaxresult = nullptr;
+    QLabel *lbltaxnote = nullptr;
 
     TVtCalcEdit *vcloanamount = nullptr;
     TVtCalcEdit *vcloanterm = nullptr;

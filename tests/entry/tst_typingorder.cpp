@@ -385,6 +385,61 @@ private slots:
         QCOMPARE(shown, QStringLiteral("250.00"));
         QCOMPARE(NullToCurr(b.book->SqlOneValue(gain, QVariantList{stored->TranID()})).ToString(), QStringLiteral("250"));
     }
+
+    // A new object bought in three lots with their fees and sold off in
+    // seven sells typed into the dialog (price, quantity and fee): each sell
+    // stores as its gain the money it books less the cost of the lots it
+    // took, so the gains add up to the money the holding brought in less
+    // its cost, and the holding ends at 0 units and 0 cost.
+    void typedSellsStoreTheirMoneyLessTheirCost()
+    {
+        OrderBook b;
+        AnsweringMessages messages;
+        auto *o = b.G()->OtherInveList()->Add<TOtherInveItem>();
+        o->SetName(QStringLiteral("合伙小店"));
+        o->SetCurrID(kCNY);
+        o->SetCurrName(QStringLiteral("人民币"));
+        o->SetPrice(Amount("10"));
+        o->Add();
+        TAcctBasicItem *acct = b.Named(QStringLiteral("其它户"));
+        b.Trade(ttOtherInveBuy, acct, o->ID(), Day(2012, 6, 4), "333.3333", "10.007", "3340.68");
+        b.Trade(ttOtherInveBuy, acct, o->ID(), Day(2012, 6, 11), "250.5", "9.333", "2340.92");
+        b.Trade(ttOtherInveBuy, acct, o->ID(), Day(2012, 6, 18), "416.1667", "11.111", "4631.80");
+        const Money bought = Amount("3340.68") + Amount("2340.92") + Amount("4631.80");
+        const QList<QStringList> sells{{"123.4567", "12.345", "1.23"}, {"77.7777", "9.876", "0.77"},
+                                       {"200.0001", "10.101", "2.02"}, {"99.9999", "13.333", "1.33"},
+                                       {"150.5", "8.888", "1.5"},       {"211.1111", "11.999", "2.53"},
+                                       {"137.1545", "10.5", "1.44"}};
+        Money received, gains;
+        int day = 2;
+        for (const QStringList &sell : sells) {
+            std::unique_ptr<TTransact> t = CreateTransact(ttOtherInveSell);
+            t->SetAcctIDA(acct->ID());
+            DialogRunner runner([&](TTransactForm &f) {
+                Play(f, {QStringLiteral("vcltrandate=2013-01-%1").arg(day, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("vclobjeida>合伙小店"), "vclprice=" + sell[1], "vclquantity=" + sell[0],
+                         "vclfee=" + sell[2]});
+                Press(f, "vclconfirm");
+            });
+            QVERIFY2(ShowTransactDlg(tstNone, asAdd, *t, nullptr, 0, 0), qPrintable(sell.join(' ')));
+            ++day;
+            const QStringList stored =
+                ledgertest::Rows(b.book, QStringLiteral("SELECT CreditA,Amount,IParam FROM TranRecord WHERE TranID=:T"),
+                                 QVariantList{t->TranID()});
+            QCOMPARE(stored.size(), 1);
+            const QStringList f = stored.first().split(QLatin1Char('|'));
+            const Money money = NullToCurr(f[0]), cost = -NullToCurr(f[1]), gain = NullToCurr(f[2]);
+            QCOMPARE(gain.ToString(), (money - cost).ToString());
+            received += money;
+            gains += gain;
+        }
+        const QStringList held = ledgertest::Rows(
+            b.book, QStringLiteral("SELECT SUM(Quantity),SUM(Amount) FROM TranBill WHERE AcctID=:A AND ObjeID=:O"),
+            QVariantList{acct->ID(), o->ID()});
+        QCOMPARE(NullToCurr(held.first().section(QLatin1Char('|'), 0, 0)), Money());
+        QCOMPARE(NullToCurr(held.first().section(QLatin1Char('|'), 1, 1)), Money());
+        QCOMPARE(gains.ToString(), (received - bought).ToString());
+    }
 };
 
 VT_TEST_CLASS(TestTypingOrder)

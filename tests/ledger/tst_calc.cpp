@@ -57,19 +57,19 @@ private slots:
     void totalRate_data()
     {
         QTest::addColumn<int>("months");
-        QTest::addColumn<float>("annual");
-        QTest::addColumn<float>("total");
-        QTest::newRow("18 months") << 18 << 3.0f << 4.5f;
-        QTest::newRow("two whole years") << 24 << 3.0f << 6.0f;
-        QTest::newRow("no months") << 0 << 3.0f << 0.0f;
-        QTest::newRow("no rate") << 12 << 0.0f << 0.0f;
-        QTest::newRow("3 months") << 3 << 2.0f << 0.5f;
+        QTest::addColumn<double>("annual");
+        QTest::addColumn<double>("total");
+        QTest::newRow("18 months") << 18 << 3.0 << 4.5;
+        QTest::newRow("two whole years") << 24 << 3.0 << 6.0;
+        QTest::newRow("no months") << 0 << 3.0 << 0.0;
+        QTest::newRow("no rate") << 12 << 0.0 << 0.0;
+        QTest::newRow("3 months") << 3 << 2.0 << 0.5;
     }
     void totalRate()
     {
         QFETCH(int, months);
-        QFETCH(float, annual);
-        QFETCH(float, total);
+        QFETCH(double, annual);
+        QFETCH(double, total);
         QCOMPARE(TCalcInterest::CalcTotalRate(months, annual), total);
     }
 
@@ -94,50 +94,58 @@ private slots:
         QTest::addColumn<TDepoType>("kind");
         QTest::addColumn<QString>("capital");
         QTest::addColumn<int>("months");
-        QTest::addColumn<float>("rate");
+        QTest::addColumn<double>("rate");
         QTest::addColumn<TDateTime>("from");
         QTest::addColumn<TDateTime>("to");
         QTest::addColumn<int>("way");
         QTest::addColumn<QString>("interest");
         const TDateTime open = D(2024, 1, 10);
         const TDateTime mature = D(2025, 1, 10);
-        // 3 % is 0.0299999993294477 in single precision: not cut to cents.
-        QTest::newRow("lump sum, whole units only") << ftzczq << "10000.75" << 12 << 3.0f << open << open << 0
+        // Interest is worked out in double precision and cut to cents when
+        // the rate has at most four decimals as a fraction (3 % is 0.03).
+        QTest::newRow("lump sum, whole units only") << ftzczq << "10000.75" << 12 << 3.0 << open << open << 0
                                                     << "300";
-        QTest::newRow("lump sum at maturity") << ftzczq << "10000" << 12 << 3.0f << open << mature << 1 << "300";
-        QTest::newRow("lump sum 10 days overdue") << ftzczq << "10000" << 12 << 3.0f << open << D(2025, 1, 20) << 1
-                                                  << "308.3333";
-        QTest::newRow("lump sum withdrawn after 90 days") << ftzczq << "10000" << 12 << 3.0f << open
+        QTest::newRow("lump sum at maturity") << ftzczq << "10000" << 12 << 3.0 << open << mature << 1 << "300";
+        QTest::newRow("lump sum 10 days overdue") << ftzczq << "10000" << 12 << 3.0 << open << D(2025, 1, 20) << 1
+                                                  << "308.33";
+        QTest::newRow("lump sum withdrawn after 90 days") << ftzczq << "10000" << 12 << 3.0 << open
                                                           << D(2024, 4, 10) << 1 << "75";
-        QTest::newRow("unknown way") << ftcbqx << "10000" << 12 << 3.0f << open << mature << 2 << "0";
-        QTest::newRow("principal kept, term") << ftcbqx << "10000" << 24 << 3.0f << open << open << 0 << "600";
+        QTest::newRow("unknown way") << ftcbqx << "10000" << 12 << 3.0 << open << mature << 2 << "0";
+        QTest::newRow("principal kept, term") << ftcbqx << "10000" << 24 << 3.0 << open << open << 0 << "600";
         // 1000 a month for 12 months: 78 deposit-months at a twelfth of 3 %.
-        QTest::newRow("instalment deposit") << ftlczq << "1000" << 12 << 3.0f << open << open << 0 << "195";
-        QTest::newRow("education savings overdue") << ftjycx << "1000" << 12 << 3.0f << open << D(2025, 1, 20) << 1
+        QTest::newRow("instalment deposit") << ftlczq << "1000" << 12 << 3.0 << open << open << 0 << "195";
+        QTest::newRow("education savings overdue") << ftjycx << "1000" << 12 << 3.0 << open << D(2025, 1, 20) << 1
                                                    << "205";
-        QTest::newRow("instalment deposit early") << ftlczq << "1000" << 12 << 3.0f << open << D(2024, 4, 10) << 1
+        QTest::newRow("instalment deposit early") << ftlczq << "1000" << 12 << 3.0 << open << D(2024, 4, 10) << 1
                                                   << "90";
-        // 12.5 % is exact in single precision: cut to cents.
-        QTest::newRow("flexible, two months: 60 %") << ftdhlb << "10000" << 0 << 12.5f << open << D(2024, 3, 10)
+        QTest::newRow("flexible, two months: 60 %") << ftdhlb << "10000" << 0 << 12.5 << open << D(2024, 3, 10)
                                                     << 0 << "125";
-        QTest::newRow("flexible, exactly three months") << ftdhlb << "10000" << 0 << 12.5f << open
+        QTest::newRow("flexible, exactly three months") << ftdhlb << "10000" << 0 << 12.5 << open
                                                         << D(2024, 4, 10) << 0 << "187.5";
-        QTest::newRow("flexible, four months: all") << ftdhlb << "10000" << 0 << 12.5f << open << D(2024, 5, 10)
+        QTest::newRow("flexible, four months: all") << ftdhlb << "10000" << 0 << 12.5 << open << D(2024, 5, 10)
                                                     << 0 << "416.67";
-        QTest::newRow("lump-sum deposit, instalment withdrawal") << ftzclq << "12000" << 12 << 3.0f << open << open
+        QTest::newRow("lump-sum deposit, instalment withdrawal") << ftzclq << "12000" << 12 << 3.0 << open << open
                                                                  << 0 << "195";
-        QTest::newRow("demand at 12.5 %") << fthqck << "10000" << 0 << 12.5f << open << D(2024, 1, 25) << 0
+        QTest::newRow("demand at 12.5 %") << fthqck << "10000" << 0 << 12.5 << open << D(2024, 1, 25) << 0
                                           << "52.08";
-        QTest::newRow("demand at 3.25 %") << fthqck << "10000" << 0 << 3.25f << open << D(2024, 1, 25) << 0
-                                          << "13.5417";
-        QTest::newRow("call deposit at 0 %") << fttzck << "10000" << 0 << 0.0f << open << D(2024, 1, 25) << 0 << "0";
+        QTest::newRow("demand at 3.25 %") << fthqck << "10000" << 0 << 3.25 << open << D(2024, 1, 25) << 0
+                                          << "13.54";
+        // 3.125 % is 0.03125, five decimals: not cut to cents.
+        QTest::newRow("demand at 3.125 %") << fthqck << "10000" << 0 << 3.125 << open << D(2024, 1, 25) << 0
+                                           << "13.0208";
+        // Large sums keep every cent (single precision lost them).
+        QTest::newRow("ten billion at 1.75 %") << ftzczq << "10000000000" << 12 << 1.75 << open << open << 0
+                                               << "175000000";
+        QTest::newRow("999 999 999.99 at 3 %") << ftzczq << "999999999.99" << 12 << 3.0 << open << open << 0
+                                               << "29999999.97";
+        QTest::newRow("call deposit at 0 %") << fttzck << "10000" << 0 << 0.0 << open << D(2024, 1, 25) << 0 << "0";
     }
     void depoInterest()
     {
         QFETCH(TDepoType, kind);
         QFETCH(QString, capital);
         QFETCH(int, months);
-        QFETCH(float, rate);
+        QFETCH(double, rate);
         QFETCH(TDateTime, from);
         QFETCH(TDateTime, to);
         QFETCH(int, way);
@@ -246,6 +254,58 @@ private slots:
     // rest), each instalment but the last within a cent of the exact
     // equal instalment (mode 1) or equal principal (mode 2), and the
     // interest within a few cents of the exact schedule's.
+    // One period's interest, worked out exactly and rounded once to the
+    // cent, halves away from zero.
+    void periodInterest_data()
+    {
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("interest");
+        QTest::newRow("below a half cent") << "9066.99" << 1 << 6.0 << "45.33"; // 45.33495
+        QTest::newRow("a half cent") << "9067" << 1 << 6.0 << "45.34";          // 45.335
+        QTest::newRow("a quarter at 4.9 %") << "300000" << 3 << 4.9 << "3675";
+        QTest::newRow("balloon owed at 5.4 %") << "13000" << 1 << 5.4 << "58.5";
+        QTest::newRow("no rate") << "1000" << 1 << 0.0 << "0";
+        QTest::newRow("no interval") << "1000" << 0 << 5.0 << "0";
+    }
+    void periodInterest()
+    {
+        QFETCH(QString, capital);
+        QFETCH(int, interval);
+        QFETCH(double, rate);
+        QFETCH(QString, interest);
+        QCOMPARE(TCalcInterest::PeriodInterest(*Money::Parse(capital), interval, rate).ToString(), interest);
+    }
+
+    // A balloon loan: interest on all it owes, the principal of the
+    // instalments before the balloon amortising the rest; the last interval
+    // takes the whole capital.
+    void balloonInstalment_data()
+    {
+        QTest::addColumn<QString>("capital");
+        QTest::addColumn<QString>("balloon");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<QString>("interest");
+        // 8000 over 226 instalments at 5.4 %: 56.47, of which 36.00 interest.
+        QTest::newRow("13000 with 5000 at the end") << "13000" << "5000" << 227 << "20.47" << "58.5";
+        QTest::newRow("the balloon alone left") << "5000" << "5000" << 1 << "5000" << "22.5";
+        QTest::newRow("no balloon") << "13000" << "0" << 227 << "33.03" << "58.5";
+    }
+    void balloonInstalment()
+    {
+        QFETCH(QString, capital);
+        QFETCH(QString, balloon);
+        QFETCH(int, months);
+        QFETCH(QString, principal);
+        QFETCH(QString, interest);
+        const TCalcInterest::TBxPayment next = TCalcInterest::CalcBalloonInstalment(
+            1, *Money::Parse(capital), *Money::Parse(balloon), months, 1, 5.4);
+        QCOMPARE(next.Capital.ToString(), principal);
+        QCOMPARE(next.Interest.ToString(), interest);
+    }
+
     void loanInstalmentsInCents_data()
     {
         QTest::addColumn<int>("mode");
@@ -261,8 +321,10 @@ private slots:
             << 1 << "123456.78" << 37 << 1 << 4.9 << "3097.75|504.12" << "9812.3" << "3601.866691" << "9812.2876";
         QTest::newRow("equal principal, 4.9 % over 37 months")
             << 2 << "123456.78" << 37 << 1 << 4.9 << "3336.67|504.12" << "9578.19" << "3336.669730" << "9578.1885";
+        // Each interest rounded once, to the cent (the fourth month's is
+        // 45.33495: 45.33, not 45.3350 and then 45.34).
         QTest::newRow("equal instalments, 12 at 6 %")
-            << 1 << "12000" << 12 << 1 << 6.0 << "972.8|60" << "393.59" << "1032.797156" << "393.5659";
+            << 1 << "12000" << 12 << 1 << 6.0 << "972.8|60" << "393.58" << "1032.797156" << "393.5659";
         QTest::newRow("equal instalments, quarterly")
             << 1 << "300000" << 36 << 3 << 4.9 << "23360.04|3675" << "24420.51" << "27035.0436" << "24420.5232";
         QTest::newRow("equal principal, quarterly")

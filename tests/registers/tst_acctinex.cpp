@@ -396,6 +396,27 @@ private slots:
 
     }
 
+    // A loan's instalment plan leaves principal and interest to the ledger:
+    // the list shows the instalment it books on its next day (房贷 on
+    // 2015-01-10: 91.53), a plan with its own figures those.
+    void loanPlanShowsItsInstalment()
+    {
+        TTempProgram program;
+        TRegisterBook book;
+        auto *plans = static_cast<TTestPlans *>(book.G().PlanList());
+        QVERIFY(plans);
+        const int loan = book.Acct("房贷");
+        TTestPlan *open = plans->AddPlan(1, QStringLiteral("房贷还款"), TDateTime::Encode(2015, 1, 10), ttPeriodPay, "0");
+        open->FRecord->SetAcctIDA(loan);
+        TTestPlan *fixed = plans->AddPlan(2, QStringLiteral("车贷还款"), TDateTime::Encode(2015, 1, 12), ttPeriodPay, "0");
+        fixed->FRecord->SetAcctIDA(loan);
+        fixed->FRecord->SetDebitA(M("100"));
+        fixed->FRecord->SetFee(M("20.5"));
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcAmount, 1), QStringLiteral("91.53"));
+        QCOMPARE(page->GridPlan->Cells(TAcctInexPage::pcAmount, 2), QStringLiteral("120.50"));
+    }
+
     // The month's total of the row's category against its limit and budget.
     void rowInfo_data()
     {

@@ -147,11 +147,16 @@ private slots:
         // The regular instalments repay what is owed less the balloon.
         QCOMPARE(F2(repaid), F2(M(12000 - 600 * paid - 5000)));
         QCOMPARE(F2(regular.last().LeftPrincipal), QStringLiteral("5000.00"));
-        QCOMPARE(F2(regular.last().LeftTotal), QStringLiteral("5000.00"));
+        // The balloon bears its last period's interest (5000 x 6 % / 12).
+        QCOMPARE(F2(regular.last().LeftTotal), QStringLiteral("5025.00"));
+        // Interest runs on all that is owed, the balloon included.
+        for (const TRepayRow &r : regular)
+            QCOMPARE(F2(r.Interest), F2(RoundToCents(M((r.LeftPrincipal + r.Principal).ToDouble() * 0.005))));
 
         QCOMPARE(rows.last().Kind, TRepayRowKind::Balloon);
         QCOMPARE(rows.last().Instalment, 12);
         QCOMPARE(rows.last().Principal, M(5000));
+        QCOMPARE(F2(rows.last().Total), QStringLiteral("5025.00"));
         QCOMPARE(rows.last().Date, D(2024, 12, 15));
         QCOMPARE(rows.last().Rate.ToString(), QStringLiteral("6"));
     }

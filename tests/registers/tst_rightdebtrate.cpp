@@ -5,6 +5,7 @@
 #include "RightDebtTermsUnit.h"
 #include "VtRegisterTestKit.h"
 #include "VtRepaySchedule.h"
+#include "VtTransactRightDebt.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -251,6 +252,79 @@ private slots:
         TRightDebtTermsPanel panel;
         panel.ShowAcctDetail(loan);
         QCOMPARE(panel.vclacctEveryAmount->text(), QStringLiteral("91.53"));
+    }
+
+    // 房贷 with a balloon of 5000: the first instalment still due
+    // (2015-01-10) owes interest on all 13000 (13000 x 5.4 % / 12 = 58.50)
+    // and repays 20.47 of the 8000 the regular instalments amortise (their
+    // equal instalment 56.47 less its interest 36.00): 78.97 on the
+    // schedule, in the overview and as the ledger fills the instalment of
+    // that date in the repayment dialog and the plan.
+    void aBalloonLoansInstalmentIsOneFigure()
+    {
+        TRegisterBook b;
+        auto *loan = dynamic_cast<TAcctRightDebtItem *>(b.Item("房贷"));
+        QVERIFY(loan);
+        QVERIFY(loan->SetBalloonEnd(M("5000")));
+        const QList<TRepayRow> rows = RepayScheduleOf(b.G(), *loan);
+        const TRepayRow *first = nullptr;
+        Money repaid;
+        for (const TRepayRow &r : rows)
+            if (r.Kind == TRepayRowKind::Projected) {
+                if (!first)
+                    first = &r;
+                repaid += r.Principal;
+            }
+        QVERIFY(first);
+        QCOMPARE(first->Date.ToDateText(), QStringLiteral("2015-01-10"));
+        QCOMPARE(first->Interest.ToFixed(2), QStringLiteral("58.50"));
+        QCOMPARE(first->Principal.ToFixed(2), QStringLiteral("20.47"));
+        QCOMPARE(first->Total.ToFixed(2), QStringLiteral("78.97"));
+        // The regular instalments leave the balloon, repaid last with its
+        // period's interest.
+        QCOMPARE(repaid.ToFixed(2), QStringLiteral("8000.00"));
+        QCOMPARE(rows.last().Kind, TRepayRowKind::Balloon);
+        QCOMPARE(rows.last().Principal.ToFixed(2), QStringLiteral("5000.00"));
+        QCOMPARE(rows.last().Interest.ToFixed(2), QStringLiteral("22.50"));
+
+        TRightDebtTermsPanel panel;
+        panel.ShowAcctDetail(loan);
+        QCOMPARE(panel.vclacctEveryAmount->text(), QStringLiteral("78.97"));
+
+        const TLoanInstalment booked = LoanInstalmentOn(b.G(), *loan, TDateTime::Encode(2015, 1, 10));
+        QCOMPARE(booked.Interest.ToFixed(2), QStringLiteral("58.50"));
+        QCOMPARE(booked.Principal.ToFixed(2), QStringLiteral("20.47"));
+    }
+
+    // Eight more instalments of 房贷 (2015-01-10 to 2015-08-10), each paid
+    // from two money accounts (a record with a row per account): the next
+    // one still due is 2015-09-10, each instalment counted once.
+    void instalmentsPaidFromTwoAccountsCountOnce()
+    {
+        TRegisterBook b;
+        auto *loan = dynamic_cast<TAcctRightDebtItem *>(b.Item("房贷"));
+        QVERIFY(loan);
+        for (int month = 1; month <= 8; ++month) {
+            std::unique_ptr<TTransact> t = CreateTransact(ttPeriodPay);
+            t->SetTranDate(TDateTime::Encode(2015, month, 10));
+            t->SetAcctIDA(loan->ID());
+            t->SetDebitA(M("33.03"));
+            t->SetFee(M("58.50"));
+            t->AcctList << QString::number(b.Acct("工资卡")) << QString::number(b.Acct("现金"));
+            t->AmountList << QStringLiteral("50") << QStringLiteral("41.53");
+            QVERIFY2(t->Add(), qPrintable(t->RulesErrorMsg()));
+        }
+        const TRepayRow *first = nullptr;
+        const QList<TRepayRow> rows = RepayScheduleOf(b.G(), *loan);
+        for (const TRepayRow &r : rows)
+            if (r.Kind == TRepayRowKind::Projected) {
+                first = &r;
+                break;
+            }
+        QVERIFY(first);
+        QCOMPARE(first->Instalment, 22);
+        QCOMPARE(first->Date.ToDateText(), QStringLiteral("2015-09-10"));
+        QCOMPARE(rows.last().Date.ToDateText(), TDateTime::Encode(2015, 9, 10).AddMonths(240 - 22).ToDateText());
     }
 };
 

@@ -95,7 +95,8 @@ public:
         QString Payee;
         QString Comment;
     };
-    int PostSplit(int acctId, const TDateTime &date, const QList<SplitLine> &lines, const QString &payee = QString())
+    int PostSplit(int acctId, const TDateTime &date, const QList<SplitLine> &lines, const QString &payee = QString(),
+                  const QString &tag = QString())
     {
         TSplitTransact t(book.Global());
         t.SetTranDate(date);
@@ -110,6 +111,7 @@ public:
         }
         t.SetCreditA(total);
         t.SetPayee(payee);
+        t.SetTranTag(tag);
         if (!t.Add())
             qFatal("posting failed: %s", qPrintable(t.RulesErrorMsg()));
         return t.TranID();

@@ -82,15 +82,61 @@ private slots:
         QCOMPARE(VtInexDetailSummary(NullToCurr(f[0]), NullToCurr(f[1])).PlainText(), sum);
     }
 
-    // The category's income lands under "收入" (Credit), the account line's
-    // money in too.
+    // The category's income lands under "收入" (Credit); a person's lines
+    // are the category lines too.
     void sidesOfTheRows()
     {
         ReportBook b;
         QCOMPARE(b.Rows(VtInexDetailSql(Subject(sdwInex, kSalary))).first().section(QLatin1Char('|'), 5, 6),
                  QStringLiteral("0|1000"));
         QCOMPARE(b.Rows(VtInexDetailSql(Subject(sdwPayee, 0, QStringLiteral("老\"王'")))).first().section(QLatin1Char('|'), 5, 6),
-                 QStringLiteral("0|30"));
+                 QStringLiteral("30|0"));
+    }
+
+    // Two splits of one day: A of 80 (50 and 30 of 老王, the split's own
+    // person 老王) and B of 90 (60 of 小李, 30 of 老王), both tagged 聚餐.
+    // Each line naming the subject counts once with its own amount, in the
+    // grid, the totals and the month chart alike.
+    void splitsCountEachLineOnce_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("expense");
+        QTest::newRow("a person on both") << int(sdwPayee) << QStringLiteral("老王") << 3 << QStringLiteral("110");
+        QTest::newRow("a person on one line") << int(sdwPayee) << QStringLiteral("小李") << 1 << QStringLiteral("60");
+        QTest::newRow("the tag of both") << int(sdwTranTag) << QStringLiteral("聚餐") << 4 << QStringLiteral("170");
+    }
+    void splitsCountEachLineOnce()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(QString, expense);
+        ReportBook b;
+        const TDateTime day = Day(2024, 8, 8);
+        b.PostSplit(b.cash->ID(), day,
+                    {{kMeals, "50", QStringLiteral("老王"), QString()}, {kTobacco, "30", QStringLiteral("老王"), QString()}},
+                    QStringLiteral("老王"), QStringLiteral("聚餐"));
+        b.PostSplit(b.cash->ID(), day,
+                    {{kMeals, "60", QStringLiteral("小李"), QString()}, {kTobacco, "30", QStringLiteral("老王"), QString()}},
+                    QString(), QStringLiteral("聚餐"));
+        const TInexDetailSubject s = Subject(TShowDetailWay(way), 0, name);
+        Money listed;
+        int count = 0;
+        for (const QString &row : b.Rows(VtInexDetailSql(s))) {
+            listed += NullToCurr(row.section(QLatin1Char('|'), 5, 5)) - NullToCurr(row.section(QLatin1Char('|'), 6, 6));
+            ++count;
+        }
+        QCOMPARE(count, lines);
+        QCOMPARE(listed, Amount(expense.toLatin1().constData()));
+        const QStringList totals = b.Rows(VtInexDetailTotalsSql(s));
+        QCOMPARE(NullToCurr(totals.first().section(QLatin1Char('|'), 1, 1)), listed);
+        QCOMPARE(NullToCurr(totals.first().section(QLatin1Char('|'), 0, 0)), Money());
+        Money charted;
+        for (const QString &row : b.Rows(VtInexDetailMonthSql(s)))
+            charted += NullToCurr(row.section(QLatin1Char('|'), 1, 1));
+        QCOMPARE(charted, -listed);
     }
 
     // A split's two lines of one category: each listed once with its own

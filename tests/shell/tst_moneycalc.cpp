@@ -189,6 +189,41 @@ private slots:
         QCOMPARE(form->vcsavingrate->Value(), rate);
     }
 
+    // 10 000 kept 393 days as "定活两便" earns the one-year rate 1.5 %:
+    // 163.75, whether the dates were left before the calculation or the
+    // withdrawal date was still being typed when it was pressed.
+    void flexibleDepositInAnyOrder_data()
+    {
+        QTest::addColumn<bool>("datesLeft");
+        QTest::newRow("dates left first") << true;
+        QTest::newRow("withdrawal date typed last, Enter in it") << false;
+    }
+    void flexibleDepositInAnyOrder()
+    {
+        QFETCH(bool, datesLeft);
+        VtTestBook book;
+        TCalcWindow form;
+        Choose(form->vcsavingkind, QStringLiteral("定活两便"));
+        if (datesLeft) {
+            Retype(form->vcsavingbegindate, QStringLiteral("2025-01-15"));
+            Retype(form->vcsavingenddate, QStringLiteral("2026-02-18"));
+            Retype(form->vcsavingamount, QStringLiteral("10000"));
+        }
+        if (!datesLeft) {
+            Retype(form->vcsavingamount, QStringLiteral("10000"));
+            form->vcsavingenddate->setFocus();
+            form->vcsavingenddate->selectAll();
+            QTest::keyClick(form->vcsavingenddate, Qt::Key_Delete);
+            QTest::keyClicks(form->vcsavingenddate, QStringLiteral("2026-02-18"));
+            // Enter in a field computes the sheet.
+            QTest::keyClick(form->vcsavingenddate, Qt::Key_Return);
+        } else {
+            form->btnsaving->click();
+        }
+        QCOMPARE(form->lblsavingdays->text(), QStringLiteral("393"));
+        QCOMPARE(form->lblsavinginterest->text(), Money2("163.75"));
+    }
+
     // Fund: subscription and redemption as the ledger's calculator gives.
     void fund()
     {
@@ -324,7 +359,9 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::newRow("wages 5000") << "工资、薪金所得" << "3500" << "5000" << "1500" << "45";
         QTest::newRow("wages 10000") << "工资、薪金所得" << "3500" << "10000" << "6500" << "745";
-        QTest::newRow("empty TaxBase") << "工资、薪金所得" << "" << "5000" << "5000" << "150";
+        // The threshold shown is the one used, also where the bracket names
+        // none.
+        QTest::newRow("empty TaxBase") << "工资、薪金所得" << "" << "5000" << "1500" << "45";
         QTest::newRow("percent TaxBase") << "劳务报酬所得" << "" << "10000" << "8000" << "1600";
     }
     void incomeTax()
@@ -358,15 +395,90 @@ private slots:
         QCOMPARE(form->lbltaxresult->text(), Money2(qPrintable(tax)));
     }
 
-    // Without income types (the template book has none) nothing is computed.
+    // Without income types (the template book has none) nothing is
+    // computed, and the tab says why and how to get the table.
     void incomeTaxWithoutTypes()
     {
         VtTestBook book;
         TCalcWindow form;
         QCOMPARE(form->vctaxstandardcode->count(), 0);
+        QVERIFY(form->lbltaxnote->text().contains(QStringLiteral("理财资料更新")));
         Retype(form->vctaxincome, QStringLiteral("5000"));
         form->btntax->click();
         QCOMPARE(form->lbltaxresult->text(), QString());
+        QVERIFY(!form->lbltaxnote->isHidden());
+        QVERIFY(form->lbltaxnote->text().startsWith(QStringLiteral("没有个人所得税税率表")));
+    }
+
+    // A wage table whose threshold is 5000 and whose top bracket has no
+    // upper bound (0), installed as reference data: the window shows and
+    // uses the table's threshold unless another is typed, the top bracket
+    // holds every income above its floor, and a table that cannot be read
+    // (or has no bracket for the income) is refused with the reason.
+    void incomeTaxByTheInstalledTable_data()
+    {
+        QTest::addColumn<QString>("typedBase"); // empty: the table's
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("badBase");   // TaxBase of every bracket
+        QTest::addColumn<bool>("brackets");
+        QTest::addColumn<QString>("shownBase");
+        QTest::addColumn<QString>("taxable");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("note");
+        const QString none;
+        QTest::newRow("8000, the table's base") << none << "8000" << none << true << "5,000.00" << "3,000.00" << "90.00"
+                                                << none;
+        QTest::newRow("8000, 3500 typed") << "3500" << "8000" << none << true << "3,500.00" << "4,500.00" << "240.00"
+                                          << none;
+        QTest::newRow("100000, the open top bracket")
+            << none << "100000" << none << true << "5,000.00" << "95,000.00" << "27,590.00" << none;
+        QTest::newRow("under the threshold") << none << "4000" << none << true << "5,000.00" << "0.00" << "0.00"
+                                             << none;
+        QTest::newRow("a base that cannot be read") << none << "8000" << "五千" << true << none << none << none
+                                                    << "税率表无法识别";
+        QTest::newRow("a table without brackets") << "5000" << "8000" << none << false << none << none << none
+                                                  << "税率表中没有适用于";
+    }
+    void incomeTaxByTheInstalledTable()
+    {
+        QFETCH(QString, typedBase);
+        QFETCH(QString, income);
+        QFETCH(QString, badBase);
+        QFETCH(bool, brackets);
+        QFETCH(QString, shownBase);
+        QFETCH(QString, taxable);
+        QFETCH(QString, tax);
+        QFETCH(QString, note);
+        VtTestBook book;
+        TGlobalObject &g = *VtGlobalObject();
+        const auto row = [&g](const QString &name, int cls, int bottom, int top, int rate, int deduct,
+                              const QString &base) {
+            g.ExecSql(QStringLiteral("INSERT INTO InfoTax (StandardCode,ItemName,ItemClass,BottomAmount,TopAmount,"
+                                     "TaxRate,DeductAmount,TaxBase) VALUES ('01',:n,:k,:b,:t,:r,:d,:x)"),
+                      QVariantList{name, cls, bottom, top, rate, deduct, base});
+        };
+        const QString base = badBase.isEmpty() ? QStringLiteral("5000") : badBase;
+        row(QStringLiteral("工资、薪金所得"), 0, 0, 0, 0, 0, QString());
+        if (brackets) {
+            const int bounds[] = {0, 3000, 12000, 25000, 35000, 55000, 80000, 0};
+            const int rates[] = {3, 10, 20, 25, 30, 35, 45};
+            const int deducts[] = {0, 210, 1410, 2660, 4410, 7160, 15160};
+            for (int i = 0; i < 7; ++i)
+                row(QStringLiteral("第%1级").arg(i + 1), 1, bounds[i], bounds[i + 1], rates[i], deducts[i], base);
+        }
+        TCalcWindow form;
+        Choose(form->vctaxstandardcode, QStringLiteral("工资、薪金所得"));
+        if (!typedBase.isEmpty())
+            Retype(form->vctaxbase, typedBase);
+        Retype(form->vctaxincome, income);
+        form->btntax->click();
+        QCOMPARE(form->lbltaxbase->text(), shownBase);
+        QCOMPARE(form->lbltaxnetamount->text(), taxable);
+        QCOMPARE(form->lbltaxresult->text(), tax);
+        if (note.isEmpty())
+            QVERIFY(form->lbltaxnote->isHidden());
+        else
+            QVERIFY2(form->lbltaxnote->text().startsWith(note), qPrintable(form->lbltaxnote->text()));
     }
 
     // Loans: both methods, then both schedules on tab 7.
@@ -440,6 +552,8 @@ private slots:
         QTest::newRow("below zero") << "-12" << "每月" << tooLong << 0;
         QTest::newRow("shorter than a quarter") << "2" << "每季"
                                                 << QStringLiteral("贷款期限短于一个还款周期（每季），没有可还的一期") << 0;
+        QTest::newRow("13 months half-yearly") << "13" << "每半年"
+                                               << QStringLiteral("贷款期限应为还款周期（每半年）的整数倍") << 0;
     }
     void loanTerms()
     {
@@ -488,6 +602,86 @@ private slots:
             principal += form->GridLoan->CellMoney(3, r);
         QCOMPARE(principal, Money::FromUnits(100000));
         QCOMPARE(form->GridLoan->Cells(5, rows), QStringLiteral("0.00"));
+    }
+
+    // The repayment table row by row against figures worked out by hand:
+    // each instalment is its principal and its interest, the principal left
+    // follows from the row before, and the last row leaves 0.00; an
+    // interest-free loan repays equal shares.
+    void loanTableReconciles_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("equalPrincipal");
+        QTest::addColumn<QStringList>("first"); // 还款金额|本金|利息|剩余本金 of row 1
+        QTest::addColumn<QStringList>("last");
+        QTest::newRow("12000 at 6 %, equal instalments")
+            << "12000" << "6" << false << QStringList{"1,032.80", "972.80", "60.00", "11,027.20"}
+            << QStringList{"1,032.80", "1,027.66", "5.14", "0.00"};
+        QTest::newRow("12000 at 6 %, equal principal")
+            << "12000" << "6" << true << QStringList{"1,060.00", "1,000.00", "60.00", "11,000.00"}
+            << QStringList{"1,005.00", "1,000.00", "5.00", "0.00"};
+        QTest::newRow("120000 free of interest")
+            << "120000" << "0" << false << QStringList{"10,000.00", "10,000.00", "0.00", "110,000.00"}
+            << QStringList{"10,000.00", "10,000.00", "0.00", "0.00"};
+    }
+    void loanTableReconciles()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        QFETCH(bool, equalPrincipal);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, last);
+        VtTestBook book;
+        TCalcWindow form(QStringLiteral("tstloan"));
+        Retype(form->vcloanamount, amount);
+        Retype(form->vcloanrate, rate);
+        Retype(form->vcloanterm, QStringLiteral("12"));
+        form->btnloan->click();
+        (equalPrincipal ? form->lblbjtable : form->lblbxtable)->Clicked();
+        VtGrid *grid = form->GridLoan;
+        QCOMPARE(grid->RowCount(), 13);
+        const auto row = [grid](int r) {
+            return QStringList{grid->Cells(2, r), grid->Cells(3, r), grid->Cells(4, r), grid->Cells(5, r)};
+        };
+        QCOMPARE(row(1), first);
+        QCOMPARE(row(12), last);
+        Money left = *Money::Parse(amount);
+        for (int r = 1; r <= 12; ++r) {
+            QCOMPARE(grid->CellMoney(2, r), grid->CellMoney(3, r) + grid->CellMoney(4, r));
+            left -= grid->CellMoney(3, r);
+            QCOMPARE(grid->CellMoney(5, r), left);
+        }
+    }
+
+    // A loan without an amount, or with one below zero, or a rate below
+    // zero computes nothing and says why at the field.
+    void loanInputsRefused_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no amount") << "" << "4.9" << "请输入贷款金额（大于0）";
+        QTest::newRow("an amount below zero") << "-10000" << "4.9" << "请输入贷款金额（大于0）";
+        QTest::newRow("a rate below zero") << "10000" << "-1" << "年利率不能小于0";
+    }
+    void loanInputsRefused()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        QFETCH(QString, refusal);
+        VtTestBook book;
+        TCalcWindow form(QStringLiteral("tstloan"));
+        TVtHintBalloonControl::CloseHintBalloons();
+        Retype(form->vcloanamount, amount);
+        Retype(form->vcloanrate, rate);
+        Retype(form->vcloanterm, QStringLiteral("12"));
+        form->btnloan->click();
+        QVERIFY(!TVtHintBalloon::Balloons().isEmpty());
+        QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")), refusal);
+        QCOMPARE(form->lblbxmonth->text(), QString());
+        QVERIFY(!form->lblbxtable->isEnabled());
+        TVtHintBalloonControl::CloseHintBalloons();
     }
 
     // Tab walks the savings sheet top to bottom to its button; Enter in a

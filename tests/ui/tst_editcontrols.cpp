@@ -206,7 +206,13 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::newRow("with the currency symbol") << "¥12.5" << "12.5";
         QTest::newRow("with spaces") << "  ¥ 3 " << "3";
-        QTest::newRow("letters") << "abc" << "0";
+        // The house format of amounts reads; a text that is no number
+        // leaves the display as it was.
+        QTest::newRow("thousands") << "1,234.50" << "1234.5";
+        QTest::newRow("thousands with the currency symbol") << "¥1,234.50" << "1234.5";
+        QTest::newRow("negative thousands") << "-1,234.5" << "-1234.5";
+        QTest::newRow("letters") << "abc" << "99";
+        QTest::newRow("a decimal comma") << "12,5" << "99";
     }
     void Paste()
     {

@@ -1,6 +1,7 @@
 #include "VtRxCalc.h"
 
 #include "VtRxUtil.h"
+#include "VtUtils.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,10 +84,16 @@ void TRxCalcEngine::PasteText(const QString &text)
     if (!symbol.isEmpty())
         t.remove(symbol);
     double value = 0;
-    if (VtStrToFloat(t.trimmed(), value))
+    if (VtStrToFloat(t.trimmed(), value)) {
         ShowNumber(value);
+        return;
+    }
+    // An amount as the program shows one ("1,234.50", "¥1,234.50",
+    // "-1,234.5"); a text that is no number leaves the display as it was.
+    if (const std::optional<Money> amount = VtMoneyFromText(text.trimmed()))
+        ShowNumber(amount->ToDouble());
     else
-        SetText(QStringLiteral("0"));
+        Beep();
 }
 
 void TRxCalcEngine::ProcessKey(QChar key)
