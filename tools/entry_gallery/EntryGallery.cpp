@@ -277,7 +277,7 @@ int main(int argc, char **argv)
         form.vclpayee->AssignObject(global.ContactList(), global.ContactList()->GetIDByName(QStringLiteral("张三")));
         Pick(form.vclcategory, global.InexCategoryList(), salary);
         form.rbngross->setChecked(true);
-        form.vclnetamount->SetValue(9386.5);
+        form.vclnetamount->SetValue(8942.5);
         form.vclgrossamount->SetValue(12000);
         form.vcltaxamount->SetValue(345.5);
         const QStringList amounts{QStringLiteral("960"), QStringLiteral("1440"), QStringLiteral("240"), QString(),
