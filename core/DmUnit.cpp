@@ -131,6 +131,11 @@ QString GetDataPath()
     return folder + QLatin1Char('/');
 }
 
+void VtKeepNewFilesPrivate()
+{
+    ::umask(077);
+}
+
 void VtMakePrivate(const QString &path)
 {
     const QFileInfo info(path);

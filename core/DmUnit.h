@@ -20,6 +20,10 @@ bool IsPortableMode();
 // missing; the data folder itself is the owner's alone (0700). Raises an
 // error naming the folder and the system's reason when it cannot be created.
 QString GetDataPath();
+// From now on every file and folder the process creates (the program, Qt,
+// SQLite and every library) is the owner's alone: the process umask 077.
+// The program calls it first thing.
+void VtKeepNewFilesPrivate();
 // Makes a file (0600) or folder (0700) of the current user the owner's alone;
 // nothing for a missing path or one of another owner.
 void VtMakePrivate(const QString &path);

@@ -4,6 +4,7 @@
 #include "DmUnit.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
+#include "VtPassword.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 
@@ -16,10 +17,17 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QSysInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBook, "vantrel.book")
 
@@ -270,6 +278,54 @@ void WriteParam(TGlobalObject &global, const QString &name, const QString &value
                        QVariantList{name, value});
 }
 
+// Sets the preferences' damage flag and reason, which the main window tells.
+void MarkBookDamaged(const QString &reason)
+{
+    if (TVtProgram *program = VtProgramObject()) {
+        program->SetDBdamaged(true);
+        program->SetDBdamgeReason(reason);
+    } else {
+        qCDebug(lcBook).noquote() << "no preferences object for the damage notice:" << reason;
+    }
+}
+
+// PRAGMA quick_check of an open database: '' when it answers "ok", else
+// the damage in words (the check's own lines follow).
+QString QuickCheck(TVtDataBase &db)
+{
+    QStringList lines;
+    const TVtQueryPtr query = db.OpenSql(QStringLiteral("PRAGMA quick_check(20)"));
+    for (int row = 0; row < query->RecordCount(); ++row)
+        lines << NullToStr(query->ValueAt(row, 0));
+    if (lines == QStringList{QStringLiteral("ok")})
+        return QString();
+    return QStringLiteral("账簿文件已损坏：") + lines.join(QLatin1Char('\n'));
+}
+
+// The name of the file a restore unpacks a backup into, beside the book;
+// it names the book, so that the book's next opening knows it for its own.
+QString RestoreTempTemplate(const QString &book)
+{
+    const QFileInfo info(book);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".vtrestore-XXXXXX");
+}
+
+// Removes the unpacked copies a killed restore of the book left beside it.
+void RemoveRestoreLeftOvers(const QString &book)
+{
+    const QFileInfo info(book);
+    const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".vtrestore-");
+    QDirIterator it(info.absolutePath(), {prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        // Exactly the temporary file's form: six characters after the prefix.
+        if (it.fileName().size() != prefix.size() + 6)
+            continue;
+        if (QFile::remove(file))
+            qCInfo(lcBook).noquote() << "left-over of a restore removed:" << file;
+    }
+}
+
 void WriteLastBackUpTime(const QString &text)
 {
     TVtProgram *program = VtProgramObject();
@@ -438,8 +494,10 @@ QString TVtBook::NewBook(const QString &fileName)
     }
 }
 
-bool TVtBook::OpenBook(const QString &fileName)
+bool TVtBook::OpenBook(const QString &givenName)
 {
+    // Kept absolute: a relative name means another file from another folder.
+    const QString fileName = givenName.isEmpty() ? givenName : QFileInfo(givenName).absoluteFilePath();
     // A book that cannot be written would open and then refuse every entry.
     const QString readOnly = ReadOnlyBookText(fileName);
     if (!readOnly.isEmpty())
@@ -458,17 +516,19 @@ bool TVtBook::OpenBook(const QString &fileName)
         SetVtGlobalObject(global);
     }
 
+    // What a restore killed half-way left beside this book (it is locked
+    // now: no restore of it is under way).
+    RemoveRestoreLeftOvers(fileName);
     try {
         global->OpenDB(fileName);
+        // Damaged pages are found now, not when a screen first reads them.
+        const QString damage = QuickCheck(*global->UniDB());
+        if (!damage.isEmpty())
+            throw EVtError(damage);
     } catch (const std::exception &e) {
         // The main window tells the user; the file itself is not touched.
-        const QString reason = fileName + QStringLiteral("打开失败。错误原因：") + VtExceptionMessage(e);
-        if (TVtProgram *program = VtProgramObject()) {
-            program->SetDBdamaged(true);
-            program->SetDBdamgeReason(reason);
-        } else {
-            qCDebug(lcBook).noquote() << "no preferences object for the damage notice:" << reason;
-        }
+        global->CloseDB();
+        MarkBookDamaged(fileName + QStringLiteral("打开失败。错误原因：") + VtExceptionMessage(e));
         UnlockBook();
         return false;
     }
@@ -567,6 +627,13 @@ QString TVtBook::CheckBookFile(const QString &fileName)
 
 bool TVtBook::CloseBook(bool /*backUp*/)
 {
+    CloseDatabase();
+    UnlockBook();
+    return true;
+}
+
+void TVtBook::CloseDatabase()
+{
     if (TGlobalObject *global = VtGlobalObject()) {
         global->CloseDB();
         SetVtGlobalObject(nullptr);
@@ -574,8 +641,6 @@ bool TVtBook::CloseBook(bool /*backUp*/)
     // Frees every list of the book with it.
     FGlobalObject.reset();
     FOpened = false;
-    UnlockBook();
-    return true;
 }
 
 QString TVtBook::ReadOnlyBookText(const QString &fileName)
@@ -598,12 +663,73 @@ QString TVtBook::ReadOnlyBookText(const QString &fileName)
     return QString();
 }
 
+bool TVtBook::SameBookFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat one = {}, two = {};
+    if (::stat(QFile::encodeName(a).constData(), &one) == 0 && ::stat(QFile::encodeName(b).constData(), &two) == 0)
+        return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    return BookLockFile(a) == BookLockFile(b);
+}
+
 QString TVtBook::BookLockFile(const QString &fileName)
 {
-    return QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
+    // Beside the file itself: a symbolic link leads to the same lock.
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical) + QStringLiteral(".lock");
 }
 
 namespace {
+
+// The byte of the book file every copy of the program locks while it has
+// the book open (an open-file-description lock, so it belongs to the file
+// whatever path or link reached it). SQLite's own locks lie at 1 GiB and
+// the 510 bytes after; this one is far from them.
+constexpr off_t kBookLockByte = 0x7FFF0000;
+
+struct flock BookLockRange(short type)
+{
+    struct flock range = {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kBookLockByte;
+    range.l_len = 1;
+    return range;
+}
+
+// Locks the file itself: its descriptor, holding the lock, or -1. Held
+// becomes true when another holder has it; a file that cannot be opened
+// for writing, or a file system without such locks, gives -1 alone.
+int LockFileItself(const QString &path, bool &held)
+{
+    held = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct flock range = BookLockRange(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    held = error == EAGAIN || error == EACCES;
+    if (!held)
+        qCInfo(lcBook).noquote() << "no lock on the book file itself:" << path << "errno" << error;
+    return -1;
+}
+
+// Whether another holder has the file itself locked.
+bool FileItselfHeld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock range = BookLockRange(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 QString InUseText(const QString &fileName)
 {
@@ -613,7 +739,8 @@ QString InUseText(const QString &fileName)
 }
 
 // A lock that only ends with its holder: a lock file whose process is gone
-// is taken over, one of a running copy never is, however old.
+// is taken over, one of a running copy never is, however old; one of another
+// computer only when the user says so (TakeOverBookLock).
 std::unique_ptr<QLockFile> NewBookLock(const QString &fileName)
 {
     auto lock = std::make_unique<QLockFile>(TVtBook::BookLockFile(fileName));
@@ -623,47 +750,107 @@ std::unique_ptr<QLockFile> NewBookLock(const QString &fileName)
 
 } // namespace
 
-QString TVtBook::BookInUseText(const QString &fileName) const
+TVtBookHolder TVtBook::BookHolder(const QString &fileName) const
 {
-    const QString lockFile = BookLockFile(fileName);
-    if (FBookLock && FBookLock->isLocked() && BookLockFile(FLockedBook) == lockFile)
-        return QString();
+    TVtBookHolder holder;
+    if (HoldsLockOf(fileName))
+        return holder;
     std::unique_ptr<QLockFile> probe = NewBookLock(fileName);
     if (probe->tryLock(0)) {
         probe->unlock();
-        return QString();
+    } else if (probe->error() == QLockFile::LockFailedError) {
+        holder.Held = true;
+        qint64 pid = 0;
+        QString app;
+        probe->getLockInfo(&pid, &holder.Computer, &app);
+        holder.Since = QFileInfo(BookLockFile(fileName)).lastModified();
+        holder.OtherComputer = !holder.Computer.isEmpty() && holder.Computer != QSysInfo::machineHostName();
     }
-    return probe->error() == QLockFile::LockFailedError ? InUseText(fileName) : QString();
+    // The lock file of a hard link lies elsewhere; the file's own lock is
+    // the same for every name.
+    if (!holder.Held && FileItselfHeld(fileName))
+        holder.Held = true;
+    // A copy on this machine that holds the file itself is not another
+    // computer's, whatever its lock file says.
+    if (holder.OtherComputer && FileItselfHeld(fileName))
+        holder.OtherComputer = false;
+    return holder;
+}
+
+QString TVtBook::BookHeldText(const QString &fileName, const TVtBookHolder &holder)
+{
+    if (!holder.Held)
+        return QString();
+    const QString since = holder.Since.isValid() ? holder.Since.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+    if (holder.OtherComputer)
+        return QStringLiteral("账簿“%1”已在另一台电脑“%2”上打开（%3起）。同一账簿不能同时在两处打开，"
+                              "请先在那台电脑上关闭它。")
+            .arg(QDir::toNativeSeparators(fileName), holder.Computer, since);
+    if (!holder.Computer.isEmpty())
+        return QStringLiteral("账簿“%1”已在电脑“%2”上另一个正在运行的程序中打开（%3起）。同一账簿不能同时在两处打开，"
+                              "请先在那里关闭它。")
+            .arg(QDir::toNativeSeparators(fileName), holder.Computer, since);
+    return InUseText(fileName);
+}
+
+QString TVtBook::BookInUseText(const QString &fileName) const
+{
+    return BookHeldText(fileName, BookHolder(fileName));
+}
+
+bool TVtBook::TakeOverBookLock(const QString &fileName)
+{
+    const TVtBookHolder holder = BookHolder(fileName);
+    if (!holder.Held || !holder.OtherComputer)
+        return false;
+    qCWarning(lcBook).noquote() << "the lock of another computer taken over:" << fileName << holder.Computer
+                                << holder.Since.toString(Qt::ISODate);
+    std::unique_ptr<QLockFile> lock = NewBookLock(fileName);
+    return lock->removeStaleLockFile();
+}
+
+bool TVtBook::HoldsLockOf(const QString &fileName) const
+{
+    return ((FBookLock && FBookLock->isLocked()) || FBookFd >= 0) && SameBookFile(FLockedBook, fileName);
 }
 
 void TVtBook::LockBook(const QString &fileName)
 {
-    if (FBookLock && FBookLock->isLocked() && BookLockFile(FLockedBook) == BookLockFile(fileName))
+    if (HoldsLockOf(fileName))
         return;
     // The lock of a book still open here goes only once the next is had.
     std::unique_ptr<QLockFile> lock = NewBookLock(fileName);
-    if (lock->tryLock(0)) {
-        UnlockBook();
-        FBookLock = std::move(lock);
-        FLockedBook = fileName;
-        return;
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            const TVtBookHolder holder = BookHolder(fileName);
+            qCInfo(lcBook).noquote() << "book held by another copy:" << fileName << holder.Computer;
+            throw EVtError(holder.Held ? BookHeldText(fileName, holder) : InUseText(fileName));
+        }
+        // A folder without write access takes no lock file; the book there
+        // cannot be written by anyone either.
+        qCInfo(lcBook).noquote() << "no lock file beside the book:" << BookLockFile(fileName) << "error"
+                                 << int(lock->error());
+        lock.reset();
     }
-    if (lock->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, app;
-        lock->getLockInfo(&pid, &host, &app);
-        qCInfo(lcBook).noquote() << "book held by another copy:" << fileName << "process" << pid << host << app;
+    bool held = false;
+    const int fd = LockFileItself(fileName, held);
+    if (held) {
+        if (lock)
+            lock->unlock();
+        qCInfo(lcBook).noquote() << "book file held by another copy (through another name):" << fileName;
         throw EVtError(InUseText(fileName));
     }
-    // A folder without write access takes no lock file; the book there
-    // cannot be written by anyone either.
     UnlockBook();
-    qCInfo(lcBook).noquote() << "no lock file beside the book:" << BookLockFile(fileName) << "error"
-                             << int(lock->error());
+    FBookLock = std::move(lock);
+    FBookFd = fd;
+    FLockedBook = fileName;
 }
 
 void TVtBook::UnlockBook()
 {
+    if (FBookFd >= 0)
+        ::close(FBookFd);
+    FBookFd = -1;
     if (FBookLock)
         FBookLock->unlock();
     FBookLock.reset();
@@ -719,7 +906,7 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
         qCWarning(lcBook).noquote() << "restore: not enough space:" << FRestoreError;
         return false;
     }
-    QTemporaryFile temp(folder + QStringLiteral("/.vtrestore-XXXXXX"));
+    QTemporaryFile temp(RestoreTempTemplate(targetInfo.absoluteFilePath()));
     if (!temp.open()) {
         qCWarning(lcBook).noquote() << "restore: cannot write in" << folder << temp.errorString();
         FRestoreError = spaceOr(UnwritableText(folder));
@@ -779,6 +966,17 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
             }
             FRestoreCopy = copyFile;
         }
+        // The restored file is locked before it takes the book's place, so
+        // the book's own lock goes on without a gap.
+        int newLock = -1;
+        const auto dropNewLock = qScopeGuard([&newLock] {
+            if (newLock >= 0)
+                ::close(newLock);
+        });
+        if (HoldsLockOf(target)) {
+            bool held = false;
+            newLock = LockFileItself(unpacked, held);
+        }
         ReplaceBookFile(targetInfo.absoluteFilePath(), [&] {
             if (targetInfo.exists())
                 QFile::setPermissions(unpacked, QFile::permissions(target));
@@ -788,6 +986,12 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
                 != 0)
                 throw EVtError(spaceOr(QStringLiteral("无法替换账簿文件：") + target));
             replaced = true;
+            if (newLock >= 0) {
+                if (FBookFd >= 0)
+                    ::close(FBookFd);
+                FBookFd = newLock;
+                newLock = -1;
+            }
         });
     } catch (const std::exception &e) {
         FRestoreError = VtExceptionMessage(e);
@@ -820,11 +1024,16 @@ void TVtBook::RecordRestoreCopy(const QString &book)
 bool TVtBook::OpenBackFile(const QString &backFile)
 {
     // A save dialog: choosing an existing book asks before it is replaced.
-    const QString target = AskFile(BookFileRequest(true, QStringLiteral("将理财账簿文件恢复为"), FBookPath));
-    if (target.isEmpty())
+    const QString chosen = AskFile(BookFileRequest(true, QStringLiteral("将理财账簿文件恢复为"), FBookPath));
+    if (chosen.isEmpty())
         return false;
-    if (!RestoreInto(backFile, target, QString()))
+    const QString target = QFileInfo(chosen).absoluteFilePath();
+    // A book another copy has open is not replaced under it (raises why).
+    LockBook(target);
+    if (!RestoreInto(backFile, target, QString())) {
+        UnlockBook();
         return false;
+    }
     return OpenBook(target);
 }
 
@@ -869,6 +1078,14 @@ bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, b
     ini->WriteString(kAutoBackUp, now, backFile);
     ini->WriteString(kAutoBackUpBook, now, QFileInfo(bookFile).absoluteFilePath());
     ini->WriteString(kBackUp, kLastBackUpTime, now);
+    // The backup of a damaged book never pushes the older, sound ones out:
+    // they are what the book can be restored from. (The book's next opening
+    // finds the damage and says it.)
+    const QString damage = TVtDataBase::VerifyBookFile(bookFile);
+    if (!damage.isEmpty()) {
+        qCWarning(lcBook).noquote() << "damaged book; no automatic backup deleted:" << damage;
+        return true;
+    }
     PruneAutoBackUps(*ini, bookFile, qMax(1, program->KeepBackFile()), program->BackupPath());
     return true;
 }
@@ -958,25 +1175,83 @@ QString TVtBook::GetLastBackUpTime() const
     return program->UserHabit()->ReadString(kBackUp, kLastBackUpTime, QString());
 }
 
+QString TVtBook::RestoreTarget(const QString &backFile) const
+{
+    if (!FActiveBookFile.isEmpty())
+        return FActiveBookFile;
+    // A new book beside the backup, under the name of the book it holds
+    // (the archive's entry), never over a file that is there.
+    const QFileInfo back(backFile);
+    QString name, entry;
+    qint64 size = 0;
+    if (TVtPack::FirstEntry(backFile, entry, size))
+        name = FileNameNoExt(QFileInfo(entry).fileName()).trimmed();
+    // The archive's word is outside input: a plain name or none.
+    const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\');
+    });
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || !plain)
+        name = QStringLiteral("恢复的账簿");
+    const QString stem = back.absolutePath() + QLatin1Char('/') + name;
+    QString target = stem + QStringLiteral(".vtb");
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(BookLockFile(target)); ++n)
+        target = stem + QStringLiteral("(%1).vtb").arg(n);
+    return target;
+}
+
+bool TVtBook::RestoreNeedsPassword()
+{
+    if (FActiveBookFile.isEmpty() || FPassVerified)
+        return false;
+    return !VtTrim(StoredParam(QStringLiteral("PassWord"))).isEmpty();
+}
+
 bool TVtBook::RestoreBook(const QString &backFile, const QString &password)
 {
-    const QString previous = FActiveBookFile;
-    QString target;
-    if (!previous.isEmpty()) {
-        target = previous;
-        CloseBook(false);
-    } else {
-        const QFileInfo back(backFile);
-        target = back.absolutePath() + QLatin1Char('/') + back.fileName() + QStringLiteral(".vtb");
+    FRestoreError.clear();
+    FRestorePasswordRefused = false;
+    FRestoreCopy.clear();
+    // Replacing a protected book is for whoever knows its password, also
+    // when the wrong password closed it.
+    if (RestoreNeedsPassword()) {
+        FRestoreError = QStringLiteral("账簿“%1”设有密码，没有输入它的密码不能用备份替换它。账簿没有改变。")
+                            .arg(QDir::toNativeSeparators(FActiveBookFile));
+        return false;
     }
+    const QString previous = FActiveBookFile;
+    const bool wasOpen = FOpened;
+    const QString target = RestoreTarget(backFile);
+    // The book stays locked from here to the restored book's opening: no
+    // other copy of the program opens it while it is being replaced.
+    try {
+        LockBook(target);
+    } catch (const std::exception &e) {
+        FRestoreError = VtExceptionMessage(e) + QStringLiteral("账簿没有恢复。");
+        return false;
+    }
+    CloseDatabase();
     if (RestoreInto(backFile, target, password, !previous.isEmpty())) {
         RecordRestoreCopy(target);
         FActiveBookFile = target;
+        if (!previous.isEmpty())
+            return OpenBook(target);
+        // A copy made from a backup is not the book the user works in: the
+        // next start opens the book last opened, as before.
+        const QVariant lasted = VtSettingValue(kLastedFile, QVariant());
+        const auto keepLasted = qScopeGuard([&lasted] {
+            if (lasted.isValid())
+                VtSetSettingValue(kLastedFile, lasted);
+            else
+                TBookSettings().remove(kLastedFile);
+        });
         return OpenBook(target);
     }
-    // Nothing was replaced: the previous book opens as it was.
-    if (!previous.isEmpty())
+    // Nothing was replaced: the previous book opens as it was; a book that
+    // was not open stays closed.
+    if (wasOpen)
         OpenBook(previous);
+    else
+        UnlockBook();
     return false;
 }
 
@@ -988,17 +1263,61 @@ bool TVtBook::PassWordProtected()
     return !value.isNull() && !VtTrim(NullToStr(value)).isEmpty();
 }
 
+QString TVtBook::StoredParam(const QString &name)
+{
+    if (FOpened)
+        return NullToStr(Global().SqlOneValue(kParamSql, QVariantList{name}));
+    if (!QFileInfo(FActiveBookFile).isFile())
+        return QString();
+    // The active book closed (its password refused): read on a connection
+    // of its own, writing nothing. A book that does not open has nothing to
+    // say (a damaged book stays restorable).
+    try {
+        TVtDataBase db;
+        db.OpenDB(FActiveBookFile);
+        const QString value = NullToStr(db.SqlOneValue(kParamSql, QVariantList{name}));
+        db.CloseDB();
+        return value;
+    } catch (const std::exception &e) {
+        qCInfo(lcBook).noquote() << "the closed book's" << name << "not read:" << VtExceptionMessage(e);
+        return QString();
+    }
+}
+
+QString TVtBook::PassHint()
+{
+    return StoredParam(QStringLiteral("PASSHINT"));
+}
+
 bool TVtBook::VerifyPassword(const QString &password)
 {
-    const QString stored = NullToStr(Global().SqlOneValue(kParamSql, QVariantList{QStringLiteral("PassWord")}));
-    return PasswordDigest(password) == stored;
+    const QString stored = StoredParam(QStringLiteral("PassWord"));
+    if (!VtPasswordMatches(password, stored))
+        return false;
+    if (!FOpened)
+        return true;
+    TGlobalObject &global = Global();
+    // A digest of an earlier kind (one that counted only part of the text)
+    // is replaced by today's hash now that the whole password is known.
+    if (VtPasswordNeedsRehash(stored)) {
+        try {
+            const QString hash = VtPasswordHash(password);
+            VtInTrans(global, kUnit, QStringLiteral("TVtBook.VerifyPassword"),
+                      [&] { WriteParam(global, QStringLiteral("PassWord"), hash); });
+        } catch (const std::exception &e) {
+            // The password was right; the next opening tries again.
+            qCWarning(lcBook).noquote() << "the password's stored form not renewed:" << VtExceptionMessage(e);
+        }
+    }
+    return true;
 }
 
 bool TVtBook::SetPassword(const QString &newPassword, const QString &passHint)
 {
     TGlobalObject &global = Global();
+    const QString hash = VtPasswordHash(newPassword);
     VtInTrans(global, kUnit, QStringLiteral("TVtBook.SetPassword"), [&] {
-        WriteParam(global, QStringLiteral("PassWord"), PasswordDigest(newPassword));
+        WriteParam(global, QStringLiteral("PassWord"), hash);
         WriteParam(global, QStringLiteral("PASSHINT"), passHint);
     });
     // Whoever sets the password knows it: the open book stays open and

@@ -18,6 +18,7 @@
 #include "VtClasses.h"
 #include "VtPlanningBase.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +57,21 @@ TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog);
 using TVtFirstFormDialog = std::function<int(QString &bookFile)>;
 // Installs the welcome dialog (an empty one removes it); returns the previous.
 TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog);
+
+// Who holds a book's lock, as far as its lock file tells.
+struct TVtBookHolder
+{
+    // Another copy of the program has the book open.
+    bool Held = false;
+    // The computer named in the lock file ('' when the file itself is held
+    // through another name, whose lock file lies elsewhere).
+    QString Computer;
+    // When the lock was taken (invalid when not known).
+    QDateTime Since;
+    // The holder is a copy on another computer (and nothing on this machine
+    // holds the file itself): its lock may be taken over, at the user's word.
+    bool OtherComputer = false;
+};
 
 class TVtBook : public TPersistent
 {
@@ -102,28 +118,47 @@ public:
     // the folder "data" beside the program ('' when there is none). On a
     // removable drive in portable mode only that "data" folder counts.
     QString GetLastedFile() const;
-    // Opens a book file. A file that cannot be opened as a book sets the
-    // preferences' damage flag and reason and gives false (nothing is written
-    // to it). "LastedFile" names the file only once it opened. Errors while reading its parameters, entering the due
+    // Opens a book file. A file that cannot be opened as a book, or whose
+    // check (PRAGMA quick_check) finds damage, sets the preferences' damage
+    // flag and reason and gives false (nothing is written to it). What a
+    // killed restore of the book left beside it is removed first. "LastedFile" names the file only once it opened. Errors while reading its parameters, entering the due
     // schedules and running the alert scans pass to the caller.
     // The book is locked while it is open (a lock file beside it, see
     // BookLockFile): a book another copy of the program holds raises
     // BookInUseText instead of opening, and a book that cannot be written
     // raises ReadOnlyBookText.
+    // The name is kept as an absolute path (ActiveBookFile, "LastedFile").
     bool OpenBook(const QString &fileName);
     // Why a book cannot be kept where it lies: the file is read-only (no
     // write permission, or none of its write bits set), or its folder
     // cannot be written (SQLite writes its journal there). '' otherwise,
     // also for a file that does not exist.
     static QString ReadOnlyBookText(const QString &fileName);
-    // The lock file of a book: its path followed by ".lock". The lock is
-    // held while the book is open and released on closing; the system
-    // releases it when the program dies, and the next opening takes it over.
+    // Whether two paths name one book file: the same file on disk (symbolic
+    // and hard links to it included), or, where one does not exist, the same
+    // path once links are resolved. The one rule of "the same book".
+    static bool SameBookFile(const QString &a, const QString &b);
+    // The lock file of a book: the file's own path (links resolved) followed
+    // by ".lock", naming the computer and process that hold it. Beside it
+    // the book file itself is locked, so a hard link elsewhere is held too.
+    // Both are held while the book is open (also through a restore) and
+    // released on closing; the system releases them when the program dies,
+    // and the next opening on this machine takes the lock file over.
     static QString BookLockFile(const QString &fileName);
+    // Who else holds a book; nobody for the book this object holds itself.
+    TVtBookHolder BookHolder(const QString &fileName) const;
+    // Why a book with that holder cannot be opened here, naming the computer
+    // and the time its lock was taken where they are known; '' when nobody
+    // holds it.
+    static QString BookHeldText(const QString &fileName, const TVtBookHolder &holder);
     // Why a book cannot be opened here because another running copy of the
     // program holds it; '' when no other copy does (also for the book this
     // object holds itself).
     QString BookInUseText(const QString &fileName) const;
+    // Removes the lock of a copy on another computer (BookHolder's
+    // OtherComputer), after the user was warned, so that the book opens
+    // here. False, with nothing removed, for any other holder.
+    bool TakeOverBookLock(const QString &fileName);
     // A book left open into a later day lives in that day: when today is
     // later than the day the open book last did its day's work for (at
     // opening or at an earlier call), reads the date protection again (a
@@ -157,7 +192,8 @@ public:
     bool BackUpBook(const QString &bookFile, const QString &backFile);
     // The backup on quitting: a manual backup, or an automatic one recorded
     // in [AutoBackUp], after which only the newest KeepBackFile automatic
-    // backups are kept. A failed automatic backup records and deletes
+    // backups are kept, unless the book fails its check (PRAGMA
+    // quick_check): then none is deleted. A failed automatic backup records and deletes
     // nothing. The outcome of the packing.
     bool QuitBackUpBook(const QString &bookFile, const QString &backFile, bool autoBackUp);
     // Restores a backup over the active book (closing it first), or, with no
@@ -170,7 +206,21 @@ public:
     // [RestoreBackUpBook]: a restore of the wrong backup can be taken back.
     // These copies are not automatic backups and are never deleted by the
     // program. A restore that cannot keep the copy is refused.
+    // The active book is locked from the start of the restore to the
+    // restored book's opening. A protected active book whose password was
+    // not given in this run (RestoreNeedsPassword) is not replaced. With no
+    // active book the restored book is new (RestoreTarget) and does not
+    // become the book opened at the next start.
     bool RestoreBook(const QString &backFile, const QString &password);
+    // The book a restore of the backup writes: the active book, else a new
+    // file beside the backup named after the book the backup holds, made
+    // unique ("家庭账本(2).vtb").
+    QString RestoreTarget(const QString &backFile) const;
+    // The active book (open or closed) has a password that was not given in
+    // this run: a restore over it is refused until VerifyPassword accepts
+    // it and the shell marks it given (SetPassVerified). False for a book
+    // that does not open (a damaged book stays restorable).
+    bool RestoreNeedsPassword();
     // Why the last restore failed, in words for the user ('' after a
     // success): the backup is missing, damaged or protected by another
     // password, the disk has too little space, or a file cannot be written.
@@ -193,10 +243,17 @@ public:
     // The book has a password. Needs an open book.
     bool PassWordProtected();
     // The typed text is the password (an empty text matches a book without).
+    // With the active book closed (its password refused), its file is read.
+    // A book still holding the older digest (VtPassword.h) gets the salted
+    // hash of the password written in its place when the text is right.
     bool VerifyPassword(const QString &password);
-    // Stores the password's digest ('' removes the password) and the hint.
+    // Stores the password's salted hash ('' removes the password) and the
+    // hint, in one transaction.
     // Always true.
     bool SetPassword(const QString &newPassword, const QString &passHint);
+    // The password hint of the active book, open or closed ('' when none or
+    // when it cannot be read).
+    QString PassHint();
 
     // Protection off. Always true.
     bool CancelTranProtect();
@@ -220,6 +277,11 @@ public:
 
 private:
     TGlobalObject &Global() const;
+    // A parameter of the active book: of the open book, else read from its
+    // file ('' when it cannot be read).
+    QString StoredParam(const QString &name);
+    // Closes the database and frees the global object; the lock stays.
+    void CloseDatabase();
     // The date protection as stored: off, up to a fixed date, or the last
     // days counted back from now.
     void ReadTranProtect(TGlobalObject &global);
@@ -255,7 +317,11 @@ private:
     std::unique_ptr<TGlobalObject> FGlobalObject;
     // Held while a book is open; released when it closes.
     std::unique_ptr<QLockFile> FBookLock;
+    // The descriptor holding the lock on the book file itself (-1 for none).
+    int FBookFd = -1;
     QString FLockedBook;
+    // This object holds the lock of the book file.
+    bool HoldsLockOf(const QString &fileName) const;
     // Takes the lock of FileName (releasing one held for another book);
     // raises BookInUseText when another copy holds it. A folder where no
     // lock file can be made leaves the book unlocked.

@@ -112,6 +112,15 @@ QString NetworkErrorReason(QNetworkReply::NetworkError error)
     }
 }
 
+// The same scheme, host and port (the default port of the scheme counted).
+bool SameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(defaultPort) == b.port(defaultPort);
+}
+
 } // namespace
 
 QNetworkAccessManager *VtNetworkManager()
@@ -260,6 +269,13 @@ bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
             && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
         Fail(false, false, QStringLiteral("服务器的转向地址不安全，已拒绝"),
              QStringLiteral("redirect refused: ") + LogAddress(target));
+        return true;
+    }
+    // A form (a sign-in's name and password) goes again only to the origin
+    // it was sent to: a server may not hand it on to another site.
+    if (post && repeat && !SameOrigin(from, target)) {
+        Fail(false, false, QStringLiteral("服务器要求把表单转交给另一个网站，为了安全已拒绝"),
+             QStringLiteral("form not repeated to another origin: ") + LogAddress(target));
         return true;
     }
     if (post && repeat && FPostBody.isNull()) {

@@ -118,6 +118,8 @@ private:
     bool Start(const QUrl &url, const QByteArray &userAgent, const std::function<QNetworkReply *(QNetworkRequest &)> &send);
     void ReplyProgress(qint64 done, qint64 total);
     // Goes on to the address of a redirect reply; false when it is none.
+    // Never from https to http; a 307 or 308 repeats a form body only to the
+    // origin (scheme, host, port) that answered, and is refused otherwise.
     bool FollowRedirect(QNetworkReply *reply);
     void CloseFile(bool keep);
     bool TakeData(QNetworkReply *reply);

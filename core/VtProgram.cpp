@@ -279,8 +279,13 @@ QString TVtProgram::BackupPath() const
 
 void TVtProgram::SetBackupPath(const QString &value)
 {
+    // Kept absolute: a folder relative to where the program was started
+    // would be another folder at the next start.
+    const QString folder = value.trimmed().isEmpty() || !QDir::isRelativePath(value.trimmed())
+                               ? value
+                               : QDir::cleanPath(QDir(value.trimmed()).absolutePath());
     // Keys are matched without regard to case: this is the key read above.
-    FUserHabit->WriteString(kBackUp, QStringLiteral("BackupPath"), value);
+    FUserHabit->WriteString(kBackUp, QStringLiteral("BackupPath"), folder);
 }
 
 int TVtProgram::KeepBackFile() const

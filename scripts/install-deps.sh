@@ -24,6 +24,7 @@ libgumbo-dev
 qt6-webengine-dev
 zlib1g-dev
 libssl-dev
+libsodium-dev
 unicode-data
 bzip2
 libbz2-dev

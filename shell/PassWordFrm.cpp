@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kHintSql = QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:AName");
 // The keypad's rows, plain and with shift.
 const char *const kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
 const char *const kShiftedRows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
@@ -240,9 +239,7 @@ void TPassWordForm::VerifyPass()
     QString message = QStringLiteral("您已输错") + QString::number(passError)
                       + QStringLiteral("次密码！注意密码区分大小写。");
     if (passError == kHintAttempt) {
-        TGlobalObject *global = VtGlobalObject();
-        const QString hint = global ? NullToStr(global->SqlOneValue(kHintSql, QVariantList{QStringLiteral("PASSHINT")}))
-                                    : QString();
+        const QString hint = FBook.PassHint();
         if (!hint.trimmed().isEmpty())
             message += QStringLiteral("密码提示：") + hint;
     }
@@ -257,8 +254,10 @@ void TPassWordForm::VerifyPass()
     vclold->setFocus();
 }
 
-int ExecutePassWordForm(TVtBook &book)
+int ExecutePassWordForm(TVtBook &book, const QString &hint)
 {
     TPassWordForm form(book);
+    if (!hint.isEmpty())
+        form.lblHint->setText(hint);
     return VtExecModal(form);
 }

@@ -102,9 +102,11 @@ private:
     int passError = 0;
 };
 
-// Asks for the password of the book's open book. mrOk when it was given (the
-// book is then verified), mrCancel otherwise.
-int ExecutePassWordForm(TVtBook &book);
+// Asks for the password of the book's active book (open, or closed after
+// its password was refused). mrOk when it was given (the book is then
+// verified), mrCancel otherwise. A hint other than '' replaces the prompt's
+// first line.
+int ExecutePassWordForm(TVtBook &book, const QString &hint = QString());
 
 // Shows the character for every character typed into a password edit.
 void VtSetPasswordChar(QLineEdit *edit, QChar value);

@@ -1,6 +1,7 @@
 #include "RestoreSelectFrm.h"
 
 #include "CloudDiskPanel.h"
+#include "PassWordFrm.h"
 #include "VtBook.h"
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
@@ -11,6 +12,7 @@
 #include "VtSettings.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -103,8 +105,19 @@ TVtBackupEntry VtBackupEntryOf(const QString &path, const QString &openBook)
     return Entry(path, QDateTime(), QString(), openBook);
 }
 
-QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup)
+QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup, const QString &newBook)
 {
+    if (openBook.isEmpty()) {
+        // Nothing is replaced: a new book is made from the backup.
+        QString text = QStringLiteral("将从备份文件%1新建一个账簿“%2”，保存为“%3”，不会覆盖已有的账簿。\n")
+                           .arg(backup.Path, FileNameNoExt(QFileInfo(newBook).fileName()),
+                                QDir::toNativeSeparators(newBook));
+        text += QStringLiteral("备份：%1，备份于%2。\n")
+                    .arg(backup.BookName.isEmpty() ? QStringLiteral("无法识别的账簿")
+                                                   : QStringLiteral("“%1”的备份").arg(backup.BookName),
+                         backup.Created.toString(kDateText));
+        return text + QStringLiteral("确认要这样操作吗？");
+    }
     QString text = QStringLiteral("您的财务数据将从备份文件") + backup.Path
                    + QStringLiteral("恢复，当前打开的账簿数据将被覆盖。\n");
     const QString book = FileNameNoExt(QFileInfo(openBook).fileName());
@@ -311,7 +324,7 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
                             backup.Path = name;
                             if (const QDateTime listed = QDateTime::fromString(date, kDateText); listed.isValid())
                                 backup.Created = listed;
-                            if (!ConfirmRestore(backup))
+                            if (!ConfirmRestore(backup, download))
                                 return false;
                             if (!FBook.RestoreBook(download, panel->edtbackpassword->text())) {
                                 // Any other reason is said as it is (a full disk is no
@@ -334,14 +347,25 @@ void TRestoreSelectForm::RestoreCloudRow(int row)
     });
 }
 
-bool TRestoreSelectForm::ConfirmRestore(const TVtBackupEntry &backup)
+bool VtRestorePasswordGiven(TVtBook &book)
 {
+    if (!book.RestoreNeedsPassword())
+        return true;
+    return ExecutePassWordForm(book, QStringLiteral("要被备份替换的账簿受密码保护，您必须输入它的密码才能恢复。")) == mrOk;
+}
+
+bool TRestoreSelectForm::ConfirmRestore(const TVtBackupEntry &backup, const QString &archive)
+{
+    // Only whoever knows the book's password replaces it.
+    if (!VtRestorePasswordGiven(FBook))
+        return false;
     // Another book's backup replaces this book with a different one: Enter
     // alone does not do it.
     TMsgDlgButtons buttons = mbYes | mbNo;
     if (backup.OtherBook)
         buttons |= mbDefaultNo;
-    return ShowMessageDlg(VtRestoreQuestion(FBook.ActiveBookFile(), backup), mtConfirmation, buttons) == mrYes;
+    const QString target = FBook.RestoreTarget(archive.isEmpty() ? backup.Path : archive);
+    return ShowMessageDlg(VtRestoreQuestion(FBook.ActiveBookFile(), backup, target), mtConfirmation, buttons) == mrYes;
 }
 
 bool TRestoreSelectForm::AskAndRestore(const TVtBackupEntry &backup)

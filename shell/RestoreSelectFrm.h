@@ -41,8 +41,13 @@ QList<TVtBackupEntry> VtBackupList(const QString &openBook = QString());
 // The entry of a backup file outside the lists (dated by the file).
 TVtBackupEntry VtBackupEntryOf(const QString &path, const QString &openBook);
 // The question asked before a restore: the open book with its last change,
-// the backup with its date, and whether it is another book's.
-QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup);
+// the backup with its date, and whether it is another book's. With no
+// active book (OpenBook ''), the new book NewBook the restore makes and
+// where.
+QString VtRestoreQuestion(const QString &openBook, const TVtBackupEntry &backup, const QString &newBook = QString());
+// Before a restore over a protected book whose password was not given in
+// this run: asks for it. False when it was not given.
+bool VtRestorePasswordGiven(TVtBook &book);
 
 class TRestoreSelectForm : public TModalForm
 {
@@ -87,8 +92,10 @@ private:
     // restored.
     bool AskAndRestore(const TVtBackupEntry &backup);
     // The question before a restore (the local and the cloud one alike), 否
-    // the default for another book's backup; true on 是.
-    bool ConfirmRestore(const TVtBackupEntry &backup);
+    // the default for another book's backup; true on 是. A protected book
+    // whose password was not given is asked for it first. Archive is the
+    // file the restore reads (the backup's own path when '').
+    bool ConfirmRestore(const TVtBackupEntry &backup, const QString &archive = QString());
 
     TVtBook &FBook;
     QString FBackFile;

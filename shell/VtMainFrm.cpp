@@ -10,6 +10,8 @@
 #include "OptionFrm.h"
 #include "PassSetFrm.h"
 #include "RestoreSelectFrm.h"
+#include "VtIdleLock.h"
+#include "VtQuestionDefault.h"
 #include "SkinPickerFrm.h"
 #include "VtAccount.h"
 #include "VtCommands.h"
@@ -489,6 +491,12 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
     // message of the statement that found it.
     SetVtDamagedBookNotice([] { ShowDBdamageForm(); });
 
+    FIdleLock = new TVtIdleLock(this);
+    FIdleLock->OnUnlockRequest = [this] {
+        if (!FUnlocking && BookLocked())
+            AskPassword();
+    };
+
     FormCreate();
 }
 
@@ -501,6 +509,8 @@ TVtMainForm::~TVtMainForm()
     AdvertTimer->stop();
     delete IdleApp;
     IdleApp = nullptr;
+    delete FIdleLock;
+    FIdleLock = nullptr;
     if (FNetAdmin)
         FNetAdmin->Stop();
     // The pages go before the book and the preferences they may use.
@@ -683,8 +693,11 @@ void TVtMainForm::RunCommand(const QString &name)
         actopenfileExecute();
     else if (name == QLatin1String("actdirectory"))
         VtOpenFolder(QFileInfo(FBook->ActiveBookFile()).absolutePath());
-    else if (name == QLatin1String("actchangepassword"))
+    else if (name == QLatin1String("actchangepassword")) {
         ExecutePassSetForm(*FBook);
+        // A new idle time counts from now on.
+        UpdateIdleWatch();
+    }
     else if (name == QLatin1String("actoptimize"))
         ExecuteOptimizeBookForm(FBook->ActiveBookFile());
     else if (name == QLatin1String("actbackupfile"))
@@ -1166,9 +1179,6 @@ void TVtMainForm::FormCreate()
         }
         ShowIdleReminder();
     }
-
-    if (program->IdleMinutes() > 0)
-        StartIdleWatch();
 }
 
 bool TVtMainForm::LoadStartBook()
@@ -1199,6 +1209,16 @@ bool TVtMainForm::LoadStartBook()
             SetMenusVisible(false);
             return false;
         }
+    }
+    // The book about to open may be held by a copy on another computer.
+    QString startBook;
+    if (first.isEmpty() || first == QLatin1String("/T"))
+        startBook = FBook->GetLastedFile();
+    else if (QFileInfo(first).suffix() == QLatin1String("vtb"))
+        startBook = first;
+    if (!startBook.isEmpty() && !MayOpenHeldBook(startBook)) {
+        SetMenusVisible(false);
+        return false;
     }
     try {
         if (!FBook->LoadBookFile(FArguments)) {
@@ -1265,6 +1285,9 @@ void TVtMainForm::CloseOpenBook()
     frmdsp->ClearPages();
     if (FBook)
         FBook->CloseBook(false);
+    // Nothing of a closed book is left to cover.
+    FIdleLock->Unlock();
+    UpdateIdleWatch();
     ClearBookTitle();
     UpdateCommands();
     StopAlertBlink();
@@ -1294,13 +1317,13 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
     }
     // Nor does a book that cannot be written or that another copy of the
     // program has open.
-    QString refusal = TVtBook::ReadOnlyBookText(ABookFile);
-    if (refusal.isEmpty())
-        refusal = FBook->BookInUseText(ABookFile);
+    const QString refusal = TVtBook::ReadOnlyBookText(ABookFile);
     if (!refusal.isEmpty()) {
         ShowMessageDlg(refusal, mtError, mbOK);
         return false;
     }
+    if (!MayOpenHeldBook(ABookFile))
+        return false;
     // The diaries of the book on show keep their text in it before it goes;
     // one that cannot keeps the book open.
     if (FBook->Opened()) {
@@ -1320,6 +1343,20 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
                 ShowDBdamageForm();
             return false;
         }
+    } catch (const std::exception &e) {
+        CloseOpenBook();
+        SetMenusVisible(false);
+        ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+        return false;
+    }
+    return FollowOpenedBook();
+}
+
+bool TVtMainForm::FollowOpenedBook()
+{
+    FOpenedThisSession = false;
+    FBook->SetPassVerified(false);
+    try {
         // A refused password closes the book, as at start-up.
         if (FBook->PassWordProtected() && ExecutePassWordForm(*FBook) != mrOk) {
             CloseOpenBook();
@@ -1337,7 +1374,7 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
     SetMenusVisible(true);
     ShowHome();
     SetBookTitle();
-    FMruList.Add(ABookFile);
+    FMruList.Add(FBook->ActiveBookFile());
     UpdateMruMenu();
     try {
         SaveMruList();
@@ -1348,8 +1385,35 @@ bool TVtMainForm::OpenBook(const QString &ABookFile)
     return true;
 }
 
+bool TVtMainForm::MayOpenHeldBook(const QString &ABookFile)
+{
+    const TVtBookHolder holder = FBook->BookHolder(ABookFile);
+    if (!holder.Held)
+        return true;
+    const QString held = TVtBook::BookHeldText(ABookFile, holder);
+    if (!holder.OtherComputer) {
+        ShowMessageDlg(held, mtError, mbOK);
+        return false;
+    }
+    // A copy on another computer may be gone without a trace (a power cut,
+    // a crash, a share that dropped): the user may take its place.
+    const QString question =
+        held + QStringLiteral("\n\n如果那台电脑上的程序已经不在运行（例如停电、死机或网络中断后留下了这个记录），"
+                              "可以在这里打开它。如果那里仍在使用这个账簿，两处的修改会互相覆盖，账簿可能损坏。\n"
+                              "要在这里打开吗？");
+    if (ShowMessageDlg(question, mtWarning, mbYes | mbNo | mbDefaultNo) != mrYes)
+        return false;
+    if (!FBook->TakeOverBookLock(ABookFile)) {
+        ShowMessageDlg(FBook->BookInUseText(ABookFile), mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
 void TVtMainForm::BookOpened()
 {
+    // The idle watch runs while a book is open, however it was opened.
+    UpdateIdleWatch();
     FBook->SetOnAlert([this](TPersistent *, TAlertType alertType, int poolId) { HandleBookAlert(alertType, poolId); });
     // The alerts the opening raised (due plans, the scans) and those left
     // unseen before.
@@ -1472,12 +1536,11 @@ void TVtMainForm::actrestorefileExecute()
         UpdateCommands();
         return;
     }
-    // The restored book opened in place of the old one: the window follows
-    // it as after any opening (password, pages, title, recent books).
-    const QString file = FBook->ActiveBookFile();
+    // The restored book opened in place of the old one, still under the
+    // book's lock: the window follows it as after any opening (password,
+    // pages, title, recent books).
     frmdsp->ClearPages();
-    FBook->CloseBook(false);
-    OpenBook(file);
+    FollowOpenedBook();
 }
 
 void TVtMainForm::actopenfileExecute()
@@ -1729,10 +1792,14 @@ void TVtMainForm::ShowIdleReminder()
 bool TVtMainForm::AskPassword()
 {
     FUnlocking = true;
+    // The prompt and its messages are the way out of the lock: not covered.
+    FIdleLock->SetPrompting(true);
     const int result = ExecutePassWordForm(*FBook);
+    FIdleLock->SetPrompting(false);
     FUnlocking = false;
     if (result != mrOk)
         return false;
+    FIdleLock->Unlock();
     FOpenedThisSession = true;
     SetMenusVisible(true);
     return true;
@@ -1767,6 +1834,8 @@ void TVtMainForm::RestoreRequest()
                 atMaximizeExecute();
             }
         }
+    } else if (FIdleLock->Locked() && BookLocked() && !AskPassword()) {
+        return; // on show but locked: the windows stay covered
     }
     if (isVisible()) {
         raise();
@@ -1781,7 +1850,7 @@ void TVtMainForm::OpenRequest(const QString &ABookFile)
         return;
     if (FBook->Opened()) {
         const QString current = FBook->ActiveBookFile();
-        if (QFileInfo(current).canonicalFilePath() == QFileInfo(ABookFile).canonicalFilePath())
+        if (TVtBook::SameBookFile(current, ABookFile))
             return;
         if (ShowMessageDlg(QStringLiteral("要关闭当前账簿“") + QFileInfo(current).completeBaseName() +
                                QStringLiteral("”，打开账簿“") + ABookFile + QStringLiteral("”吗？"),
@@ -1846,9 +1915,15 @@ void TVtMainForm::MinimisedByUser()
 
 void TVtMainForm::atMiniMizeExecute()
 {
+    MinimiseWindow(true);
+}
+
+void TVtMainForm::MinimiseWindow(bool mayAsk)
+{
     TVtProgram *program = VtProgramObject();
-    bool alertTray = program ? program->UserHabit()->ReadBool(QStringLiteral("Tray"), QStringLiteral("AlertTray"), true)
-                             : false;
+    bool alertTray = mayAsk && program
+                         ? program->UserHabit()->ReadBool(QStringLiteral("Tray"), QStringLiteral("AlertTray"), true)
+                         : false;
     int miniOption = program && program->MiniInTaskBar() ? 1 : 0;
     // Without a tray the window goes to the task bar: there is nothing to
     // choose, and a hidden window could not be brought back.
@@ -1884,12 +1959,42 @@ void TVtMainForm::StartIdleWatch()
     IdleApp->SetActive(true);
 }
 
+void TVtMainForm::UpdateIdleWatch()
+{
+    const TVtProgram *program = VtProgramObject();
+    if (program && program->IdleMinutes() > 0 && FBook && FBook->Opened()) {
+        StartIdleWatch();
+    } else if (IdleApp) {
+        IdleApp->SetActive(false);
+    }
+}
+
 void TVtMainForm::IdleTimeout()
 {
-    // Already in the tray or on the task bar: nothing to do.
+    if (FUnlocking)
+        return; // the password is being asked already
+    // A protected book is locked: its password was given for the time the
+    // user was there. Every window is covered where it is, with what was
+    // typed into it; no question is asked while nobody is there.
+    bool locking = false;
+    if (FBook && FBook->Opened() && FBook->PassVerified()) {
+        bool protectedBook = true;
+        try {
+            protectedBook = FBook->PassWordProtected();
+        } catch (const std::exception &) {
+            protectedBook = true;
+        }
+        if (protectedBook) {
+            locking = true;
+            FBook->SetPassVerified(false);
+            SetMenusVisible(false);
+            FIdleLock->Lock();
+        }
+    }
+    // Already in the tray or on the task bar: nothing more to do.
     if (!isVisible() || isMinimized())
         return;
-    atMiniMizeExecute();
+    MinimiseWindow(!locking);
 }
 
 // --- quitting -------------------------------------------------------------------
@@ -2034,13 +2139,17 @@ void TVtMainForm::CreateTray()
     FTrayAlert = ProxyItem(TrayMenu, QStringLiteral("tmialert"), QStringLiteral("近期提醒"), Action(QStringLiteral("actalert")));
     TrayMenu->addAction(FTrayAlert);
     FTraySeparators << TrayMenu->addSeparator();
-    FTrayExpense = TrayMenu->addAction(QStringLiteral("记收支"), this, [] {
+    FTrayExpense = TrayMenu->addAction(QStringLiteral("记收支"), this, [this] {
+        if (BookLocked() && !AskPassword())
+            return;
         if (const TVtCommandHandler handler = VtCommand(QStringLiteral("trayexpense")))
             handler();
     });
     FTrayExpense->setObjectName(QStringLiteral("tmiexpense"));
     FTraySeparators << TrayMenu->addSeparator();
-    FTrayTransfer = TrayMenu->addAction(QStringLiteral("记转账"), this, [] {
+    FTrayTransfer = TrayMenu->addAction(QStringLiteral("记转账"), this, [this] {
+        if (BookLocked() && !AskPassword())
+            return;
         if (const TVtCommandHandler handler = VtCommand(QStringLiteral("traytransfer")))
             handler();
     });

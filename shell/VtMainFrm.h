@@ -35,6 +35,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TInactivityApp;
+class TVtIdleLock;
 class TNetAdmin;
 
 // The page host of the main window; it can also let go of every page, which
@@ -124,6 +125,14 @@ public:
     // not given (the book is then closed), and when a diary of the open book
     // could not save its day (the open book stays).
     bool OpenBook(const QString &ABookFile);
+    // The book object has just opened a book (the open command, a restore):
+    // its password is asked when it has one (refused: the book closes), then
+    // the window shows it. False when it was closed.
+    bool FollowOpenedBook();
+    // Whether a book may be opened as far as other copies of the program
+    // go: nobody else holds it; or a copy on another computer does and the
+    // user, warned, takes its lock over. Says why when not.
+    bool MayOpenHeldBook(const QString &ABookFile);
     // Shows or hides everything that works on a book.
     void SetMenusVisible(bool Visible);
     void CreateNoBookPanel();
@@ -224,11 +233,22 @@ public:
     // Minimises, to the tray or to the task bar as the preferences (or the
     // question on minimising) say.
     void atMiniMizeExecute();
+    // The same; the question on minimising only when MayAsk.
+    void MinimiseWindow(bool mayAsk);
     // Restores and maximises the window, asking for the password first when
     // the book needs it.
     void atMaximizeExecute();
     void StartIdleWatch();
+    // Starts the idle watch while a book is open and an idle time is set,
+    // stops it otherwise; called whenever a book opens or closes and when
+    // the protection settings were saved.
+    void UpdateIdleWatch();
+    // The idle time has passed: a protected book is locked (every window of
+    // the program covered, its password to be given again on every way
+    // back: the task bar, the tray, a second start, the cover's "解锁"), and
+    // the window goes to the tray or the task bar.
     void IdleTimeout();
+    TVtIdleLock *IdleLock() const { return FIdleLock; }
 
     // --- first activation and status-bar news
     void FormActivate();
@@ -379,6 +399,7 @@ private:
     QList<QAction *> FTraySeparators;
     QElapsedTimer FTrayClock;
     bool FOwnMinimise = false;
+    TVtIdleLock *FIdleLock = nullptr;
     qint64 FOwnMinimiseAt = 0;
 };
 

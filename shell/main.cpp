@@ -96,6 +96,9 @@ void WatchEndSignals(QObject *owner, const std::function<void()> &endSession)
 
 int main(int argc, char **argv)
 {
+    // Nothing the program or a library writes (the book's lock, Qt's own
+    // settings, a temporary file) is readable by other users.
+    VtKeepNewFilesPrivate();
     // Quiet by default: the program's own debug and info lines appear only
     // when QT_LOGGING_RULES (which takes precedence) turns them on.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*.debug=false\nvantrel.*.info=false"));

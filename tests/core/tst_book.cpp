@@ -11,12 +11,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -589,11 +593,12 @@ private slots:
             QFAIL("the other copy did not open the book");
         }
 
-        const QString expected = QStringLiteral("账簿“%1”已在另一个正在运行的程序中打开。同一账簿不能同时在两处打开，"
-                                                "请先在那里关闭它。")
-                                     .arg(path);
-        QCOMPARE(m_book->BookInUseText(path), expected);
-        QCOMPARE(OpeningRefusal(*m_book, path), expected);
+        const QRegularExpression expected(
+            QStringLiteral("^账簿“%1”已在电脑“%2”上另一个正在运行的程序中打开（\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d起）。"
+                           "同一账簿不能同时在两处打开，请先在那里关闭它。$")
+                .arg(QRegularExpression::escape(path), QRegularExpression::escape(QSysInfo::machineHostName())));
+        QVERIFY2(expected.match(m_book->BookInUseText(path)).hasMatch(), qPrintable(m_book->BookInUseText(path)));
+        QVERIFY2(expected.match(OpeningRefusal(*m_book, path)).hasMatch(), qPrintable(OpeningRefusal(*m_book, path)));
         QVERIFY(!m_book->Opened());
         QVERIFY(!VtGlobalObject() || !VtGlobalObject()->UniDB()->Connected());
 
@@ -606,12 +611,293 @@ private slots:
         QVERIFY(QFileInfo::exists(TVtBook::BookLockFile(path)));
         // Another copy now finds this one's lock; closing releases it.
         TVtBook second;
-        QCOMPARE(second.BookInUseText(path), expected);
+        QVERIFY2(expected.match(second.BookInUseText(path)).hasMatch(), qPrintable(second.BookInUseText(path)));
         QVERIFY_THROWS_EXCEPTION(EVtError, second.OpenBook(path));
         QCOMPARE(m_book->BookInUseText(path), QString());
         m_book->CloseBook(false);
         QVERIFY(!QFileInfo::exists(TVtBook::BookLockFile(path)));
         QCOMPARE(second.BookInUseText(path), QString());
+    }
+
+    // A link of either kind to a book open here is the same book: another
+    // copy is refused it as by its own path, and the book's own copy takes
+    // it for the book it has.
+    void aLinkToAnOpenBookIsTheSameBook_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void aLinkToAnOpenBookIsTheSameBook()
+    {
+        QFETCH(bool, symbolic);
+        const QString path = Work() + QStringLiteral("家庭账本.vtb");
+        CopyTemplate(path);
+        QDir(Work()).mkdir(QStringLiteral("elsewhere"));
+        const QString link = Work() + QStringLiteral("elsewhere/家庭账本的链接.vtb");
+        const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(link);
+        QCOMPARE(symbolic ? ::symlink(from.constData(), to.constData()) : ::link(from.constData(), to.constData()), 0);
+        QVERIFY(TVtBook::SameBookFile(path, link));
+        QVERIFY(!TVtBook::SameBookFile(path, Work() + QStringLiteral("另一本.vtb")));
+
+        QVERIFY(m_book->OpenBook(path));
+        TVtBook other;
+        QVERIFY(!other.BookInUseText(link).isEmpty());
+        QVERIFY(other.BookHolder(link).Held);
+        QVERIFY(!other.BookHolder(link).OtherComputer);
+        QVERIFY(OpeningRefusal(other, link).contains(QStringLiteral("同一账簿不能同时在两处打开")));
+        QVERIFY(!other.Opened());
+        QCOMPARE(m_book->BookInUseText(link), QString());
+        // The other way round: the book opened through the link holds the
+        // book's own path.
+        m_book->CloseBook(false);
+        QVERIFY(other.OpenBook(link));
+        QVERIFY(OpeningRefusal(*m_book, path).contains(QStringLiteral("同一账簿不能同时在两处打开")));
+        other.CloseBook(false);
+        QVERIFY(m_book->OpenBook(path));
+    }
+
+    // No other copy opens the book while a restore replaces it: the lock
+    // is held from the start of the restore to the restored book's opening.
+    void aRestoreKeepsTheBookLocked()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(TVtPack::PackBook(book, backup, QString()));
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        QVERIFY(m_book->OpenBook(book));
+        // The restore asks for the space while the book is closed: another
+        // copy tries it then.
+        QStringList refusals;
+        const TVtFreeSpaceProbe previous = SetVtFreeSpaceProbe([&](const QString &) -> qint64 {
+            if (!m_book->Opened()) {
+                TVtBook other;
+                refusals << OpeningRefusal(other, book);
+            }
+            return -1;
+        });
+        const bool restored = m_book->RestoreBook(backup, QString());
+        SetVtFreeSpaceProbe(previous);
+        QVERIFY2(restored, qPrintable(m_book->RestoreError()));
+        QVERIFY(!refusals.isEmpty());
+        for (const QString &refusal : std::as_const(refusals))
+            QVERIFY2(refusal.contains(QStringLiteral("同一账簿不能同时在两处打开")), qPrintable(refusal));
+        QVERIFY(m_book->Opened());
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        // The restored file is the book's own lock too.
+        TVtBook other;
+        QVERIFY(!OpeningRefusal(other, book).isEmpty());
+        m_book->CloseBook(false);
+        QCOMPARE(OpeningRefusal(other, book), QString());
+    }
+
+    // A lock left by a copy on another computer names it and the time it
+    // was taken; the user may take it over. A copy on this machine's lock
+    // is never taken over.
+    void aLockOfAnotherComputer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("otherComputer");
+        QTest::newRow("another computer") << "财务室的电脑" << true;
+        QTest::newRow("this computer") << "" << false;
+    }
+    void aLockOfAnotherComputer()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, otherComputer);
+        const QString book = Work() + QStringLiteral("共享账本.vtb");
+        CopyTemplate(book);
+        const QString holder = host.isEmpty() ? QSysInfo::machineHostName() : host;
+        const QString lockFile = TVtBook::BookLockFile(book);
+        // A lock file as the other computer's copy wrote it; or this
+        // process's own, standing for a copy still running on this machine.
+        QLockFile running(lockFile);
+        running.setStaleLockTime(0);
+        if (host.isEmpty())
+            QVERIFY(running.tryLock(0));
+        else
+            QVERIFY(WriteAll(lockFile, "4242\nvantrel\n" + holder.toUtf8() + "\n"));
+        {
+            QFile file(lockFile);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2024, 5, 18), QTime(9, 30)), QFileDevice::FileModificationTime));
+        }
+        const TVtBookHolder found = m_book->BookHolder(book);
+        QVERIFY(found.Held);
+        QCOMPARE(found.OtherComputer, otherComputer);
+        QCOMPARE(found.Computer, holder);
+        const QString refusal = OpeningRefusal(*m_book, book);
+        QVERIFY2(refusal.contains(QStringLiteral("“%1”").arg(holder)), qPrintable(refusal));
+        QVERIFY2(refusal.contains(QStringLiteral("2024-05-18 09:30")), qPrintable(refusal));
+        QVERIFY(!m_book->Opened());
+        QCOMPARE(m_book->TakeOverBookLock(book), otherComputer);
+        if (otherComputer) {
+            QVERIFY(m_book->OpenBook(book));
+            QCOMPARE(m_book->BookInUseText(book), QString());
+            QVERIFY(ReadAll(lockFile).contains(QSysInfo::machineHostName().toUtf8()));
+        } else {
+            QVERIFY(!OpeningRefusal(*m_book, book).isEmpty());
+            QVERIFY(QFileInfo::exists(lockFile));
+        }
+    }
+
+    // What a restore killed half-way left beside the book (the unpacked
+    // copy, named after the book) goes at the book's next opening; another
+    // book's stays.
+    void leftOversOfAKilledRestoreGo()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        const QStringList own{QStringLiteral(".book.vtb.vtrestore-a1B2c3"), QStringLiteral(".book.vtb.vtrestore-XyZ987")};
+        const QStringList others{QStringLiteral(".other.vtb.vtrestore-a1B2c3"), QStringLiteral("book.vtb.vtrestore-notes.txt")};
+        for (const QString &name : own + others)
+            QVERIFY(WriteAll(Work() + name, RandomBytes(4096)));
+        QVERIFY(m_book->OpenBook(book));
+        QStringList left = FilesIn(Work());
+        left.sort();
+        QStringList expected = others;
+        expected << QStringLiteral("book.vtb");
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
+    // A book whose pages are damaged is said so at opening (the damage
+    // notice's flag and reason), not when a screen first reads the page;
+    // and its quit backup deletes none of the older, sound ones.
+    void aDamagedBookIsSaidAtOpeningAndKeepsItsBackups()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        QVERIFY(WriteAll(book, Damaged(ReadAll(book), QStringLiteral("a zeroed page"), PageSize(book),
+                                       RootPage(book, QStringLiteral("TranBill")))));
+        const QByteArray bytes = ReadAll(book);
+        QVERIFY(!m_book->OpenBook(book));
+        QVERIFY(m_program->DBdamaged());
+        QVERIFY2(m_program->DBdamgeReason().startsWith(book + QStringLiteral("打开失败。错误原因：账簿文件已损坏：")),
+                 qPrintable(m_program->DBdamgeReason()));
+        QCOMPARE(ReadAll(book), bytes);
+
+        QDir(Work()).mkdir(QStringLiteral("auto"));
+        m_program->SetBackupPath(Work() + QStringLiteral("auto"));
+        m_program->SetKeepBackFile(2);
+        TVtIniFile *ini = m_program->UserHabit();
+        QStringList older;
+        for (int day = 1; day <= 3; ++day) {
+            const QString file = Work() + QStringLiteral("auto/book2024年04月0%1日08时00分00秒备份.vtz").arg(day);
+            QVERIFY(WriteAll(file, "sound"));
+            ini->WriteString(QStringLiteral("AutoBackUp"), QStringLiteral("2024-04-0%1 08:00:00").arg(day), file);
+            older << file;
+        }
+        QVERIFY(m_book->QuitBackUpBook(book, Work() + QStringLiteral("auto/new.vtz"), true));
+        QCOMPARE(ini->ReadSection(QStringLiteral("AutoBackUp")).size(), 4);
+        for (const QString &file : std::as_const(older))
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+    }
+
+    // Under the program's umask every file and folder a session makes is
+    // the owner's alone: the book's lock, backups in a new folder, the
+    // restore's files and copies, the settings.
+    void aSessionWritesOnlyPrivateFiles()
+    {
+        const mode_t before = ::umask(022);
+        VtKeepNewFilesPrivate();
+        const auto back = qScopeGuard([before] { ::umask(before); });
+        const QString book = m_book->NewBook(QStringLiteral("家庭账本.vtb"));
+        QVERIFY(m_book->OpenBook(book));
+        m_program->SetBackupPath(Work() + QStringLiteral("新的备份目录/自动"));
+        QVERIFY(QDir().mkpath(m_program->BackupPath()));
+        const QString manual = Work() + QStringLiteral("手工/家庭账本.vtz");
+        QVERIFY(QDir().mkpath(Work() + QStringLiteral("手工")));
+        QVERIFY(m_book->BackUpBook(book, manual));
+        QVERIFY(m_book->RestoreBook(manual, QString()));
+        QVERIFY(m_book->QuitBackUpBook(book, m_book->GetAutoBackUpFileName(), true));
+        m_program->SaveIni();
+        QStringList open;
+        for (const QString &root : {Work(), DataPath(), m_home.path() + QStringLiteral("/cfg")}) {
+            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                struct stat info = {};
+                if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) != 0)
+                    open << QStringLiteral("%1 %2").arg(path).arg(info.st_mode & 0777, 0, 8);
+            }
+        }
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+    }
+
+    // Paths given relative to where the program was started are stored
+    // absolute: the book last opened and the backup folder.
+    void relativePathsAreStoredAbsolute()
+    {
+        const QString book = Work() + QStringLiteral("rel.vtb");
+        CopyTemplate(book);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Work()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(m_book->OpenBook(QStringLiteral("rel.vtb")));
+        QCOMPARE(m_book->ActiveBookFile(), book);
+        QCOMPARE(TProgramSettings().value(QStringLiteral("LastedFile")).toString(), book);
+        m_program->SetBackupPath(QStringLiteral("rel_bak"));
+        QCOMPARE(m_program->BackupPath(), Work() + QStringLiteral("rel_bak"));
+        m_program->SetBackupPath(QStringLiteral("./a/../rel_bak/"));
+        QCOMPARE(m_program->BackupPath(), Work() + QStringLiteral("rel_bak"));
+    }
+
+    // A book whose password was not given in this run (refused, or never
+    // asked) is not replaced by a restore until it is; a book that does not
+    // open at all stays restorable.
+    void aRestoreOverAProtectedBookNeedsItsPassword_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("book open, password not given") << true;
+        QTest::newRow("book closed after a refused password") << false;
+    }
+    void aRestoreOverAProtectedBookNeedsItsPassword()
+    {
+        QFETCH(bool, open);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        const QString backup = Work() + QStringLiteral("before-the-password.vtz");
+        QVERIFY(TVtPack::PackBook(book, backup, QString()));
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        QVERIFY(m_book->OpenBook(book));
+        QVERIFY(m_book->SetPassword(QStringLiteral("correct-horse-battery"), QStringLiteral("马")));
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(book));
+        if (!open)
+            m_book->CloseBook(false);
+        const QByteArray before = ReadAll(book);
+
+        QVERIFY(m_book->RestoreNeedsPassword());
+        QVERIFY(!m_book->RestoreBook(backup, QString()));
+        QVERIFY(m_book->RestoreError().contains(QStringLiteral("设有密码")));
+        QCOMPARE(m_book->Opened(), open);
+        if (!open)
+            QCOMPARE(ReadAll(book), before);
+        QCOMPARE(m_book->PassHint(), QStringLiteral("马"));
+        QVERIFY(!m_book->VerifyPassword(QStringLiteral("wrong-horse-battery")));
+        QVERIFY(m_book->VerifyPassword(QStringLiteral("correct-horse-battery")));
+        m_book->SetPassVerified(true);
+        QVERIFY(!m_book->RestoreNeedsPassword());
+        QVERIFY2(m_book->RestoreBook(backup, QString()), qPrintable(m_book->RestoreError()));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        QVERIFY(!m_book->PassWordProtected());
+    }
+    void aBookThatDoesNotOpenStaysRestorable()
+    {
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(TVtPack::PackBook(book, backup, QString()));
+        QVERIFY(WriteAll(book, RandomBytes(20480)));
+        QVERIFY(!m_book->OpenBook(book));
+        QVERIFY(!m_book->RestoreNeedsPassword());
+        QVERIFY2(m_book->RestoreBook(backup, QString()), qPrintable(m_book->RestoreError()));
+        QVERIFY(m_book->Opened());
     }
 
     // A read-only book is refused at opening with the reason, untouched,
@@ -678,16 +964,16 @@ private slots:
         QVERIFY(!VtGlobalObject()->UniDB()->Connected());
     }
 
-    // A book cut short opens as damaged before anything reads its tables;
-    // a zeroed page passes the cheap check at opening (whole pages), but no
-    // restore takes it.
+    // A damaged book (cut short, a zeroed page, garbage) is refused at
+    // opening as damaged before anything reads its tables, and no restore
+    // takes it.
     void damagedFiles_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("opens");
         QTest::newRow("cut by part of a page") << "part of a page" << false;
         QTest::newRow("cut by whole pages") << "whole pages" << false;
-        QTest::newRow("a zeroed page in the middle") << "a zeroed page" << true;
+        QTest::newRow("a zeroed page in the middle") << "a zeroed page" << false;
         QTest::newRow("garbage") << "garbage" << false;
     }
     void damagedFiles()
@@ -738,9 +1024,16 @@ private slots:
         CopyTemplate(book);
         const QByteArray bad = Damaged(ReadAll(book), QStringLiteral("a zeroed page"), PageSize(book),
                                        RootPage(book, QStringLiteral("TranBill")));
-        QVERIFY(WriteAll(book, bad));
+        // The page goes bad after the opening's check, under the open book
+        // (a disk failing), and is read again from the disk.
         QVERIFY(m_book->OpenBook(book));
         QVERIFY(!m_program->DBdamaged());
+        {
+            QFile file(book);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bad), qint64(bad.size()));
+        }
+        VtGlobalObject()->SqlOneValue(QStringLiteral("PRAGMA shrink_memory"));
         // A scan of the table itself (a count would read a smaller index).
         QVERIFY_THROWS_EXCEPTION(EVtError, VtGlobalObject()->OpenSql(QStringLiteral("SELECT * FROM TranBill")));
         QVERIFY(m_program->DBdamaged());
@@ -1224,14 +1517,25 @@ private slots:
         const QString backup = Work() + QStringLiteral("folder/x.vtz");
         QVERIFY(TVtPack::PackBook(source, backup, QString()));
 
+        // A book the user last opened stays the one the next start opens.
+        const QString lasted = Work() + QStringLiteral("家庭账本.vtb");
+        CopyTemplate(lasted);
+        VtSetSettingValue(QStringLiteral("LastedFile"), lasted);
+        // A file of the name is never written over.
+        const QString taken = Work() + QStringLiteral("folder/source.vtb");
+        QVERIFY(WriteAll(taken, "mine"));
+
+        const QString restored = Work() + QStringLiteral("folder/source(2).vtb");
+        QCOMPARE(m_book->RestoreTarget(backup), restored);
         QCOMPARE(m_book->RestoreBook(backup, restorePassword), result);
-        const QString restored = Work() + QStringLiteral("folder/x.vtz.vtb");
         QCOMPARE(QFile::exists(restored), result);
+        QCOMPARE(ReadAll(taken), QByteArray("mine"));
         QCOMPARE(m_book->Opened(), result);
         QCOMPARE(m_book->ActiveBookFile(), result ? restored : QString());
         if (result)
             QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
-        QCOMPARE(FilesIn(Work() + QStringLiteral("folder")).size(), result ? 2 : 1);
+        QCOMPARE(FilesIn(Work() + QStringLiteral("folder")).size(), result ? 3 : 2);
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), lasted);
     }
 
     // existing: backups already in the history; the newest ten stay.
@@ -1483,8 +1787,88 @@ private slots:
         QCOMPARE(m_book->VerifyPassword(typed), verified);
         QCOMPARE(m_book->VerifyPassword(password), true);
         QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PASSHINT"))), hint);
-        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), PasswordDigest(password));
+        const QString stored = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
+        if (password.isEmpty())
+            QCOMPARE(stored, QString());
+        else
+            QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
         QCOMPARE(NullToInt(VtGlobalObject()->SqlOneValue(countSql)), rows);
+    }
+
+    // Every character counts, wherever it stands: texts the earlier digest
+    // took for one another are told apart.
+    void passwordCountsEveryCharacter_data()
+    {
+        // Each pair the earlier digest took for one another.
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("long, first words differ") << "correct-horse-battery" << "wrong-horse-battery";
+        QTest::newRow("long, first letter differs") << "abcdefghijklmnopqrstuvwxyz" << "Xbcdefghijklmnopqrstuvwxyz";
+        QTest::newRow("one character") << "$" << "s";
+        QTest::newRow("one character, digits") << "!" << "7";
+        QTest::newRow("Chinese, first character differs") << QStringLiteral("我家的账本密码") << QStringLiteral("你家的账本密码");
+    }
+    void passwordCountsEveryCharacter()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, typed);
+        QCOMPARE(PasswordDigest(typed), PasswordDigest(password));
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->SetPassword(password, QString()));
+        QVERIFY(!m_book->VerifyPassword(typed));
+        QVERIFY(m_book->VerifyPassword(password));
+        // Salted: the same password stored again is stored differently.
+        const QString first = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
+        QVERIFY(m_book->SetPassword(password, QString()));
+        QVERIFY(NullToStr(OpenBookParam(QStringLiteral("PassWord"))) != first);
+        QVERIFY(m_book->VerifyPassword(password));
+    }
+
+    // A book holding the earlier digest opens with its password, which is
+    // then stored as the hash; a wrong password changes nothing.
+    void anEarlierDigestIsReplacedOnceGiven()
+    {
+        const QString password = QStringLiteral("correct-horse-battery");
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("PassWord"), PasswordDigest(password));
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->PassWordProtected());
+        QVERIFY(!m_book->VerifyPassword(QStringLiteral("something else")));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), PasswordDigest(password));
+        QVERIFY(m_book->VerifyPassword(password));
+        const QString stored = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
+        // From now on the whole text counts, also after the book is reopened.
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(!m_book->VerifyPassword(QStringLiteral("wrong-horse-battery")));
+        QVERIFY(m_book->VerifyPassword(password));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), stored);
+    }
+
+    // A stored value that is neither kind nor a well-formed hash opens
+    // nothing.
+    void aMangledHashMatchesNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cut short") << "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA";
+        QTest::newRow("too long") << QStringLiteral("$argon2id$") + QString(300, QLatin1Char('A'));
+        QTest::newRow("bare prefix") << "$argon2";
+    }
+    void aMangledHashMatchesNothing()
+    {
+        QFETCH(QString, stored);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        SetParam(path, QStringLiteral("PassWord"), stored);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->PassWordProtected());
+        QVERIFY(!m_book->VerifyPassword(QString()));
+        QVERIFY(!m_book->VerifyPassword(QStringLiteral("$argon2")));
+        QVERIFY(!m_book->VerifyPassword(stored));
     }
 
     // A book without the rows, or with null values, still takes the password.

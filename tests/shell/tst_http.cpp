@@ -389,6 +389,45 @@ private slots:
         QCOMPARE(server.Requests().at(3).Header("Cookie"), QByteArray());
     }
 
+    // A form (a sign-in's password) that a 307 or 308 asks to send again
+    // goes only back to the site it was posted to; a 303 goes on without it.
+    void aFormFollowsNoRedirectToAnotherSite_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("otherSite");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("bodyThere");
+        QTest::newRow("307 to another site") << 307 << true << false << QByteArray();
+        QTest::newRow("308 to another site") << 308 << true << false << QByteArray();
+        QTest::newRow("307 on the same site") << 307 << false << true << QByteArray("user=a&password=secret");
+        QTest::newRow("303 to another site, as a GET") << 303 << true << true << QByteArray();
+    }
+    void aFormFollowsNoRedirectToAnotherSite()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, otherSite);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, bodyThere);
+        VtFakeHttpServer site, other;
+        VtFakeHttpServer &there = otherSite ? other : site;
+        site.SetReply(QStringLiteral("/login"),
+                      VtFakeHttpServer::Redirect(there.Url(QStringLiteral("/take")).toEncoded(), status));
+        there.SetReply(QStringLiteral("/take"), "taken");
+        TVtHttpClient client;
+        QVERIFY(client.Post(site.Url(QStringLiteral("/login")), "application/x-www-form-urlencoded",
+                            "user=a&password=secret"));
+        QTRY_VERIFY(!client.Busy());
+        QCOMPARE(client.Result().Ok, ok);
+        if (!ok) {
+            QCOMPARE(client.Result().ErrorText, QStringLiteral("服务器要求把表单转交给另一个网站，为了安全已拒绝"));
+            QCOMPARE(other.RequestCount(), 0);
+            return;
+        }
+        const VtFakeHttpServer::Request &taken = there.Requests().last();
+        QCOMPARE(taken.Body, bodyThere);
+        QCOMPARE(taken.Method, bodyThere.isEmpty() ? QByteArray("GET") : QByteArray("POST"));
+    }
+
     // A failed request's message never carries the query of its address
     // (tokens and signatures travel there).
     void errorsKeepNoQuery()

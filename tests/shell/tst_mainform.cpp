@@ -3,6 +3,7 @@
 #include "ShellTestKit.h"
 
 #include "AlertUpgradeFrm.h"
+#include "CInactivityApp.h"
 #include "CommPageUnit.h"
 #include "DBdamageFrm.h"
 #include "FirstFrm.h"
@@ -13,6 +14,7 @@
 #include "VtClassRegistry.h"
 #include "VtCommands.h"
 #include "VtFakeHttpServer.h"
+#include "VtIdleLock.h"
 #include "UpdatePriceUnit.h"
 #include "VtMainFrm.h"
 #include "VtNet.h"
@@ -24,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -504,6 +508,107 @@ private slots:
         QCOMPARE(window->Book()->ActiveBookFile(), book);
     }
 
+    // The idle time passes (the watcher's clock moved on) on a protected
+    // book with a dialog open: every window is covered where it stands,
+    // with what was typed into it; nothing under a cover takes a key; and
+    // every way back asks for the password before the covers go.
+    void anIdleTimeoutLocksEveryWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char *way : {"task bar", "tray", "second start", "cover"}) {
+            QTest::addRow("%s, password given", way) << QString::fromLatin1(way) << QStringLiteral("ok");
+            QTest::addRow("%s, prompt cancelled", way) << QString::fromLatin1(way) << QStringLiteral("cancel");
+        }
+    }
+    void anIdleTimeoutLocksEveryWindow()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        if (way == QLatin1String("task bar") && QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("a tray exists here; the window waits in it");
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
+        Program()->SetIdleMinutes(1);
+        auto window = [&] {
+            TDialogAnswers start({QStringLiteral("ok")});
+            return Window();
+        }();
+        window->show();
+        QVERIFY(!window->BookLocked());
+        QVERIFY(window->IdleApp && window->IdleApp->Active());
+        qint64 now = 0;
+        window->IdleApp->SetClock([&now] { return now; });
+        window->IdleApp->SetActive(true);
+        // A dialog left open with an amount typed in.
+        QDialog dialog(window.get());
+        auto *edit = new QLineEdit(&dialog);
+        edit->setText(QStringLiteral("12.34"));
+        dialog.show();
+        edit->setFocus();
+
+        now += 61 * 1000;
+        window->IdleApp->CheckNow();
+        QVERIFY(window->BookLocked());
+        QVERIFY(!BookMenusVisible(*window));
+        QVERIFY(!window->isVisible() || window->isMinimized());
+        QVERIFY(window->IdleLock()->CoveredWindows().contains(&dialog));
+        QVERIFY(window->IdleLock()->CoveredWindows().contains(window.get()));
+        auto *cover = dialog.findChild<QWidget *>(QStringLiteral("VtLockCover"));
+        QVERIFY(cover);
+        QVERIFY(cover->isVisible());
+        QCOMPARE(cover->geometry(), dialog.rect());
+        QVERIFY(dialog.isVisible());
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QCOMPARE(edit->text(), QStringLiteral("12.34"));
+
+        TDialogAnswers dialogs({answer});
+        if (way == QLatin1String("task bar")) {
+            window->showNormal();
+            QTRY_COMPARE(dialogs.Prompts(), 1);
+        } else if (way == QLatin1String("tray")) {
+            window->atMaximize->trigger();
+        } else if (way == QLatin1String("second start")) {
+            window->RestoreRequest();
+        } else {
+            QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("btnUnlock")), Qt::LeftButton);
+        }
+        QCOMPARE(dialogs.Prompts(), 1);
+        const bool given = answer == QLatin1String("ok");
+        QCOMPARE(window->BookLocked(), !given);
+        QCOMPARE(window->IdleLock()->Locked(), !given);
+        QCOMPARE(dialog.findChild<QWidget *>(QStringLiteral("VtLockCover")) != nullptr, !given);
+        QCOMPARE(BookMenusVisible(*window), given);
+        QVERIFY(dialog.isVisible());
+        if (given) {
+            QTest::keyClicks(edit, QStringLiteral("5"));
+            QCOMPARE(edit->text(), QStringLiteral("12.345"));
+        } else {
+            QCOMPARE(edit->text(), QStringLiteral("12.34"));
+        }
+    }
+
+    // The idle watch runs whenever a book is open, also one opened after a
+    // refused start, and follows a new idle time at once.
+    void theIdleWatchFollowsTheBook()
+    {
+        const QString book = MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), book);
+        Program()->SetIdleMinutes(5);
+        TDialogAnswers dialogs({QStringLiteral("cancel"), QStringLiteral("ok")});
+        auto window = Window();
+        QVERIFY(!window->Book()->Opened());
+        QVERIFY(!window->IdleApp || !window->IdleApp->Active());
+        QVERIFY(window->OpenBook(book));
+        QVERIFY(window->IdleApp && window->IdleApp->Active());
+        QCOMPARE(window->IdleApp->InactivityMin(), 5);
+        Program()->SetIdleMinutes(2);
+        window->UpdateIdleWatch();
+        QCOMPARE(window->IdleApp->InactivityMin(), 2);
+        Program()->SetIdleMinutes(0);
+        window->UpdateIdleWatch();
+        QVERIFY(!window->IdleApp->Active());
+    }
+
     // "/T": nothing is asked, and the window goes to the tray (or, where
     // there is none, to the task bar). A protected book stays locked.
     void trayStart_data()
@@ -832,9 +937,11 @@ private slots:
         QString expected;
         if (cause == QLatin1String("held")) {
             QVERIFY(held.tryLock(0));
-            expected = QStringLiteral("账簿“%1”已在另一个正在运行的程序中打开。同一账簿不能同时在两处打开，"
+            // Named with the computer and the time the lock was taken.
+            expected = QStringLiteral("账簿“%1”已在电脑“%2”上另一个正在运行的程序中打开（%3起）。同一账簿不能同时在两处打开，"
                                       "请先在那里关闭它。")
-                           .arg(other);
+                           .arg(other, QSysInfo::machineHostName(),
+                                QFileInfo(TVtBook::BookLockFile(other)).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
         } else {
             QVERIFY(QFile::setPermissions(other, QFile::ReadOwner));
             expected = TVtBook::ReadOnlyBookText(other);

@@ -6,6 +6,7 @@
 
 #include "ShellTestKit.h"
 
+#include "PassWordFrm.h"
 #include "RestoreSelectFrm.h"
 #include "VtAccount.h"
 #include "VtBook.h"
@@ -17,6 +18,7 @@
 #include "VtLedgerDigest.h"
 #include "VtQuestionDefault.h"
 #include "VtTranObjectCategory.h"
+#include "VtSettings.h"
 #include "VtTransact.h"
 
 #include <QDir>
@@ -285,6 +287,84 @@ private slots:
         QVERIFY(QFile::exists(copy));
         QVERIFY(QFile::exists(second));
         QVERIFY(QFile::exists(m_parents));
+    }
+
+    // A protected book closed after its password was refused is replaced
+    // only by whoever gives that password: the prompt comes before the
+    // question, and a refused prompt restores nothing.
+    void aRefusedPasswordRestoresNothing_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("password given") << true;
+        QTest::newRow("prompt cancelled") << false;
+    }
+    void aRefusedPasswordRestoresNothing()
+    {
+        QFETCH(bool, given);
+        QVERIFY(m_book->SetPassword(QStringLiteral("家里的密码"), QString()));
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(m_path));
+        // Six wrong passwords closed it.
+        m_book->CloseBook(false);
+        const QByteArray bytes = Bytes(m_path);
+        TAnsweringMessages messages({mrYes});
+        int prompts = 0;
+        TRunnerScope scope([&](QDialog &dialog) {
+            if (auto *prompt = qobject_cast<TPassWordForm *>(&dialog)) {
+                ++prompts;
+                prompt->show();
+                if (!given)
+                    return int(mrCancel);
+                prompt->vclold->SetHrText(QStringLiteral("家里的密码"));
+                QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+                return prompt->result();
+            }
+            auto *form = qobject_cast<TRestoreSelectForm *>(&dialog);
+            form->show();
+            QTest::mouseClick(form->btnRestore, Qt::LeftButton);
+            if (form->result() == 0)
+                QTest::keyClick(form, Qt::Key_Escape);
+            return form->result();
+        });
+        QCOMPARE(ExecuteRestoreSelectForm(*m_book), given);
+        QCOMPARE(prompts, 1);
+        QCOMPARE(messages.messages.size(), given ? 1 : 0);
+        QCOMPARE(m_book->Opened(), given);
+        if (!given)
+            QCOMPARE(Bytes(m_path), bytes);
+        else
+            QCOMPARE(NewRecords(), 0);
+    }
+
+    // With no book open the question says that a new book is made, under
+    // the name of the backup's book and where; the book the user last
+    // opened stays the one the next start opens.
+    void aRestoreWithNoBookOpenMakesANewBook()
+    {
+        m_book->CloseBook(false);
+        m_book->SetActiveBookFile(QString());
+        VtSetSettingValue(QStringLiteral("LastedFile"), m_path);
+        const QByteArray bytes = Bytes(m_path);
+        TAnsweringMessages messages({mrYes});
+        TRunnerScope scope([&](QDialog &dialog) {
+            auto *form = qobject_cast<TRestoreSelectForm *>(&dialog);
+            form->show();
+            form->GridBack->SelectRow(2);
+            QTest::mouseClick(form->btnRestore, Qt::LeftButton);
+            return form->result();
+        });
+        QVERIFY(ExecuteRestoreSelectForm(*m_book));
+        // Beside the backup, where the book itself lies: a name of its own.
+        const QString made = QFileInfo(m_auto2).absolutePath() + QStringLiteral("/我的账本(2).vtb");
+        QCOMPARE(messages.messages.size(), 1);
+        const QString question = messages.messages.at(0);
+        QVERIFY2(question.contains(QStringLiteral("新建一个账簿“我的账本(2)”，保存为“%1”，不会覆盖已有的账簿").arg(made)),
+                 qPrintable(question));
+        QVERIFY(!question.contains(QStringLiteral("当前打开的账簿数据将被覆盖")));
+        QCOMPARE(m_book->ActiveBookFile(), made);
+        QVERIFY(m_book->Opened());
+        QCOMPARE(Bytes(m_path), bytes);
+        QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), m_path);
     }
 
     // Every refused restore says why, on both ways of choosing a backup, and
