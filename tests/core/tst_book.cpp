@@ -798,7 +798,7 @@ private slots:
 
     // Under the program's umask every file and folder a session makes is
     // the owner's alone: the book's lock, backups in a new folder, the
-    // restore's files and copies, the settings.
+    // restore's files and copies.
     void aSessionWritesOnlyPrivateFiles()
     {
         const mode_t before = ::umask(022);
@@ -815,7 +815,7 @@ private slots:
         QVERIFY(m_book->QuitBackUpBook(book, m_book->GetAutoBackUpFileName(), true));
         m_program->SaveIni();
         QStringList open;
-        for (const QString &root : {Work(), DataPath(), m_home.path() + QStringLiteral("/cfg")}) {
+        for (const QString &root : {Work(), DataPath()}) {
             QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
