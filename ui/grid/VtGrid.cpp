@@ -1267,9 +1267,10 @@ void VtGrid::keyPressEvent(QKeyEvent *event)
 QModelIndex VtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     if (FTypedCellsOnly && (cursorAction == MoveNext || cursorAction == MovePrevious)) {
-        const QModelIndex next = TypedCellFrom(currentIndex(), cursorAction == MoveNext);
-        if (next.isValid())
-            return next;
+        // Past the last (or before the first) cell that takes typing there
+        // is no cell to go to, so Tab leaves the grid for the next control
+        // instead of going round the grid again.
+        return TypedCellFrom(currentIndex(), cursorAction == MoveNext);
     }
     return QTableWidget::moveCursor(cursorAction, modifiers);
 }
@@ -1283,8 +1284,7 @@ QModelIndex VtGrid::TypedCellFrom(const QModelIndex &AFrom, bool AForward) const
     const int cells = rows * cols;
     int at = AFrom.isValid() ? AFrom.row() * cols + horizontalHeader()->visualIndex(AFrom.column())
                              : (AForward ? -1 : cells);
-    for (int step = 0; step < cells; ++step) {
-        at = ((AForward ? at + 1 : at - 1) % cells + cells) % cells;
+    for (at = AForward ? at + 1 : at - 1; at >= 0 && at < cells; at = AForward ? at + 1 : at - 1) {
         const int row = at / cols;
         const int col = horizontalHeader()->logicalIndex(at % cols);
         if (isRowHidden(row) || isColumnHidden(col))
