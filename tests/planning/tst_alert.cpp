@@ -667,11 +667,13 @@ private slots:
         b.Threshold(b.cash->ID(), alBalance, kCNY, "0", "1000000");
         b.Threshold(88, alBudget, kCNY, "0", "80", QString(), 1);
         b.Threshold(kMeals, alInex, kCNY, "0", "1000000");
+        // By its ID: the account object goes with the book when it is reopened.
+        const int cashId = b.cash->ID();
         const auto ask = [&](const TDateTime &day) {
             if (kind == int(alGoal))
-                b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "3000", day));
+                b.A()->HandleAlertMessage(Msg(alBalance, cashId, kCNY, "3000", day));
             else
-                PostExpense(b.G(), b.cash->ID(), "10", day);
+                PostExpense(b.G(), cashId, "10", day);
         };
         const auto raised = [&] {
             return Count(*b.book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=:K AND ObjectID=:O"),
