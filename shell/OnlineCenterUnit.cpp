@@ -8,6 +8,7 @@
 #include "VtGrid.h"
 #include "VtHttp.h"
 #include "VtNet.h"
+#include "VtNewsPage.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtTBXControls.h"
@@ -15,6 +16,8 @@
 #include "VtTheme.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,7 +229,11 @@ TOnlineCenterPage::TOnlineCenterPage(QWidget *parent) : TCommPage(parent)
     VtGateCommand(simupdateprice, VtNeedsPage(ptUpdatePricePage));
 
     FNewsHttp = new TVtHttpClient(this);
+    // A larger page is not shown: it is not downloaded whole either.
+    FNewsHttp->SetMaxReplyBytes(VtNewsMaxBytes);
     connect(FNewsHttp, &TVtHttpClient::Finished, this, &TOnlineCenterPage::NewsFinished);
+    FNewsLayout = new QFutureWatcher<TVtNewsLayout>(this);
+    connect(FNewsLayout, &QFutureWatcherBase::finished, this, &TOnlineCenterPage::NewsLaidOut);
 }
 
 QGroupBox *TOnlineCenterPage::NewPanel(const QString &name, const QString &caption)
@@ -301,6 +308,9 @@ void TOnlineCenterPage::btnprioradvertClick()
 
 void TOnlineCenterPage::LoadFinance()
 {
+    // A page still on its way from an earlier visit is not shown.
+    ++FNewsGeneration;
+    lblnonews->setText(QStringLiteral("暂无内容"));
     lblnonews->show();
     wbnews->hide();
     const TVtProgram *program = VtProgramObject();
@@ -318,14 +328,45 @@ void TOnlineCenterPage::LoadFinance()
 
 void TOnlineCenterPage::NewsFinished(const TVtHttpResult &result)
 {
-    if (result.Ok) {
-        // Shown without frame or scroll bars of its own look; the viewer
-        // fetches nothing the page names.
-        wbnews->setHtml(HttpReplyText(result.Body));
-    } else {
-        wbnews->hide();
-        lblnonews->show();
+    if (!result.Ok) {
+        NewsNotShown(result.TooLarge ? VtNewsTooLargeText()
+                                     : QStringLiteral("理财资讯页面无法获取：") + result.ErrorText);
+        return;
     }
+    // Read and laid out away from the window, which stays free whatever the
+    // page holds.
+    FNewsLayoutGeneration = FNewsGeneration;
+    FNewsLayout->setFuture(VtStartNewsLayout(result.Body, result.Url, wbnews->font(),
+                                             wbnews->viewport()->width()));
+}
+
+void TOnlineCenterPage::NewsLaidOut()
+{
+    if (FNewsLayoutGeneration != FNewsGeneration || FNewsLayout->future().resultCount() == 0)
+        return;
+    const TVtNewsLayout layout = FNewsLayout->result();
+    if (!layout.Document) {
+        NewsNotShown(layout.Page.ErrorText);
+        return;
+    }
+    // The viewer fetches nothing the page names; it owns the document from
+    // now on, and the one it showed before goes.
+    QTextDocument *previous = wbnews->document();
+    wbnews->setDocument(layout.Document.get());
+    layout.Document->setParent(wbnews);
+    if (previous && previous->parent() == wbnews)
+        previous->deleteLater();
+    wbnews->show();
+    lblnonews->hide();
+    emit NewsLoaded();
+}
+
+void TOnlineCenterPage::NewsNotShown(const QString &why)
+{
+    wbnews->hide();
+    lblnonews->setText(why);
+    lblnonews->setWordWrap(true);
+    lblnonews->show();
     emit NewsLoaded();
 }
 

@@ -2,8 +2,9 @@
 // the maker's news page, the latest announcements, the reference-data kinds
 // with their offered and installed dates, the quotes of the held objects,
 // and links to the financial-reference pages. It fetches nothing itself but
-// the news page, which shows in a viewer that runs no script and loads
-// nothing further; only http and https links open, in the desktop browser.
+// the news page, which shows flattened (VtNewsPage.h) in a viewer that runs
+// no script and loads nothing further; only http and https links open, in
+// the desktop browser.
 #pragma once
 
 #include "CommPageUnit.h"
@@ -20,6 +21,8 @@ class QPushButton;
 class TVtHttpClient;
 class TVtNavLabel;
 struct TVtHttpResult;
+struct TVtNewsLayout;
+template <typename T> class QFutureWatcher;
 class VtGrid;
 
 // A navigation label of the "资料分类" panel: its caption (as designed, some
@@ -90,7 +93,7 @@ public:
     QPushButton *simupdateprice = nullptr;
 
 signals:
-    // The news page arrived and is shown (or could not be had).
+    // The news page arrived and is shown (or lblnonews says why not).
     void NewsLoaded();
 
 protected:
@@ -100,8 +103,15 @@ protected:
 private:
     QGroupBox *NewPanel(const QString &name, const QString &caption);
     void NewsFinished(const TVtHttpResult &result);
+    void NewsLaidOut();
+    void NewsNotShown(const QString &why);
     void NavClicked(TVtNavLabel *label);
 
     int FCurrentAdvert = -1;
     TVtHttpClient *FNewsHttp = nullptr;
+    // The news page being read and laid out on a worker thread; a result
+    // of an earlier visit (another generation) is dropped.
+    QFutureWatcher<TVtNewsLayout> *FNewsLayout = nullptr;
+    int FNewsGeneration = 0;
+    int FNewsLayoutGeneration = 0;
 };

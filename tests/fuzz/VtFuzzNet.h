@@ -1,13 +1,15 @@
 // One input of the online-reply harness: the feed document and the stock and
 // fund quote replies, through the reply decoder as the network layer uses it;
-// the cloud disk's JSON replies and its sign-in pages; the reference-data
-// archive reader over the raw bytes.
+// the cloud disk's JSON replies and its sign-in pages; the news page as the
+// online centre flattens it; the reference-data archive reader over the raw
+// bytes.
 #pragma once
 
 #include "DmUnit.h"
 #include "VtInfoArchive.h"
 #include "VtNet.h"
 #include "VtNetDisk.h"
+#include "VtNewsPage.h"
 #include "VtOAuth.h"
 
 #include <QByteArray>
@@ -37,6 +39,7 @@ inline void RunNet(const QByteArray &bytes)
     const QString page = QString::fromUtf8(bytes);
     (void)TMyOAuth::ScanForm(page, QStringLiteral("authoriseform")).Encoded();
     (void)TMyOAuth::ReadVerifier(page, &verifier);
+    (void)VtSimpleNewsPage(bytes, QUrl(QStringLiteral("https://www.vantrel.example/pushnews/")));
     QList<TVtArchiveEntry> entries;
     (void)VtReadInfoArchive(bytes, GetInfoUpdatePassword(), 1 << 20, 1 << 22, entries, error);
 }

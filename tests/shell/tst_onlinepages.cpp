@@ -9,6 +9,7 @@
 #include "VtFormDisplay.h"
 #include "VtGrid.h"
 #include "VtNet.h"
+#include "VtNewsPage.h"
 #include "VtSettings.h"
 #include "VtTBXControls.h"
 
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -87,6 +90,14 @@ QString StockBody(const QString &price)
         fields << QStringLiteral("100");
     fields << QStringLiteral("2025-03-07");
     return QStringLiteral("var hq_str_x=\"") + fields.join(QLatin1Char(',')) + QStringLiteral("\";\r\n");
+}
+
+// Tables nested in the cells of tables, as deep as asked, the text in the
+// innermost cell.
+QByteArray NestedTables(int depth, const QByteArray &text)
+{
+    return "<html><head><meta charset=\"utf-8\"></head><body>" + QByteArray("<table><tr><td>").repeated(depth) + text
+        + QByteArray("</td></tr></table>").repeated(depth) + "</body></html>";
 }
 
 QStringList Items(const QListWidget *list)
@@ -298,6 +309,170 @@ private slots:
         }
         SetVtUrlOpener(previous);
     }
+
+    // A page the viewer could not lay out as it came, and a page too large
+    // to read: the first shows flat, the second says why it is not shown.
+    void hostileNews_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        // The beginning of what lblnonews says.
+        QTest::addColumn<QString>("said");
+        QTest::newRow("tables nested 40 deep") << NestedTables(40, "深层的资讯") << 200 << QStringLiteral("深层的资讯")
+                                               << QString();
+        QTest::newRow("larger than is read")
+            << QByteArray(VtNewsMaxBytes + 10, ' ') << 200 << QString()
+            << QStringLiteral("理财资讯页面过大（超过2 MB），无法在此显示，请在浏览器中访问。");
+        QTest::newRow("not found") << QByteArray("gone") << 404 << QString()
+                                   << QStringLiteral("理财资讯页面无法获取：服务器");
+    }
+    void hostileNews()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(QString, said);
+        vtshelltest::TOpenBook book(m_home);
+        VtFakeHttpServer server;
+        server.SetReply(QStringLiteral("/infodown/"), Feed(QString()));
+        server.SetReply(QStringLiteral("/pushnews/"), body, status);
+        TAdminScope scope(server);
+        QVERIFY(scope.admin.GetBaseInfo());
+        book.program->SetShowNews(true);
+        TOnlineCenterPage page;
+        page.resize(1000, 600);
+        QSignalSpy loaded(&page, &TOnlineCenterPage::NewsLoaded);
+        page.ActivatePage();
+        QVERIFY(loaded.wait(20000));
+        if (said.isEmpty()) {
+            QVERIFY(!page.wbnews->isHidden());
+            QVERIFY(page.lblnonews->isHidden());
+            QCOMPARE(page.wbnews->toPlainText(), shown);
+            QCOMPARE(page.wbnews->document()->parent(), page.wbnews);
+        } else {
+            QVERIFY(page.wbnews->isHidden());
+            QVERIFY(!page.lblnonews->isHidden());
+            QVERIFY2(page.lblnonews->text().startsWith(said), qPrintable(page.lblnonews->text()));
+        }
+
+        // The next visit shows the page as it is then.
+        server.SetReply(QStringLiteral("/pushnews/"), QByteArray("<meta charset=utf-8><p>第二次</p>"));
+        loaded.clear();
+        page.ActivatePage();
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(page.wbnews->toPlainText(), QStringLiteral("第二次"));
+        QVERIFY(page.lblnonews->isHidden());
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+// What of a news page reaches the viewer: its text as flat paragraphs, its
+// web links, nothing it would run or fetch.
+class TestNewsPage : public QObject
+{
+    Q_OBJECT
+
+    static QString Shown(const QString &html)
+    {
+        QTextDocument document;
+        document.setHtml(html);
+        return document.toPlainText();
+    }
+
+private slots:
+    void flattened_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("links");
+        const QByteArray head = "<html><head><meta charset=\"utf-8\"><title>标题不显示</title>"
+                                "<style>p{color:red}</style><script>var s='<p>脚本</p>';</script></head><body>";
+        QTest::newRow("deeply nested tables") << NestedTables(40, "深层的资讯") << QStringLiteral("深层的资讯")
+                                              << QStringList();
+        QTest::newRow("rows and cells") << head + "<table><tr><td>日期</td><td>利率</td></tr><tr><td>12-01</td>"
+                                                  "<td>3.5%</td></tr></table>"
+                                        << QStringLiteral("日期 利率\n12-01 3.5%") << QStringList();
+        QTest::newRow("heading, list, break")
+            << head + "<h2>今日要闻</h2><ul><li>一<li>二</ul>三<br>四" << QStringLiteral("今日要闻\n• 一\n• 二\n三\n四")
+            << QStringList();
+        QTest::newRow("links: web kept, relative resolved, others dropped")
+            << head + "<a href=\"https://news.example/1\">甲</a> <a href=\"/n/2?a=1&amp;b=2\">乙</a> "
+                      "<a href=\"javascript:alert(1)\">丙</a> <a href=\"file:///etc/passwd\">丁</a>"
+            << QStringLiteral("甲 乙 丙 丁")
+            << QStringList{"https://news.example/1", "http://127.0.0.1:8080/n/2?a=1&b=2"};
+        QTest::newRow("references are text, never markup")
+            << head + "<p>&lt;b&gt;粗&lt;/b&gt; &amp; &#20013;&#x6587; &bogus; &#0; 5 < 6</p>"
+            << QStringLiteral("<b>粗</b> & 中文 &bogus; &#0; 5 < 6") << QStringList();
+        QTest::newRow("nothing fetched or run")
+            << head + "<img src=\"/x.png\" alt=\"图片说明\"><iframe src=\"/f\">框架</iframe><p onclick=\"x()\">正文</p>"
+                      "<!-- <p>注释</p> --><noscript>无脚本</noscript>"
+            << QStringLiteral("图片说明\n正文") << QStringList();
+        QTest::newRow("broken tags") << QByteArray("<meta charset=utf-8><p>开头<a href='https://n.example/x>未完<td <<p>>结尾")
+                                     << QStringLiteral("开头") << QStringList();
+    }
+    void flattened()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, text);
+        QFETCH(QStringList, links);
+        const TVtNewsPage flat = VtSimpleNewsPage(page, QUrl(QStringLiteral("http://127.0.0.1:8080/pushnews/")));
+        QVERIFY2(flat.ErrorText.isEmpty(), qPrintable(flat.ErrorText));
+        QVERIFY(!flat.Cut);
+        QCOMPARE(Shown(flat.Html), text);
+        QVERIFY(!flat.Html.contains(QLatin1String("<table")));
+        QVERIFY(!flat.Html.contains(QLatin1String("<img")));
+        QTextDocument document;
+        document.setHtml(flat.Html);
+        QStringList found;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QString href = it.fragment().charFormat().anchorHref();
+                if (!href.isEmpty() && !found.contains(href))
+                    found << href;
+            }
+        }
+        QCOMPARE(found, links);
+    }
+
+    void notShown_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("too large") << QByteArray(VtNewsMaxBytes + 1, 'x')
+                                   << QStringLiteral("理财资讯页面过大（超过2 MB），无法在此显示，请在浏览器中访问。");
+        QTest::newRow("no text") << QByteArray("<html><body><script>x()</script><img src=a></body></html>")
+                                 << QStringLiteral("理财资讯页面没有可以显示的内容。");
+        QTest::newRow("not UTF-8 as it claims") << QByteArray("<meta charset=utf-8><p>\xff\xfe\xfd</p>")
+                                                << QStringLiteral("理财资讯页面的文字无法识别，无法在此显示，请在浏览器中访问。");
+    }
+    void notShown()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, error);
+        const TVtNewsPage flat = VtSimpleNewsPage(page, QUrl());
+        QVERIFY(flat.Html.isEmpty());
+        QCOMPARE(flat.ErrorText, error);
+    }
+
+    // A long page shows its beginning and says the rest is left out.
+    void longPageIsCut()
+    {
+        QByteArray page("<meta charset=utf-8>");
+        for (int i = 0; i < VtNewsMaxParagraphs + 10; ++i)
+            page += "<p>第" + QByteArray::number(i) + "段</p>";
+        const TVtNewsPage flat = VtSimpleNewsPage(page, QUrl());
+        QVERIFY(flat.Cut);
+        const QString text = Shown(flat.Html);
+        QVERIFY(text.startsWith(QStringLiteral("第0段\n第1段")));
+        QVERIFY(!text.contains(QStringLiteral("第%1段").arg(VtNewsMaxParagraphs)));
+        QVERIFY(text.endsWith(QStringLiteral("（此页内容过长，以下部分未显示。请在浏览器中访问。）")));
+
+        const TVtNewsPage oneLine = VtSimpleNewsPage("<p>" + QByteArray(VtNewsMaxChars + 5, 'a') + "</p>", QUrl());
+        QVERIFY(oneLine.Cut);
+        QCOMPARE(Shown(oneLine.Html).count(QLatin1Char('a')), VtNewsMaxChars);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -453,6 +628,7 @@ private slots:
 };
 
 VT_TEST_CLASS(TestOnlineCenter)
+VT_TEST_CLASS(TestNewsPage)
 VT_TEST_CLASS(TestUpdatePricePage)
 
 #include "tst_onlinepages.moc"

@@ -772,16 +772,31 @@ int OnlineGallery()
         QCoreApplication::processEvents();
         Save(&page, QStringLiteral("TUpdatePricePage.png"));
     }
-    {
-        TOnlineCenterPage page;
-        page.resize(1180, 680);
-        page.show();
-        page.ActivatePage();
-        bool loaded = false;
-        QObject::connect(&page, &TOnlineCenterPage::NewsLoaded, [&loaded] { loaded = true; });
-        wait([&loaded] { return loaded; });
-        QCoreApplication::processEvents();
-        Save(&page, QStringLiteral("TOnlineCenterPage.png"));
+    // The news as it comes, a page of tables nested deep, and one too large
+    // to show, each at the program's window sizes.
+    const QByteArray nested = "<html><head><meta charset=\"UTF-8\"></head><body><h3>今日理财资讯</h3>"
+        + QByteArray("<table><tr><td>").repeated(40) + "<a href=\"/n/1\">多只货币基金七日年化收益率回落</a>"
+        + QByteArray("</td></tr></table>").repeated(40) + "</body></html>";
+    const QList<QPair<QString, QByteArray>> pages{{QString(), QByteArray()},
+                                                  {QStringLiteral("-nested"), nested},
+                                                  {QStringLiteral("-large"), QByteArray(3 * 1024 * 1024, ' ')}};
+    for (const auto &[suffix, body] : pages) {
+        if (!body.isEmpty())
+            server.SetReply(QStringLiteral("/pushnews/"), body);
+        for (const QSize size : {QSize(1180, 680), QSize(1366, 768), QSize(1024, 581)}) {
+            TOnlineCenterPage page;
+            page.resize(size);
+            page.show();
+            bool loaded = false;
+            QObject::connect(&page, &TOnlineCenterPage::NewsLoaded, [&loaded] { loaded = true; });
+            page.ActivatePage();
+            wait([&loaded] { return loaded; });
+            QCoreApplication::processEvents();
+            const QString name = size == QSize(1180, 680)
+                ? QStringLiteral("TOnlineCenterPage%1.png").arg(suffix)
+                : QStringLiteral("TOnlineCenterPage%1-%2x%3.png").arg(suffix).arg(size.width()).arg(size.height());
+            Save(&page, name);
+        }
     }
     SetVtNetAdmin(nullptr);
     vtbook.CloseBook(false);
