@@ -1,12 +1,18 @@
 #include "VtBrowser.h"
 
+#include "VtDialogs.h"
+#include "VtTheme.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QNetworkCookieJar>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -14,6 +20,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -38,7 +45,9 @@ QString Literal(const QString &text)
 class TVtBrowserPage : public QWebEnginePage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    TVtBrowserPage(QWebEngineProfile *profile, TVtBrowser *browser) : QWebEnginePage(profile, browser), FBrowser(browser)
+    {
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
@@ -48,6 +57,38 @@ protected:
         return ShownScheme(url) || url.toString() == QLatin1String("about:blank");
     }
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+    // A page's dialogs say which site speaks, so a page cannot pass its
+    // words off as the program's; and they are bounded.
+    void javaScriptAlert(const QUrl &origin, const QString &message) override
+    {
+        if (FBrowser->PageDialogAllowed(origin))
+            ShowMessageDlg(FromSite(origin) + message, mtInformation, mbOK);
+    }
+    bool javaScriptConfirm(const QUrl &origin, const QString &message) override
+    {
+        return FBrowser->PageDialogAllowed(origin)
+            && ShowMessageDlg(FromSite(origin) + message, mtConfirmation, mbOK | mbCancel) == mrOk;
+    }
+    bool javaScriptPrompt(const QUrl &origin, const QString &message, const QString &value, QString *result) override
+    {
+        if (!FBrowser->PageDialogAllowed(origin))
+            return false;
+        bool ok = false;
+        const QString text = QInputDialog::getText(FBrowser->window(), QStringLiteral("网页消息"),
+                                                   FromSite(origin) + message, QLineEdit::Normal, value, &ok);
+        if (ok && result)
+            *result = text;
+        return ok;
+    }
+
+private:
+    static QString FromSite(const QUrl &origin)
+    {
+        return QStringLiteral("来自网页“%1”的消息：\n").arg(origin.host().isEmpty() ? origin.toString() : origin.host());
+    }
+
+    TVtBrowser *FBrowser;
 };
 
 } // namespace
@@ -84,6 +125,19 @@ TVtBrowser::TVtBrowser(QWidget *parent) : QWidget(parent)
         download->cancel();
     });
 
+    // Where the user is: the address and whether the connection is secure.
+    auto *where = new QHBoxLayout;
+    where->setContentsMargins(0, 0, 0, 0);
+    FSecurity = new QLabel(this);
+    FSecurity->setObjectName(QStringLiteral("lblsecurity"));
+    FAddress = new QLineEdit(this);
+    FAddress->setObjectName(QStringLiteral("edtaddress"));
+    FAddress->setReadOnly(true);
+    FAddress->setFocusPolicy(Qt::ClickFocus);
+    where->addWidget(FSecurity);
+    where->addWidget(FAddress, 1);
+    layout->addLayout(where);
+
     auto *page = new TVtBrowserPage(FProfile, this);
     connect(page, &QWebEnginePage::featurePermissionRequested, page,
             [page](const QUrl &origin, QWebEnginePage::Feature feature) {
@@ -100,14 +154,85 @@ TVtBrowser::TVtBrowser(QWidget *parent) : QWidget(parent)
         ++FGeneration;
         if (ok)
             emit DocumentComplete(page->url());
-        else
-            emit LoadFailed(page->url());
     });
+    // A load the next one replaced (stopped) is no failure.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            emit LoadFailed(info.url(), LoadFailedText(info));
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, &TVtBrowser::ShowAddress);
     connect(page, &QWebEnginePage::windowCloseRequested, this, &TVtBrowser::WindowCloseRequested);
 
     FView = new QWebEngineView(this);
     FView->setPage(page);
-    layout->addWidget(FView);
+    layout->addWidget(FView, 1);
+    ShowAddress(QUrl());
+}
+
+QString TVtBrowser::SecurityText(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return QStringLiteral("安全连接");
+    if (scheme == QLatin1String("http"))
+        return QStringLiteral("不安全连接");
+    return QString();
+}
+
+void TVtBrowser::ShowAddress(const QUrl &address)
+{
+    const QString mark = SecurityText(address);
+    FSecurity->setText(mark);
+    FSecurity->setVisible(!mark.isEmpty());
+    VtSetTextRole(FSecurity, address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                                 ? QStringLiteral("secondary")
+                                 : QStringLiteral("warning"));
+    FSecurity->setToolTip(mark == QStringLiteral("安全连接")
+                              ? QStringLiteral("与此网站的连接经过加密（https），证书已验证。")
+                              : QStringLiteral("与此网站的连接没有加密（http），请勿在此输入密码。"));
+    // Never a user name or password the address may carry.
+    const QString shown = address.isEmpty() ? QString() : address.toDisplayString(QUrl::RemoveUserInfo);
+    FAddress->setText(shown);
+    FAddress->setCursorPosition(0);
+    FAddress->setToolTip(shown);
+}
+
+QString TVtBrowser::LoadFailedText(const QWebEngineLoadingInfo &info)
+{
+    const QUrl url = info.url();
+    const QString site = url.host().isEmpty() ? url.toDisplayString(QUrl::RemoveUserInfo) : url.host();
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return QStringLiteral("网站“%1”的安全证书不可信，已拒绝连接。").arg(site);
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return QStringLiteral("找不到网站“%1”，请检查网址和网络连接。").arg(site);
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        return QStringLiteral("无法连接网站“%1”，请检查网络连接后重试。").arg(site);
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return QStringLiteral("网站“%1”返回错误（HTTP %2）。").arg(site).arg(info.errorCode());
+    default:
+        return QStringLiteral("网页“%1”未能打开。").arg(site);
+    }
+}
+
+bool TVtBrowser::PageDialogAllowed(const QUrl &origin)
+{
+    if (FDialogsStopped)
+        return false;
+    if (FPageDialogs >= MaxPageDialogs) {
+        const QString site = origin.host().isEmpty() ? origin.toString() : origin.host();
+        const int answer = ShowMessageDlg(
+            QStringLiteral("网页“%1”已连续弹出%2个对话框。\n要阻止此网页继续弹出对话框吗？").arg(site).arg(FPageDialogs),
+            mtConfirmation, mbYes | mbNo);
+        if (answer != mrNo) {
+            FDialogsStopped = true;
+            emit PageDialogsStopped();
+            return false;
+        }
+        FPageDialogs = 0;
+    }
+    ++FPageDialogs;
+    return true;
 }
 
 TVtBrowser::~TVtBrowser()
@@ -147,6 +272,9 @@ bool TVtBrowser::Navigate(const QUrl &address)
     if (!FView || !ShownScheme(address))
         return false;
     ++FGeneration;
+    // The program's own step: the page it goes to may speak again.
+    FPageDialogs = 0;
+    FDialogsStopped = false;
     FView->setUrl(address);
     return true;
 }

@@ -3,7 +3,16 @@
 // per form. It shows only http and https pages; permission requests
 // (camera, location, notifications, ...), downloads and new windows are
 // refused. It reports the end of each main-frame load with the page's address
-// (DocumentComplete) and the page's request to close its window.
+// (DocumentComplete), a load that failed with a sentence saying why
+// (LoadFailed: a refused certificate, no such site, no connection, ...) and
+// the page's request to close its window.
+//
+// Above the page a line shows where the user is: the address (never a user
+// name or password it may carry) and whether the connection is secure
+// (https) or not. A page's own dialogs (alert, confirm, prompt) name the site
+// they come from; after MaxPageDialogs of them in a row the user is asked
+// whether to stop them, and a stopped page shows none until the program
+// navigates again.
 //
 // The script helpers run in a world of their own, apart from the page's
 // scripts, and answer through a callback; an answer that arrives after the
@@ -22,7 +31,10 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QNetworkCookieJar;
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -31,6 +43,9 @@ class TVtBrowser : public QWidget, public TVtBrowserPort
 {
     Q_OBJECT
 public:
+    // Dialogs a page may show before the user is asked to stop them.
+    static constexpr int MaxPageDialogs = 3;
+
     explicit TVtBrowser(QWidget *parent = nullptr);
     ~TVtBrowser() override;
 
@@ -55,17 +70,39 @@ public:
 
     QWebEnginePage *Page() const;
 
+    // The address line and its security mark (null without the engine).
+    QLineEdit *AddressLine() const { return FAddress; }
+    QLabel *SecurityMark() const { return FSecurity; }
+    // What the security mark says of an address.
+    static QString SecurityText(const QUrl &address);
+    // The sentence for a failed load.
+    static QString LoadFailedText(const QWebEngineLoadingInfo &info);
+
+    // Asked by the page before each of its dialogs: false when it must not
+    // show (the user stopped the page's dialogs).
+    bool PageDialogAllowed(const QUrl &origin);
+    bool DialogsStopped() const { return FDialogsStopped; }
+
 signals:
     void DocumentComplete(const QUrl &address);
-    void LoadFailed(const QUrl &address);
+    void LoadFailed(const QUrl &address, const QString &reason);
+    // The user stopped the page's dialogs.
+    void PageDialogsStopped();
     void WindowCloseRequested();
 
 private:
     void RunScript(const QString &script, std::function<void(const QVariant &)> done);
+    void ShowAddress(const QUrl &address);
 
     QWebEngineProfile *FProfile = nullptr;
     QWebEngineView *FView = nullptr;
+    QLineEdit *FAddress = nullptr;
+    QLabel *FSecurity = nullptr;
     QString FUnavailable;
+    // The page's dialogs since the program last navigated or the user let
+    // them go on.
+    int FPageDialogs = 0;
+    bool FDialogsStopped = false;
     QList<QNetworkCookie> FCookies;
     // Counts the page's loads; an answer is given only to the load it asked.
     int FGeneration = 0;

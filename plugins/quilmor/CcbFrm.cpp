@@ -57,6 +57,12 @@ TCcbForm::TCcbForm(QWidget *owner) : TBaseForm(owner)
             FCapture->DocumentComplete(address);
     });
     connect(WB, &TVtBrowser::WindowCloseRequested, this, &TCcbForm::WBWindowClosing);
+    // A page that did not open is said, never left under the waiting text.
+    connect(WB, &TVtBrowser::LoadFailed, this, [this](const QUrl &, const QString &reason) {
+        SetStatus(QStringLiteral("网银页面打开失败：") + reason);
+    });
+    connect(WB, &TVtBrowser::PageDialogsStopped, this,
+            [this] { SetStatus(QStringLiteral("已阻止此网页继续弹出对话框。")); });
 
     setTabOrder(dtpdateto, rbnnet);
     setTabOrder(rbnnet, rbnfile);

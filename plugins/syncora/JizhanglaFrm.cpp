@@ -35,6 +35,13 @@ TJizhanglaForm::TJizhanglaForm(QWidget *parent) : TBaseForm(parent)
     layout->insertWidget(spacer, wb, 1);
     wb->hide();
     connect(wb, &TVtBrowser::DocumentComplete, this, &TJizhanglaForm::wbDocumentComplete);
+    // A page that did not open is said, never left under the waiting text.
+    connect(wb, &TVtBrowser::LoadFailed, this, [this](const QUrl &, const QString &reason) {
+        if (!FRunning)
+            SetStatus(QStringLiteral("登录页面打开失败：") + reason);
+    });
+    connect(wb, &TVtBrowser::PageDialogsStopped, this,
+            [this] { SetStatus(QStringLiteral("已阻止此网页继续弹出对话框。")); });
 
     FPause = new QTimer(this);
     FPause->setSingleShot(true);

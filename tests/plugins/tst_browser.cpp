@@ -1,11 +1,15 @@
 // The plug-ins' browser on a real engine, against a loopback site: page
-// loads, the script helpers, the login cookie handed on, and what it
-// refuses. It runs under a virtual X server (see CMakeLists.txt).
+// loads, the script helpers, the login cookie handed on, what it refuses,
+// the address line, failed loads and a page's dialogs. It runs under a virtual X server (see CMakeLists.txt).
 #include "VtBrowser.h"
 #include "VtFakeHttpServer.h"
+#include "VtTestKit.h"
 #include "VtTest.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkCookieJar>
+#include <QTcpServer>
 #include <QWebEnginePage>
 
 namespace {
@@ -23,6 +27,17 @@ const QByteArray ResultTable =
     "<div>账户明细 摘要</div><table id=\"t_data\"><tr><th>日期</th><th>摘要</th></tr>"
     "<tr><td> 20141101 </td><td>消费<br>超市</td></tr><tr><td>合计</td><td>\\</td></tr></table>"
     "<a href=\"/page2\" title=\"第2页 下一页\">&gt;</a>";
+
+// An address on this machine where nothing listens.
+QUrl ClosedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return QUrl();
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/login").arg(port));
+}
 
 } // namespace
 
@@ -53,6 +68,9 @@ private slots:
                              "<input id=\"q_from_date\" name=\"from\"><input id=\"q_to_date\" name=\"to\"></form>"));
         server.SetReply(QStringLiteral("/list"), Page("<p>结果</p>"));
         server.SetReply(QStringLiteral("/close"), Page("<p>再见</p>"));
+        server.SetReply(QStringLiteral("/alerts"),
+                        Page("<script>for (var i = 0; i < 10; i++) alert('第' + i + '次');</script><p>完</p>"));
+        server.SetReply(QStringLiteral("/once"), Page("<script>alert('一次');</script><p>完</p>"));
     }
 
     void pageAndScripts()
@@ -145,6 +163,89 @@ private slots:
         qunsetenv("QTWEBENGINEPROCESS_PATH");
         QVERIFY(!available);
         QCOMPARE(reason, QStringLiteral("内置浏览器不能启动：找不到浏览器的辅助程序。"));
+    }
+
+    // The address as the user should read it: no user name or password,
+    // and whether the connection is secure.
+    void addressLine()
+    {
+        QCOMPARE(TVtBrowser::SecurityText(QUrl(QStringLiteral("https://ibank.example/"))),
+                 QStringLiteral("安全连接"));
+        QCOMPARE(TVtBrowser::SecurityText(QUrl(QStringLiteral("HTTP://ibank.example/"))),
+                 QStringLiteral("不安全连接"));
+        TVtBrowser browser;
+        browser.show();
+        QVERIFY(browser.AddressLine()->text().isEmpty());
+        QVERIFY(browser.SecurityMark()->isHidden());
+        QUrl address = server.Url(QStringLiteral("/page2"));
+        address.setUserInfo(QStringLiteral("user:secret"));
+        QVERIFY(Load(browser, address).isValid());
+        QCOMPARE(browser.AddressLine()->text(), server.Url(QStringLiteral("/page2")).toString());
+        QVERIFY(browser.AddressLine()->isReadOnly());
+        QVERIFY(!browser.SecurityMark()->isHidden());
+        QCOMPARE(browser.SecurityMark()->text(), QStringLiteral("不安全连接"));
+    }
+
+    // A load that fails says why; it never passes for a finished page.
+    void failedLoad()
+    {
+        const QUrl closed = ClosedPort();
+        QVERIFY(closed.isValid());
+        TVtBrowser browser;
+        browser.show();
+        QSignalSpy failed(&browser, &TVtBrowser::LoadFailed);
+        QSignalSpy done(&browser, &TVtBrowser::DocumentComplete);
+        QVERIFY(browser.Navigate(closed));
+        QVERIFY(failed.wait(30000));
+        QCOMPARE(failed.first().at(0).toUrl(), closed);
+        QCOMPARE(failed.first().at(1).toString(), QStringLiteral("无法连接网站“127.0.0.1”，请检查网络连接后重试。"));
+        QCOMPARE(done.count(), 0);
+    }
+
+    // A page that keeps raising dialogs: after MaxPageDialogs the user is
+    // asked; 否 lets it go on for as many again, 是 stops it until the
+    // program navigates anew.
+    void pageDialogs_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("alerts");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("stopped at the first question") << QList<int>{} << 3 << 1;
+        QTest::newRow("let go on once") << QList<int>{mrOk, mrOk, mrOk, mrNo} << 6 << 2;
+    }
+    void pageDialogs()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, alerts);
+        QFETCH(int, questions);
+        vttest::TRecordingMessages messages;
+        messages.answers = answers;
+        TVtBrowser browser;
+        browser.show();
+        QSignalSpy stopped(&browser, &TVtBrowser::PageDialogsStopped);
+        QVERIFY(Load(browser, server.Url(QStringLiteral("/alerts"))).isValid());
+        QCOMPARE(messages.types.count(mtInformation), alerts);
+        QCOMPARE(messages.types.count(mtConfirmation), questions);
+        QCOMPARE(messages.messages.first(), QStringLiteral("来自网页“127.0.0.1”的消息：\n第0次"));
+        QCOMPARE(messages.messages.last(),
+                 QStringLiteral("网页“127.0.0.1”已连续弹出3个对话框。\n要阻止此网页继续弹出对话框吗？"));
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(browser.DialogsStopped());
+
+        // A stopped page's confirm is answered "no" without a word.
+        const qsizetype shown = messages.messages.size();
+        std::optional<QVariant> confirmed;
+        browser.Page()->runJavaScript(QStringLiteral("confirm('继续？')"),
+                                      [&](const QVariant &answer) { confirmed = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(confirmed.has_value(), 10000);
+        QCOMPARE(confirmed->toBool(), false);
+        QCOMPARE(messages.messages.size(), shown);
+
+        // The program's next page may speak again.
+        QVERIFY(Load(browser, server.Url(QStringLiteral("/once"))).isValid());
+        QCOMPARE(messages.messages.size(), shown + 1);
+        QCOMPARE(messages.messages.last(), QStringLiteral("来自网页“127.0.0.1”的消息：\n一次"));
+        QVERIFY(!browser.DialogsStopped());
     }
 
     void windowClose()

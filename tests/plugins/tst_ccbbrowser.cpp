@@ -13,6 +13,9 @@
 #include "VtSettings.h"
 #include "VtTest.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
 #include <QWebEnginePage>
 
 using namespace plugintest;
@@ -263,6 +266,28 @@ private slots:
         QCOMPARE(run.Status(), status);
         QCOMPARE(form->btnlogin->text(), QStringLiteral("登录网银"));
         QVERIFY(form->WB->Address().isEmpty());
+    }
+
+    // The bank's page that does not open is said in the status line, and
+    // the address line shows where the browser went and that the connection
+    // is not secure.
+    void loginPageNotOpened()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString site = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        VtSetSettingValue(quilmor::TCcbForm::ServerSettingKey(), site);
+        TBankDialog run(QStringLiteral("中国建设银行"));
+        quilmor::TCcbForm *form = CcbForm(run);
+        QVERIFY(form);
+        QSignalSpy failed(form->WB, &TVtBrowser::LoadFailed);
+        QTest::mouseClick(form->btnlogin, Qt::LeftButton);
+        QVERIFY(failed.wait(30000));
+        QCOMPARE(run.Status(),
+                 QStringLiteral("网银页面打开失败：无法连接网站“127.0.0.1”，请检查网络连接后重试。"));
+        QVERIFY(form->WB->AddressLine()->text().startsWith(site + QLatin1Char('/')));
+        QCOMPARE(form->WB->SecurityMark()->text(), QStringLiteral("不安全连接"));
     }
 
     // With a display but without the browser's helper program: the status

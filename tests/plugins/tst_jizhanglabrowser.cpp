@@ -10,7 +10,9 @@
 #include "VtTest.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -92,6 +94,26 @@ private slots:
         QVERIFY(!form.Running());
         QVERIFY(form.wb->isVisible());
         QCOMPARE(service.DownloadTargets(), QStringList());
+    }
+
+    // A login page that does not open is said in the status line, under
+    // the address it was asked at.
+    void loginPageNotOpened()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString site = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        VtSetSettingValue(syncora::TJizhanglaForm::ServerSettingKey(), site);
+        syncora::TJizhanglaForm form;
+        form.show();
+        QSignalSpy failed(form.wb, &TVtBrowser::LoadFailed);
+        QTest::mouseClick(form.btnlogin, Qt::LeftButton);
+        QVERIFY(failed.wait(30000));
+        QCOMPARE(form.StatusText(),
+                 QStringLiteral("登录页面打开失败：无法连接网站“127.0.0.1”，请检查网络连接后重试。"));
+        QCOMPARE(form.wb->AddressLine()->text(), site + QStringLiteral("/login.aspx"));
+        QVERIFY(!form.Running());
     }
 };
 

@@ -101,6 +101,13 @@ void SaveCcbPictures(QAbstractButton *bankButton, const QString &folder)
             loaded.exec();
             Settle(800);
             dialog.grab().save(folder + QStringLiteral("/sync-ccb-capture.png"));
+            // The address line at the program's window sizes.
+            for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+                dialog.resize(size);
+                Settle(500);
+                dialog.grab().save(folder
+                                   + QStringLiteral("/sync-ccb-capture-%1x%2.png").arg(size.width()).arg(size.height()));
+            }
         } else {
             qInfo("sync-ccb-capture.png needs the browser: run the gallery under xvfb-run on the xcb platform");
         }
