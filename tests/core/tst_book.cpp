@@ -619,24 +619,38 @@ private slots:
         QCOMPARE(second.BookInUseText(path), QString());
     }
 
-    // A link of either kind to a book open here is the same book: another
-    // copy is refused it as by its own path, and the book's own copy takes
-    // it for the book it has.
+    // A link of either kind to a book open here, or another spelling of its
+    // path, is the same book: another copy is refused it as by its own
+    // path, and the book's own copy takes it for the book it has.
     void aLinkToAnOpenBookIsTheSameBook_data()
     {
-        QTest::addColumn<bool>("symbolic");
-        QTest::newRow("symbolic link") << true;
-        QTest::newRow("hard link") << false;
+        QTest::addColumn<QString>("way"); // how the second name reaches the book
+        QTest::addColumn<QString>("name");
+        QTest::newRow("symbolic link") << "symlink" << "elsewhere/家庭账本的链接.vtb";
+        QTest::newRow("hard link") << "link" << "elsewhere/家庭账本的链接.vtb";
+        QTest::newRow("a linked folder") << "folder" << "linked/家庭账本.vtb";
+        QTest::newRow("through .. and .") << "" << "elsewhere/.././家庭账本.vtb";
+        QTest::newRow("doubled slashes") << "" << "elsewhere//..//家庭账本.vtb";
+        QTest::newRow("relative to the current folder") << "" << "家庭账本.vtb";
     }
     void aLinkToAnOpenBookIsTheSameBook()
     {
-        QFETCH(bool, symbolic);
+        QFETCH(QString, way);
+        QFETCH(QString, name);
         const QString path = Work() + QStringLiteral("家庭账本.vtb");
         CopyTemplate(path);
         QDir(Work()).mkdir(QStringLiteral("elsewhere"));
-        const QString link = Work() + QStringLiteral("elsewhere/家庭账本的链接.vtb");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Work()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QString link = name.startsWith(QLatin1String("家庭")) ? name : Work() + name;
         const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(link);
-        QCOMPARE(symbolic ? ::symlink(from.constData(), to.constData()) : ::link(from.constData(), to.constData()), 0);
+        if (way == QLatin1String("symlink"))
+            QCOMPARE(::symlink(from.constData(), to.constData()), 0);
+        else if (way == QLatin1String("link"))
+            QCOMPARE(::link(from.constData(), to.constData()), 0);
+        else if (way == QLatin1String("folder"))
+            QVERIFY(QFile::link(Work(), Work() + QStringLiteral("linked")));
         QVERIFY(TVtBook::SameBookFile(path, link));
         QVERIFY(!TVtBook::SameBookFile(path, Work() + QStringLiteral("另一本.vtb")));
 
@@ -658,39 +672,107 @@ private slots:
     }
 
     // No other copy opens the book while a restore replaces it: the lock
-    // is held from the start of the restore to the restored book's opening.
+    // is held from the start of the restore to the restored book's opening,
+    // however the restore began: over the open book, over the active book
+    // closed, with no book (a new book beside the backup), or from the
+    // command line into a book the user picks.
+    void aRestoreKeepsTheBookLocked_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("over the open book") << "open";
+        QTest::newRow("over the closed active book") << "closed";
+        QTest::newRow("no book open") << "none";
+        QTest::newRow("into a book picked at start-up") << "picked";
+    }
     void aRestoreKeepsTheBookLocked()
     {
+        QFETCH(QString, start);
         const QString book = Work() + QStringLiteral("book.vtb");
         CopyTemplate(book);
         SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
         const QString backup = Work() + QStringLiteral("back.vtz");
         QVERIFY(TVtPack::PackBook(book, backup, QString()));
         SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
-        QVERIFY(m_book->OpenBook(book));
+        if (start == QLatin1String("open") || start == QLatin1String("closed"))
+            QVERIFY(m_book->OpenBook(book));
+        if (start == QLatin1String("closed"))
+            m_book->CloseBook(false);
+        AnswerFileDialog(book);
+        const QString target = start == QLatin1String("none") ? m_book->RestoreTarget(backup) : book;
         // The restore asks for the space while the book is closed: another
         // copy tries it then.
         QStringList refusals;
         const TVtFreeSpaceProbe previous = SetVtFreeSpaceProbe([&](const QString &) -> qint64 {
             if (!m_book->Opened()) {
                 TVtBook other;
-                refusals << OpeningRefusal(other, book);
+                refusals << OpeningRefusal(other, target);
             }
             return -1;
         });
-        const bool restored = m_book->RestoreBook(backup, QString());
+        const bool restored =
+            start == QLatin1String("picked") ? m_book->OpenBackFile(backup) : m_book->RestoreBook(backup, QString());
         SetVtFreeSpaceProbe(previous);
         QVERIFY2(restored, qPrintable(m_book->RestoreError()));
         QVERIFY(!refusals.isEmpty());
         for (const QString &refusal : std::as_const(refusals))
             QVERIFY2(refusal.contains(QStringLiteral("同一账簿不能同时在两处打开")), qPrintable(refusal));
         QVERIFY(m_book->Opened());
+        QCOMPARE(m_book->ActiveBookFile(), target);
         QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
         // The restored file is the book's own lock too.
         TVtBook other;
-        QVERIFY(!OpeningRefusal(other, book).isEmpty());
+        QVERIFY(!OpeningRefusal(other, target).isEmpty());
         m_book->CloseBook(false);
-        QCOMPARE(OpeningRefusal(other, book), QString());
+        QCOMPARE(OpeningRefusal(other, target), QString());
+    }
+
+    // A book another copy of the program opened first is not replaced by a
+    // restore here: the restore is refused with who holds it, nothing of the
+    // book changes and nothing is left beside it.
+    void aRestoreOverABookAnotherCopyHas_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("over the closed active book") << "closed";
+        QTest::newRow("into a book picked at start-up") << "picked";
+    }
+    void aRestoreOverABookAnotherCopyHas()
+    {
+        QFETCH(QString, start);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(TVtPack::PackBook(book, backup, QString()));
+        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        if (start == QLatin1String("closed")) {
+            QVERIFY(m_book->OpenBook(book));
+            m_book->CloseBook(false);
+        }
+        TVtBook other;
+        QVERIFY(other.OpenBook(book));
+        const QByteArray before = ReadAll(book);
+        AnswerFileDialog(book);
+        QString refusal;
+        if (start == QLatin1String("picked")) {
+            try {
+                QVERIFY(!m_book->OpenBackFile(backup));
+            } catch (const EVtError &e) {
+                refusal = VtExceptionMessage(e);
+            }
+        } else {
+            QVERIFY(!m_book->RestoreBook(backup, QString()));
+            refusal = m_book->RestoreError();
+        }
+        QVERIFY2(refusal.contains(QStringLiteral("同一账簿不能同时在两处打开")), qPrintable(refusal));
+        QVERIFY(!m_book->Opened());
+        QCOMPARE(NullToStr(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='PROBE'"))),
+                 QStringLiteral("现在的"));
+        QVERIFY(!OpeningRefusal(*m_book, book).isEmpty());
+        other.CloseBook(false);
+        QCOMPARE(ReadAll(book), before);
+        QStringList left = FilesIn(Work());
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("back.vtz"), QStringLiteral("book.vtb")}));
     }
 
     // A lock left by a copy on another computer names it and the time it

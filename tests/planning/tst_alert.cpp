@@ -698,21 +698,24 @@ private slots:
 
     // A goal set with no balance limit on its accounts is checked on its
     // date: nothing before, one alert that day however often the book is
-    // opened, nothing after; none when the goal is reached or the switch
-    // is off.
+    // opened, nothing after, also when one session runs over the days
+    // (past midnight); none when the goal is reached or the switch is off.
     void goalAlertOnItsDate_data()
     {
         QTest::addColumn<QString>("balance");
         QTest::addColumn<bool>("on");
-        QTest::addColumn<QString>("days"); // the days an alert came
-        QTest::newRow("short of the goal") << "3000" << true << "06-30";
-        QTest::newRow("goal reached") << "150000" << true << "";
-        QTest::newRow("switch off") << "3000" << false << "";
+        QTest::addColumn<bool>("reopened"); // each day, or the book left open over the days
+        QTest::addColumn<QString>("days");  // the days an alert came
+        QTest::newRow("short of the goal") << "3000" << true << true << "06-30";
+        QTest::newRow("short of the goal, one session") << "3000" << true << false << "06-30";
+        QTest::newRow("goal reached") << "150000" << true << true << "";
+        QTest::newRow("switch off") << "3000" << false << true << "";
     }
     void goalAlertOnItsDate()
     {
         QFETCH(QString, balance);
         QFETCH(bool, on);
+        QFETCH(bool, reopened);
         QFETCH(QString, days);
         FakeGoalsAndBudgets fakes;
         fakes.AddGoal(77, QStringLiteral("买车"), balance.toLatin1().constData());
@@ -721,8 +724,14 @@ private slots:
         b.Switch(alGoal, on);
         QStringList seen;
         for (const TDateTime &day : {Day(2024, 3, 10), Day(2024, 6, 29), Day(2024, 6, 30), Day(2024, 7, 1)}) {
-            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
-            b.Reopen();
+            // Just before and just after the day's midnight in one session.
+            if (!reopened) {
+                TDateTime::PinNow(day.AddMSecs(-10 * 60 * 1000));
+                b.A()->AlertGoalDates();
+            }
+            TDateTime::PinNow(day.AddMSecs((reopened ? 9 * 3600 : 10 * 60) * 1000));
+            if (reopened)
+                b.Reopen();
             const int before = b.A()->AlertPool()->Count();
             b.A()->AlertGoalDates();
             b.A()->AlertGoalDates(); // a second opening the same day

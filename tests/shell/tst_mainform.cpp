@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <unistd.h>
+
 using namespace vtshelltest;
 
 namespace {
@@ -274,31 +276,41 @@ private slots:
     }
 
     // A second start given a book: the window opens it, asking first when
-    // another book is open; the same book is simply shown.
+    // another book is open; the same book, by whatever name, is simply shown.
     void secondStartOpensTheNamedBook_data()
     {
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("link"); // named is made a link of this kind to the book on show
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("questions");
-        QTest::newRow("another book, Yes") << "乙账本.vtb" << int(mrYes) << "乙账本.vtb" << 1;
-        QTest::newRow("another book, No") << "乙账本.vtb" << int(mrNo) << "甲账本.vtb" << 1;
-        QTest::newRow("the book on show") << "甲账本.vtb" << int(mrYes) << "甲账本.vtb" << 0;
+        QTest::newRow("another book, Yes") << "乙账本.vtb" << "" << int(mrYes) << "乙账本.vtb" << 1;
+        QTest::newRow("another book, No") << "乙账本.vtb" << "" << int(mrNo) << "甲账本.vtb" << 1;
+        QTest::newRow("the book on show") << "甲账本.vtb" << "" << int(mrYes) << "甲账本.vtb" << 0;
+        QTest::newRow("the book on show, another spelling") << ".//甲账本.vtb" << "" << int(mrYes) << "甲账本.vtb" << 0;
+        QTest::newRow("the book on show, a symbolic link") << "链接.vtb" << "symlink" << int(mrYes) << "甲账本.vtb" << 0;
+        QTest::newRow("the book on show, a hard link") << "链接.vtb" << "link" << int(mrYes) << "甲账本.vtb" << 0;
     }
     void secondStartOpensTheNamedBook()
     {
         QFETCH(QString, named);
+        QFETCH(QString, link);
         QFETCH(int, answer);
         QFETCH(QString, shown);
         QFETCH(int, questions);
         const QString first = MakeBook(QStringLiteral("甲账本.vtb"));
         MakeBook(QStringLiteral("乙账本.vtb"));
+        const QString path = QFileInfo(first).path() + QLatin1Char('/') + named;
+        if (link == QLatin1String("symlink"))
+            QVERIFY(QFile::link(first, path));
+        else if (link == QLatin1String("link"))
+            QCOMPARE(::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()), 0);
         VtSetSettingValue(QStringLiteral("LastedFile"), first);
         auto window = Window();
         QCOMPARE(window->Book()->ActiveBookFile(), first);
         TAnsweringMessages messages({answer});
         TDialogAnswers dialogs;
-        window->OpenRequest(QFileInfo(first).path() + QLatin1Char('/') + named);
+        window->OpenRequest(path);
         QCOMPARE(messages.messages.size(), questions);
         if (questions)
             QVERIFY2(messages.messages.first().contains(QStringLiteral("要关闭当前账簿“甲账本”")),
