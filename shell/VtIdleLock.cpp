@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -97,6 +98,10 @@ void TVtIdleLock::Cover(QWidget *window)
     text->setAlignment(Qt::AlignCenter);
     auto *unlock = new QPushButton(QStringLiteral("解锁"), panel);
     unlock->setObjectName(QStringLiteral("btnUnlock"));
+    // Taking the focus, an auto-default button would become a dialog's
+    // default and, gone with the cover, leave the dialog none: Enter would
+    // no longer confirm it. Enter on the button itself is answered below.
+    unlock->setAutoDefault(false);
     connect(unlock, &QPushButton::clicked, this, [this] {
         if (OnUnlockRequest)
             OnUnlockRequest();
@@ -159,5 +164,14 @@ bool TVtIdleLock::eventFilter(QObject *watched, QEvent *event)
     }
     if (IsInput(type) && widget && IsCovered(widget->window()) && !IsPanel(widget))
         return true;
+    // Enter on the cover's button unlocks, as a click does.
+    if (type == QEvent::KeyPress && widget && IsPanel(widget)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<QPushButton *>(widget);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     return false;
 }

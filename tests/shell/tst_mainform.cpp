@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <unistd.h>
 
@@ -597,6 +598,97 @@ private slots:
         } else {
             QCOMPARE(edit->text(), QStringLiteral("12.34"));
         }
+    }
+
+    // A dialog under the idle lock, whether it was left open or came up
+    // while the book was locked (a reminder, a message): covered, it takes
+    // no typing, no Enter or Escape and none of its shortcuts; once the
+    // password is given (the cover's "解锁" clicked, or Enter on it) it is
+    // as it was and takes all of them again: Enter still confirms it.
+    void aDialogUnderTheIdleLock_data()
+    {
+        QTest::addColumn<bool>("openedWhileLocked");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("left open, 解锁 clicked") << false << false;
+        QTest::newRow("left open, Enter on 解锁") << false << true;
+        QTest::newRow("opened while locked, 解锁 clicked") << true << false;
+        QTest::newRow("opened while locked, Enter on 解锁") << true << true;
+    }
+    void aDialogUnderTheIdleLock()
+    {
+        QFETCH(bool, openedWhileLocked);
+        QFETCH(bool, byKey);
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
+        Program()->SetIdleMinutes(1);
+        auto window = [&] {
+            TDialogAnswers start({QStringLiteral("ok")});
+            return Window();
+        }();
+        window->show();
+        qint64 now = 0;
+        window->IdleApp->SetClock([&now] { return now; });
+        window->IdleApp->SetActive(true);
+        QDialog dialog(window.get());
+        auto *edit = new QLineEdit(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        ok->setDefault(true);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        int pressed = 0, saved = 0;
+        connect(ok, &QPushButton::clicked, &dialog, [&pressed] { ++pressed; });
+        auto *save = new QAction(&dialog);
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        dialog.addAction(save);
+        connect(save, &QAction::triggered, &dialog, [&saved] { ++saved; });
+        edit->setText(QStringLiteral("12.34"));
+        // The dialog's own focus is in the edit as it comes up.
+        edit->setFocus();
+        const auto bringUp = [&] {
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        };
+        if (!openedWhileLocked)
+            bringUp();
+
+        now += 61 * 1000;
+        window->IdleApp->CheckNow();
+        QVERIFY(window->BookLocked());
+        if (openedWhileLocked)
+            bringUp();
+        QVERIFY(window->IdleLock()->CoveredWindows().contains(&dialog));
+        auto *cover = dialog.findChild<QWidget *>(QStringLiteral("VtLockCover"));
+        QVERIFY(cover && cover->isVisible());
+        QCOMPARE(cover->geometry(), dialog.rect());
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("12.34"));
+        QCOMPARE(saved, 0);
+        QCOMPARE(pressed, 0);
+        QVERIFY(dialog.isVisible());
+
+        TDialogAnswers dialogs({QStringLiteral("ok")});
+        auto *unlock = cover->findChild<QPushButton *>(QStringLiteral("btnUnlock"));
+        QCOMPARE(dialog.focusWidget(), unlock);
+        if (byKey)
+            QTest::keyClick(unlock, Qt::Key_Return);
+        else
+            QTest::mouseClick(unlock, Qt::LeftButton);
+        QCOMPARE(dialogs.Prompts(), 1);
+        QVERIFY(!window->BookLocked());
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("VtLockCover")));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        QCOMPARE(edit->text(), QStringLiteral("12.345"));
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saved, 1);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(pressed, 1);
     }
 
     // The idle watch runs whenever a book is open, also one opened after a
