@@ -112,15 +112,6 @@ QString NetworkErrorReason(QNetworkReply::NetworkError error)
     }
 }
 
-// The same scheme, host and port (the default port of the scheme counted).
-bool SameOrigin(const QUrl &a, const QUrl &b)
-{
-    const QString scheme = a.scheme().toLower();
-    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
-    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-           && a.port(defaultPort) == b.port(defaultPort);
-}
-
 } // namespace
 
 QNetworkAccessManager *VtNetworkManager()
@@ -153,6 +144,14 @@ bool VtIsSecureOrLoopbackUrl(const QUrl &url)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+bool VtSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(defaultPort) == b.port(defaultPort);
 }
 
 QString VtServiceSetting(const QString &settingKey)
@@ -273,7 +272,7 @@ bool TVtHttpClient::FollowRedirect(QNetworkReply *reply)
     }
     // A form (a sign-in's name and password) goes again only to the origin
     // it was sent to: a server may not hand it on to another site.
-    if (post && repeat && !SameOrigin(from, target)) {
+    if (post && repeat && !VtSameOrigin(from, target)) {
         Fail(false, false, QStringLiteral("服务器要求把表单转交给另一个网站，为了安全已拒绝"),
              QStringLiteral("form not repeated to another origin: ") + LogAddress(target));
         return true;

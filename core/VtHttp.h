@@ -159,13 +159,16 @@ QNetworkAccessManager *VtNetworkManager();
 // program requests or opens.
 bool VtIsWebUrl(const QUrl &url);
 
+// True for an https address, or an http address on this machine (127.0.0.1,
+// ::1, localhost): the only addresses to which secrets may be sent.
+bool VtIsSecureOrLoopbackUrl(const QUrl &url);
+// The two addresses have one origin: the same scheme, host and port (the
+// scheme's default port counted), letters of any case.
+bool VtSameOrigin(const QUrl &a, const QUrl &b);
+
 // A service address: the base address held in the setting (scheme, host,
 // optional port and folder; trailing "/" ignored) followed by the path and
 // the query. Invalid (empty) when the setting is empty or not an http or
 // https address: the service then counts as not configured.
-// True for an https address, or an http address on this machine (127.0.0.1,
-// ::1, localhost): the only addresses to which secrets may be sent.
-bool VtIsSecureOrLoopbackUrl(const QUrl &url);
-
 QUrl VtServiceUrl(const QString &baseAddress, const QString &path, const QUrlQuery &query = QUrlQuery());
 QString VtServiceSetting(const QString &settingKey);

@@ -37,14 +37,6 @@ bool SameAddress(const QUrl &a, const QString &b)
     return a.toString(QUrl::FullyEncoded).compare(QUrl(b).toString(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0;
 }
 
-bool SameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
-        == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 // The own parameters as they go on the wire: the network layer writes every
 // escape with upper-case digits, and the signature must cover what is sent.
 QString WireQuery(const QString &query)
@@ -395,7 +387,7 @@ void TQuaiPan::AuthorisePageReached(const TVtHttpResult &result, bool posted)
     TVtHtmlForm form = TMyOAuth::ScanForm(page, QStringLiteral("authoriseform"));
     const QUrl action = result.Url.resolved(QUrl(form.Action));
     // The password goes only to the configured site, and only safely.
-    if (!form.Found || !SameOrigin(action, QUrl(Trimmed(FConfig.WebServer))) || !VtIsSecureOrLoopbackUrl(action)) {
+    if (!form.Found || !VtSameOrigin(action, QUrl(Trimmed(FConfig.WebServer))) || !VtIsSecureOrLoopbackUrl(action)) {
         Finish(false, FOAuth->FErrorMsg);
         return;
     }
