@@ -111,23 +111,14 @@ void UpgradeRecords(TGlobalObject &global)
 {
     if (RecordUpgrades().empty())
         return;
-    TVtDataBase *db = global.UniDB();
     QStringList told;
-    int ticket = 0;
     try {
-        global.BeginTrans(ticket);
-        for (const auto &[name, work] : RecordUpgrades()) {
-            const QString said = work(global);
-            if (!said.isEmpty())
-                told << said;
-        }
-        global.CommitTrans(ticket);
+        VtInTrans(global, QStringLiteral("VtGlobal"), QStringLiteral("UpgradeRecords"), [&] {
+            for (const auto &[name, work] : RecordUpgrades())
+                if (const QString said = work(global); !said.isEmpty())
+                    told << said;
+        });
     } catch (const std::exception &e) {
-        try {
-            if (db->InTrans())
-                db->RollBackTrans();
-        } catch (const std::exception &) {
-        }
         qCWarning(lcGlobal).noquote() << "the book's records were not brought up to date:" << VtExceptionMessage(e);
         return;
     }

@@ -5,6 +5,7 @@
 #include "VtTestBook.h"
 #include "VtTestKit.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include "DmUnit.h"
@@ -142,6 +143,54 @@ private slots:
         QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='FISCALMONTH'"))), 4);
         QCOMPARE(book->PreviousRecordDate(), TDateTime::Today());
         QCOMPARE(book->UserID(), 0);
+    }
+
+    // The record upgrades run in one transaction of their own: what they
+    // answer is told in one message once stored; one that fails takes the
+    // others' changes back with it and nothing is told.
+    void recordUpgradesRunTogether_data()
+    {
+        QTest::addColumn<bool>("secondFails");
+        QTest::addColumn<QString>("stored"); // the probes after the opening
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("both work") << false << "甲|乙" << QStringList{QStringLiteral("改了甲\n\n改了乙")};
+        QTest::newRow("the second fails") << true << "" << QStringList{};
+    }
+    void recordUpgradesRunTogether()
+    {
+        QFETCH(bool, secondFails);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, told);
+        const auto probe = [](TGlobalObject &global, const QString &value) {
+            global.ExecSql(QStringLiteral("INSERT INTO ProgSystem (ParamName,ParamValue) VALUES (:N,:V)"),
+                           QVariantList{QStringLiteral("UPGRADEPROBE") + value, value});
+        };
+        VtRegisterBookRecordUpgrade(QStringLiteral("test first"), [&](TGlobalObject &global) {
+            probe(global, QStringLiteral("甲"));
+            return QStringLiteral("改了甲");
+        });
+        VtRegisterBookRecordUpgrade(QStringLiteral("test second"), [&](TGlobalObject &global) -> QString {
+            probe(global, QStringLiteral("乙"));
+            if (secondFails)
+                throw EVtError(QStringLiteral("升级失败"));
+            return QStringLiteral("改了乙");
+        });
+        const auto unregister = qScopeGuard([] {
+            for (const QString &name : {QStringLiteral("test first"), QStringLiteral("test second")})
+                VtRegisterBookRecordUpgrade(name, [](TGlobalObject &) { return QString(); });
+        });
+        VtTestBook book;
+        vttest::TRecordingMessages messages;
+        QVERIFY(VtUpgradeBook(*book.Global()));
+        QVERIFY(!book->UniDB()->InTrans());
+        QStringList values;
+        TVtQueryPtr q = book->OpenSql(
+            QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName LIKE 'UPGRADEPROBE%' ORDER BY rowid"));
+        for (q->First(); !q->Eof(); q->Next())
+            values << q->Fields(0).AsString();
+        book->CloseSql(q);
+        QCOMPARE(values.join(QLatin1Char('|')), stored);
+        QCOMPARE(messages.messages, told);
     }
 
     void ledgerQueries()
