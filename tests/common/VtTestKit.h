@@ -1,13 +1,18 @@
 // Pieces that tests of several subsystems share: a message service that
 // records instead of showing, an alert model that records what it is handed,
-// and stand-ins for the tables of layers that are not built yet.
+// stand-ins for the tables of layers that are not built yet, and a home
+// folder of the test class's own.
 #pragma once
 
+#include "DmUnit.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtTestBook.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace vttest {
@@ -92,5 +97,61 @@ inline void StandIn(VtTestBook &book, const QString &table, const QString &colum
     book->ExecSql(QStringLiteral("DROP TABLE IF EXISTS ") + table);
     book->ExecSql(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + columns + QStringLiteral(")"));
 }
+
+// HOME and XDG_CONFIG_HOME in a temporary folder, so the data folder and the
+// program settings are private. Redirect() answers why the class must be
+// skipped ('' when it need not).
+class THomeRedirect
+{
+public:
+    QString Redirect()
+    {
+        if (!m_home.isValid())
+            return QStringLiteral("no temporary folder");
+        m_oldHome = qgetenv("HOME");
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
+        m_redirected = true;
+        if (IsPortableMode())
+            return QStringLiteral("the program runs in portable mode here; its data folder is not a temporary one");
+        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
+                        QStringLiteral("Vantrel"));
+        if (!probe.fileName().startsWith(m_home.path() + QLatin1Char('/')))
+            return QStringLiteral("program settings were opened before the home was redirected; run this class on its own");
+        return QString();
+    }
+    void Restore()
+    {
+        if (!m_redirected)
+            return;
+        qputenv("HOME", m_oldHome);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        m_redirected = false;
+    }
+    ~THomeRedirect() { Restore(); }
+
+    QString Path() const { return m_home.path(); }
+    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
+    // Clears the data folder and the program settings.
+    void Clear()
+    {
+        QDir(DataPath()).removeRecursively();
+        QDir().mkpath(DataPath());
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
+            .clear();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldHome, m_oldConfig;
+    bool m_hadConfig = false;
+    bool m_redirected = false;
+};
 
 } // namespace vttest

@@ -10,13 +10,10 @@
 #include "VtPlanning.h"
 #include "VtTestKit.h"
 
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
-
 namespace plantest {
 
 using namespace ledgertest;
+using vttest::THomeRedirect;
 
 constexpr int kMeals = 240001002; // 早午晚餐, expense
 
@@ -25,37 +22,6 @@ inline void RegisterLayers()
     VtRegisterLedger();
     VtRegisterPlanning();
 }
-
-// A home folder of the test class's own, for classes that open books through
-// the book object (which writes the settings and the data folder there).
-// Enter answers false when the program's settings were opened before the
-// home was redirected: the class must then run on its own.
-class TTestHome
-{
-public:
-    bool Enter()
-    {
-        FOldHome = qgetenv("HOME");
-        FOldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(FDir.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", FDir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (FDir.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
-                                 QStringLiteral("Vantrel"));
-        return settings.fileName().startsWith(FDir.path() + QLatin1Char('/'));
-    }
-    void Leave()
-    {
-        qputenv("HOME", FOldHome);
-        qputenv("XDG_CONFIG_HOME", FOldConfig);
-        TDateTime::PinNow(std::nullopt);
-    }
-    QString path() const { return FDir.path(); }
-
-private:
-    QTemporaryDir FDir;
-    QByteArray FOldHome, FOldConfig;
-};
 
 inline TSchedule *Plans(TGlobalObject *global)
 {

@@ -132,7 +132,9 @@ OldBook WriteOldBook(const QString &path, PlanForm form)
 class TestOldLoanBooks : public QObject
 {
     Q_OBJECT
-    TTestHome home;
+    // A home of the class's own: the book object writes the settings and
+    // the data folder there.
+    THomeRedirect home;
 
     // What the book holds of the plan and the instalment's money leg.
     static QString Stored(TGlobalObject &g, const OldBook &old)
@@ -153,10 +155,14 @@ private slots:
     void initTestCase()
     {
         RegisterLayers();
-        if (!home.Enter())
-            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+        if (const QString why = home.Redirect(); !why.isEmpty())
+            QSKIP(qPrintable(why));
     }
-    void cleanupTestCase() { home.Leave(); }
+    void cleanupTestCase()
+    {
+        home.Restore();
+        TDateTime::PinNow(std::nullopt);
+    }
 
     // Opened on the day the second instalment is due: the plan in the
     // earlier form is converted (an edited one is left alone), the reversed
@@ -173,7 +179,7 @@ private slots:
     {
         QFETCH(bool, edited);
         QFETCH(QString, plan);
-        const QString path = home.path() + QStringLiteral("/old.vtb");
+        const QString path = home.Path() + QStringLiteral("/old.vtb");
         const OldBook old = WriteOldBook(path, edited ? PlanForm::Edited : PlanForm::Earlier);
         QVERIFY(QFile::exists(path));
         // Opened before the plan's next instalment falls due.
@@ -213,7 +219,7 @@ private slots:
     // interest, and the money account, are the schedule's.
     void threeYearsOfPlannedInstalmentsFollowTheSchedule()
     {
-        const QString path = home.path() + QStringLiteral("/three.vtb");
+        const QString path = home.Path() + QStringLiteral("/three.vtb");
         const OldBook old = WriteOldBook(path, PlanForm::Earlier);
         TDateTime::PinNow(Day(2029, 12, 17, 9, 0));
         TVtProgram program;

@@ -8,31 +8,34 @@
 #include "VtProgram.h"
 #include "VtSettings.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
-
 using namespace plantest;
 
 class TestBookOpening : public QObject
 {
     Q_OBJECT
-    TTestHome home;
+    // A home of the class's own: the book object writes the settings and
+    // the data folder there.
+    THomeRedirect home;
 
 private slots:
     void initTestCase()
     {
         RegisterLayers();
-        if (!home.Enter())
-            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+        if (const QString why = home.Redirect(); !why.isEmpty())
+            QSKIP(qPrintable(why));
     }
-    void cleanupTestCase() { home.Leave(); }
+    void cleanupTestCase()
+    {
+        home.Restore();
+        TDateTime::PinNow(std::nullopt);
+    }
 
     // A reminder plan due at opening raises its alert, which reaches the
     // book's event with its pool ID; an auto-post plan is caught up.
     void openingEntersPlansAndForwardsAlerts()
     {
         TDateTime::PinNow(Day(2024, 1, 20, 9, 0));
-        const QString path = home.path() + QStringLiteral("/book.vtb");
+        const QString path = home.Path() + QStringLiteral("/book.vtb");
         int remindId = 0, postId = 0;
         {
             VtTestBook setup;
@@ -74,7 +77,7 @@ private slots:
     void aBookLeftOpenLivesInTheNewDay()
     {
         TDateTime::PinNow(Day(2015, 1, 31, 23, 50));
-        const QString path = home.path() + QStringLiteral("/night.vtb");
+        const QString path = home.Path() + QStringLiteral("/night.vtb");
         int dailyId = 0, remindId = 0, cardId = 0;
         {
             VtTestBook setup;

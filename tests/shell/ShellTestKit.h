@@ -68,61 +68,7 @@ private:
 
 using vttest::TRecordingMessages;
 
-// HOME and XDG_CONFIG_HOME in a temporary folder, so the data folder and the
-// program settings are private. Redirect() answers why the class must be
-// skipped ('' when it need not).
-class THomeRedirect
-{
-public:
-    QString Redirect()
-    {
-        if (!m_home.isValid())
-            return QStringLiteral("no temporary folder");
-        m_oldHome = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        m_redirected = true;
-        if (IsPortableMode())
-            return QStringLiteral("the program runs in portable mode here; its data folder is not a temporary one");
-        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
-                        QStringLiteral("Vantrel"));
-        if (!probe.fileName().startsWith(m_home.path() + QLatin1Char('/')))
-            return QStringLiteral("program settings were opened before the home was redirected; run this class on its own");
-        return QString();
-    }
-    void Restore()
-    {
-        if (!m_redirected)
-            return;
-        qputenv("HOME", m_oldHome);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        m_redirected = false;
-    }
-    ~THomeRedirect() { Restore(); }
-
-    QString Path() const { return m_home.path(); }
-    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
-    // Clears the data folder and the program settings.
-    void Clear()
-    {
-        QDir(DataPath()).removeRecursively();
-        QDir().mkpath(DataPath());
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"))
-            .clear();
-    }
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_oldHome, m_oldConfig;
-    bool m_hadConfig = false;
-    bool m_redirected = false;
-};
+using vttest::THomeRedirect;
 
 // The preferences and a book object with a fresh copy of the template book
 // open, inside a redirected home.
