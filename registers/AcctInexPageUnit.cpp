@@ -770,9 +770,12 @@ void TAcctInexPage::PrintChart()
         title = account->Name() + QStringLiteral(" ") + title;
     QString period;
     for (QAbstractAxis *axis : Chart()->axes(Qt::Horizontal))
-        if (const auto *months = qobject_cast<QBarCategoryAxis *>(axis); months && months->count() > 0)
-            period = months->count() == 1 ? months->at(0)
-                                          : months->at(0) + QStringLiteral(" 至 ") + months->at(months->count() - 1);
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis)) {
+            // All the months, also those a narrow axis leaves unwritten.
+            const QStringList months = VtAxisCategories(categories);
+            if (!months.isEmpty())
+                period = months.size() == 1 ? months.first() : months.first() + QStringLiteral(" 至 ") + months.last();
+        }
     VtPrintChart(this, ChartView, title, period);
 }
 

@@ -772,22 +772,15 @@ private slots:
         vttest::TUsualUmask mask;
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/chart.pdf");
-        auto page = OpenPage<TAcctCashPage>(m_book->Acct("工资卡"), QStringLiteral("ACCTMASTER"));
-        page->resize(1200, 800);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        page->DrawAcctChart(QStringLiteral("月收支对比图"));
-        QVERIFY(page->ChartView->isVisible());
+        std::unique_ptr<TAcctCashPage> page;
+        PrintMonthChart(QSize(1200, 800), file, page);
+        if (QTest::currentTestFailed())
+            return;
         double top = 0;
         for (const TVtChartSeriesData &bars : TVtChart::SeriesOf(page->Chart()))
             for (double v : bars.Values)
                 top = std::max(top, v);
         const QString highest = VtFormatMoney(Money::FromDouble(top));
-        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) {
-            return int(vttest::PrintToPdf(d, file, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
-        });
-        page->atprintchart->trigger();
-        SetVtDialogRunner(previous);
         QCOMPARE(vttest::FileMode(file), 0600);
         QString error;
         const QList<vttest::TPdfPage> pages = vttest::PdfPages(file, &error);
@@ -817,6 +810,31 @@ private slots:
         QVERIFY(months.size() > 1);
         const QString period = months.first() + QStringLiteral(" 至 ") + months.last();
         QVERIFY2(vttest::PdfPlainText(file).contains(period), qPrintable(period));
+    }
+
+    // A chart too narrow for every month's label, whose axis writes only
+    // some of them, still names its first and last month on the paper.
+    void aNarrowChartNamesItsMonthsOnThePaper()
+    {
+        TTempProgram program;
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/narrow.pdf");
+        std::unique_ptr<TAcctCashPage> page;
+        PrintMonthChart(QSize(700, 450), file, page);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList months = TVtChart::SeriesOf(page->Chart()).value(0).Labels;
+        QVERIFY(months.size() > 1);
+        QStringList written;
+        for (QAbstractAxis *axis : page->Chart()->axes(Qt::Horizontal))
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                written = categories->categories();
+        // The axis leaves the first or the last month unwritten here.
+        QCOMPARE(written.size(), months.size());
+        QVERIFY2(written.first() != months.first() || written.last() != months.last(), qPrintable(written.join(' ')));
+        const QString period = months.first() + QStringLiteral(" 至 ") + months.last();
+        const QString plain = vttest::PdfPlainText(file);
+        QVERIFY2(plain.contains(period), qPrintable(period + QStringLiteral(" in ") + plain));
     }
 
     // 更多 is a split button: Alt+Down and F4 open its menu, as they open
@@ -1019,6 +1037,23 @@ private slots:
     }
 
 private:
+    // The overview of 工资卡 shown at ASize with its 月收支对比图, then its
+    // chart printed through 打印 into the PDF AFile.
+    void PrintMonthChart(QSize ASize, const QString &AFile, std::unique_ptr<TAcctCashPage> &APage)
+    {
+        APage = OpenPage<TAcctCashPage>(m_book->Acct("工资卡"), QStringLiteral("ACCTMASTER"));
+        APage->resize(ASize);
+        APage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(APage.get()));
+        APage->DrawAcctChart(QStringLiteral("月收支对比图"));
+        QVERIFY(APage->ChartView->isVisible());
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) {
+            return int(vttest::PrintToPdf(d, AFile, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        APage->atprintchart->trigger();
+        SetVtDialogRunner(previous);
+    }
+
     std::unique_ptr<TRegisterBook> m_book;
 };
 

@@ -127,19 +127,9 @@ QValueAxis *ValueAxis(QChart *chart)
 const char *const kGivenCategories = "vtGivenCategories";
 const char *const kWrittenCategories = "vtWrittenCategories";
 
-// The categories the owner gave the axis: those it has, unless they are
-// the ones the chart wrote in their place.
-QStringList GivenCategories(QBarCategoryAxis *axis)
-{
-    const QStringList categories = axis->categories();
-    const QVariant written = axis->property(kWrittenCategories);
-    return written.isValid() && written.toStringList() == categories ? axis->property(kGivenCategories).toStringList()
-                                                                      : categories;
-}
-
 void AddCategories(QBarCategoryAxis *axis, const QStringList &labels)
 {
-    QStringList categories = GivenCategories(axis);
+    QStringList categories = VtAxisCategories(axis);
     for (const QString &label : labels)
         if (!categories.contains(label))
             categories << label;
@@ -442,7 +432,7 @@ bool IsBlankCategory(const QString &AText)
 void FitCategoryAxis(QChart *chart, QBarCategoryAxis *axis)
 {
     const qreal width = chart->plotArea().width();
-    const QStringList given = GivenCategories(axis);
+    const QStringList given = VtAxisCategories(axis);
     if (width <= 0 || given.isEmpty() || !axis->labelsVisible())
         return;
     axis->setProperty(kFitWidth, width);
@@ -1803,6 +1793,16 @@ QString VtPieSliceTip(const QPieSlice *ASlice)
     if (!folded.isEmpty())
         tip += QLatin1Char('\n') + folded.join(QLatin1Char('\n'));
     return tip;
+}
+
+// The categories the owner gave the axis: those it has, unless they are
+// the ones the chart wrote in their place.
+QStringList VtAxisCategories(QBarCategoryAxis *AAxis)
+{
+    const QStringList categories = AAxis->categories();
+    const QVariant written = AAxis->property(kWrittenCategories);
+    return written.isValid() && written.toStringList() == categories ? AAxis->property(kGivenCategories).toStringList()
+                                                                      : categories;
 }
 
 QString VtChartMonthLabel(int AYear, int AMonth)

@@ -26,6 +26,7 @@
 #include <QVariantList>
 
 class QAbstractAxis;
+class QBarCategoryAxis;
 class QChart;
 
 // What an empty chart shows, muted, in place of its title: "暂无数据".
@@ -63,6 +64,10 @@ void VtSetSeriesColor(QObject *ASeries, QRgb AColor);
 QColor VtChartColor(int AIndex);
 // A month along a chart's axis: "14/02" for February 2014.
 QString VtChartMonthLabel(int AYear, int AMonth);
+// The categories the axis was given, in order, also where it writes only
+// some of them: VtFinishChart leaves the others blank on an axis too narrow
+// for them all, so the axis's own list is what it writes.
+QStringList VtAxisCategories(QBarCategoryAxis *AAxis);
 // A pie slice's label: "名称 1,200.00 (9.5%)" for a share of 0.095.
 QString VtPieSliceLabel(const QString &AName, double AValue, double AShare);
 // The places the value labels of a series (a line, a bar series or one bar
