@@ -14,9 +14,18 @@
 // account, the list holding the first and the inner section the rest (the
 // deepest a file can chain references): the time per link should stay flat.
 //
+// With --book FILE it exports every kind of that book (bench_pages --book
+// keeps one of any size) to a file as the export dialog does, and prints the
+// time, the file's size and the peak resident memory while exporting; with
+// --whole also the same document built whole in memory and saved, the way
+// the export once ran, for comparison.
+//
 // usage: bench_xml [-n N]...   (each -n adds one size)
+//        bench_xml --book FILE [--whole]
+#include "BenchBook.h"
 #include "BenchKit.h"
 #include "VtLedger.h"
+#include "VtPlanning.h"
 #include "VtTranObjectCategory.h"
 #include "VtXML.h"
 #include "VtXMLKinds.h"
@@ -24,6 +33,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -158,6 +168,38 @@ void BenchChain(const QList<int> &sizes)
 
 } // namespace
 
+// Every kind of a book written to a file, streamed and (when asked) built
+// whole: milliseconds, file MiB and peak MiB of each.
+void BenchBookExport(const QString &bookFile, bool whole)
+{
+    std::unique_ptr<TGlobalObject> global = benchbook::OpenBook(bookFile);
+    const int records = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
+    std::printf("book: %d records\n%-28s %10s %10s %10s\n", records, "export", "ms", "file MiB", "peak MiB");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("export.xml"));
+    auto run = [&](const char *name, const std::function<void(TObjectXML &)> &work) {
+        TObjectXML driver(global.get());
+        for (int i = 0; i < driver.Count(); ++i)
+            driver.Items(i)->SetNeedToXML(true);
+        driver.SetFileName(file);
+        QFile::remove(file);
+        benchbook::ResetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        work(driver);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%-28s %10.0f %10.1f %10.1f\n", name, ms, double(QFileInfo(file).size()) / 1048576.0,
+                    double(benchbook::StatusKiB("VmHWM:")) / 1024.0);
+    };
+    run("streamed (ExportToFile)", [](TObjectXML &driver) { driver.ExportToFile(); });
+    if (whole)
+        run("built whole, then saved", [](TObjectXML &driver) {
+            driver.BuildExport();
+            driver.XMLDoc().SaveToFile(driver.FileName());
+        });
+    benchbook::CloseBook(global);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -166,6 +208,16 @@ int main(int argc, char **argv)
     VtRegisterLedger();
     VtRegisterExchange();
     const QStringList args = app.arguments();
+    if (const int at = int(args.indexOf(QStringLiteral("--book"))); at > 0) {
+        if (at + 1 >= args.size()) {
+            std::fprintf(stderr, "bench_xml: --book needs a book file\n");
+            return 2;
+        }
+        // A whole book also has plans, budgets, goals and alert settings.
+        VtRegisterPlanning();
+        BenchBookExport(args.at(at + 1), args.contains(QStringLiteral("--whole")));
+        return 0;
+    }
     const QList<int> sizes = bench::ParseSizes(args, {1000, 4000, 16000});
 
     std::printf("%8s %10s %12s %10s %12s\n", "elements", "import ms", "import us/el", "quotes ms", "quotes us/el");

@@ -147,6 +147,11 @@ void VtMakePrivate(const QString &path)
 
 void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes)
 {
+    VtWritePrivateFileBy(fileName, [&](const TVtPieceWriter &write) { write(bytes); });
+}
+
+void VtWritePrivateFileBy(const QString &fileName, const std::function<void(const TVtPieceWriter &write)> &produce)
+{
     QSaveFile file(fileName);
     const auto fail = [&] {
         throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
@@ -155,7 +160,12 @@ void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes)
         fail();
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         fail();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Dropped unless committed: the temporary file goes with the error.
+    produce([&](const QByteArray &bytes) {
+        if (file.write(bytes) != bytes.size())
+            fail();
+    });
+    if (!file.commit())
         fail();
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // True when the program's file system is neither a fixed disk nor an optical
@@ -33,6 +34,12 @@ void VtMakePrivate(const QString &path);
 // intact; the file is the owner's alone (0600) from its first byte, also
 // when it replaces one others could read. Raises "无法写入文件“name”：reason".
 void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes);
+// The same for a file written in pieces as they are made (an export larger
+// than memory should hold): Produce hands each piece to the writer it is
+// given. The file is replaced only when Produce returns; an error it throws
+// leaves the older file intact and is passed on.
+using TVtPieceWriter = std::function<void(const QByteArray &bytes)>;
+void VtWritePrivateFileBy(const QString &fileName, const std::function<void(const TVtPieceWriter &write)> &produce);
 // For a file another writer fills (a printer printing to a PDF file): makes
 // it exist as the owner's alone before the first byte is written, a missing
 // file created empty with 0600, an existing one of ours set to 0600; the

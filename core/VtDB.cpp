@@ -169,6 +169,15 @@ void TVtQuery::AppendRow(sqlite3_stmt *stmt)
     ++m_rowCount;
 }
 
+void TVtQuery::ClearRows()
+{
+    m_types.clear();
+    m_cells.clear();
+    m_bytes.clear();
+    m_rowCount = 0;
+    First();
+}
+
 void TVtQuery::Open(const QVariant &parameters)
 {
     if (!m_db)
@@ -1047,7 +1056,7 @@ void TVtDataBase::ExecSql(const QString &sql, const QVariant &parameters)
     }
 }
 
-void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
+void TVtDataBase::ReadNames(sqlite3_stmt *stmt, TVtQuery &query)
 {
     const int columns = sqlite3_column_count(stmt);
     query.m_names.clear();
@@ -1059,6 +1068,11 @@ void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
         if (!query.m_index.contains(key))
             query.m_index.insert(key, c);
     }
+}
+
+void TVtDataBase::Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows)
+{
+    ReadNames(stmt, query);
     int rc;
     while ((maxRows < 0 || query.m_rowCount < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
         query.AppendRow(stmt);
@@ -1105,6 +1119,53 @@ TVtQueryPtr TVtDataBase::OpenSql(const QString &sql, const QVariant &parameters)
     auto query = std::make_unique<TVtQuery>(this);
     RunQuery(sql, parameters, *query, -1);
     return query;
+}
+
+void TVtDataBase::ForEachRow(const QString &sql, const QVariant &parameters,
+                             const std::function<void(TVtQuery &row)> &each)
+{
+    const TParsedSql &parsed = ParsedAfterHeld(sql);
+    const QString positional = parsed.Positional;
+    const QStringList names = parsed.Names;
+    QString error;
+    // A statement of its own, never the cached one: Each may run the same
+    // text again while this one is stepping.
+    sqlite3_stmt *stmt = Prepare(positional, false, &error);
+    if (!stmt)
+        throw EVtError(error);
+    TVtQuery row(this);
+    row.m_sql = sql;
+    bool inEach = false;
+    try {
+        Bind(stmt, ParameterList(parameters, names, names.isEmpty() ? QString() : names.first()));
+        ReadNames(stmt, row);
+        row.m_active = true;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            row.ClearRows();
+            row.AppendRow(stmt);
+            row.First();
+            inEach = true;
+            each(row);
+            inEach = false;
+        }
+        if (rc != SQLITE_DONE)
+            RaiseStepError(m_db, m_fileName, ErrorText());
+    } catch (const EVtWriteFailed &) {
+        sqlite3_finalize(stmt);
+        if (!inEach)
+            qCWarning(lcWriteFailure).noquote() << "statement:" << sql;
+        throw;
+    } catch (const std::exception &e) {
+        sqlite3_finalize(stmt);
+        if (inEach)
+            throw;
+        throw EVtError(StatementText(sql) + VtExceptionMessage(e));
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    sqlite3_finalize(stmt);
 }
 
 QVariant TVtDataBase::SqlOneValue(const QString &sql, const QVariant &parameters)

@@ -96,6 +96,8 @@ private:
     QVariant CellValue(size_t cell) const;
     // Appends the current row of a stepped statement.
     void AppendRow(sqlite3_stmt *stmt);
+    // Drops the rows and keeps the room they took.
+    void ClearRows();
 
     TVtDataBase *m_db;
     QString m_sql;
@@ -202,6 +204,12 @@ public:
     TVtQueryPtr OpenSql(const QString &sql, const QVariant &parameters = QVariant());
     // The first column of the first row, null when there is no row.
     QVariant SqlOneValue(const QString &sql, const QVariant &parameters = QVariant());
+    // Steps through the rows of a SELECT as the database reads them, for a
+    // result larger than memory should hold: Each gets a query whose one row
+    // is the current one. Each may run other statements (not ones that
+    // change the tables read). Errors of the statement carry its text; an
+    // error Each throws ends the walk and is passed on as it is.
+    void ForEachRow(const QString &sql, const QVariant &parameters, const std::function<void(TVtQuery &row)> &each);
 
     void BeginTrans();
     void CommitTrans();
@@ -279,6 +287,7 @@ private:
     static QVariantList ParameterList(const QVariant &parameters, const QStringList &names,
                                       const QString &prefixOnError);
     void Fetch(sqlite3_stmt *stmt, TVtQuery &query, int maxRows);
+    static void ReadNames(sqlite3_stmt *stmt, TVtQuery &query);
     void RunQuery(const QString &sql, const QVariant &parameters, TVtQuery &into, int maxRows);
     // SQLite's message of the last failure; notes a damaged book.
     QString ErrorText() const;

@@ -208,6 +208,12 @@ void TObjectXMLItem::NetUpdateHint(const QString &type, const QString &hint)
         FOnNetUpdateItem(this, type, hint);
 }
 
+void TObjectXMLItem::KindProgress(qint64 total, qint64 done) const
+{
+    if (FObjectXML && FObjectXML->OnKindProgress)
+        FObjectXML->OnKindProgress(FObjectXML, total, done);
+}
+
 void TObjectXMLItem::PumpEvents() const
 {
     if (FObjectXML && FObjectXML->OnPumpEvents)
@@ -544,8 +550,12 @@ void TObjectXML::CheckSelected(bool toXml) const
 void TObjectXML::BuildExport()
 {
     CheckSelected(true);
+    WriteExport(FXMLDoc.NewRoot(QStringLiteral("ROOT")));
+}
+
+void TObjectXML::WriteExport(TVtXmlNode *root)
+{
     TGlobalObject &global = Global();
-    TVtXmlNode *root = FXMLDoc.NewRoot(QStringLiteral("ROOT"));
     SetAttrStr(root, QStringLiteral("DataVesion"), global.GetDataVersion());
     SetAttrStr(root, QStringLiteral("SoftVesion"), GetFileVersionText(QCoreApplication::applicationFilePath()));
     SetAttrStr(root, QStringLiteral("SoftPlatform"), QStringLiteral("PC"));
@@ -574,9 +584,16 @@ void TObjectXML::BuildExport()
 void TObjectXML::ExportToFile()
 {
     try {
-        BuildExport();
-        FXMLDoc.SaveToFile(FFileName);
+        CheckSelected(true);
+        // Written as the book is read: the document never holds more than
+        // one object of a list, whatever the book's size. The file appears
+        // only when it is whole; until then an older one stays.
+        VtWritePrivateFileBy(FFileName, [&](const TVtPieceWriter &write) {
+            WriteExport(FXMLDoc.NewStreamRoot(QStringLiteral("ROOT"), write));
+            FXMLDoc.EndStream();
+        });
     } catch (const std::exception &e) {
+        FXMLDoc.Clear();
         RaiseError(e, kUnit, QStringLiteral("TObjectXML.ExportToFile"), FFileName);
     }
 }

@@ -135,6 +135,8 @@ protected:
     bool RefuseAhead(const QString &type, const QString &hint, const TDateTime &priceDate);
     // Lets the caller's message loop run (the driver's OnPumpEvents).
     void PumpEvents() const;
+    // Raises the driver's OnKindProgress when one is set.
+    void KindProgress(qint64 total, qint64 done) const;
     // A list item the kind is about to change gets its present state back
     // when the run rolls back (nothing outside a run).
     template <class TItem>
@@ -279,10 +281,10 @@ public:
     bool CanContinueImport() const { return FCanContinueImport; }
     void SetCanContinueImport(bool value);
 
-    // Writes the selected kinds (and the inner sections) to FileName, through
-    // a temporary file renamed over it.
+    // Writes the selected kinds (and the inner sections) to FileName as
+    // they are read, through a temporary file renamed over it once whole.
     void ExportToFile();
-    // The document as ExportToFile writes it, without saving it.
+    // The document as ExportToFile writes it, built whole in memory.
     void BuildExport();
     // Imports the selected kinds from FileName; the number of kinds selected.
     // A stop through CanContinueImport rolls the run back; Stopped() tells.
@@ -358,6 +360,9 @@ public:
     TObjectXMLItem *OtherInveXML() const { return FKinds[itOtherInve]; }
 
     TIEProgressChange OnProgressChange;
+    // How far the kind being exported has come, for a kind that takes long
+    // (the transactions): done of total records.
+    std::function<void(TObjectXML *sender, qint64 total, qint64 done)> OnKindProgress;
     TOnTransactProgress OnTransactProgress;
     TOnNetUpdateItem OnNetUpdateItem;
     TOnNetUpdateItem OnNetUpdateNote;
@@ -373,6 +378,8 @@ public:
 private:
     // Raises for a selected kind that is not built yet.
     void CheckSelected(bool toXml) const;
+    // The root's attributes, the selected kinds and the inner sections.
+    void WriteExport(TVtXmlNode *root);
     int ImportDocument(bool withProgress);
     void NetUpdateDocument(bool relay, bool onlyHoldSecu, bool onlyHoldFund);
     // Runs the work as one import run; false when it was stopped.

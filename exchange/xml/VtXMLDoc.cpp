@@ -36,6 +36,8 @@ struct TVtXmlNode::TStore
     static constexpr int kBlock = 2048;
     std::vector<std::unique_ptr<TVtXmlNode[]>> Blocks;
     int Used = kBlock;
+    // The writer of a streamed document, told before and after each child.
+    TVtXmlStream *Stream = nullptr;
     // Node-based, so a name keeps its address while others are added.
     std::unordered_set<QString, TViewHash, TViewEqual> Names;
     // Chunked, so growing never copies the pool.
@@ -54,7 +56,31 @@ struct TVtXmlNode::TStore
             Blocks.emplace_back(new TVtXmlNode[kBlock]);
             Used = 0;
         }
-        return &Blocks.back()[Used++];
+        // A slot given back by a streamed document is used again.
+        TVtXmlNode *node = &Blocks.back()[Used++];
+        node->FFirst = nullptr;
+        node->FNext = nullptr;
+        node->FCache = nullptr;
+        node->FChildCount = 0;
+        node->FCacheIndex = -1;
+        node->FAttrBegin = 0;
+        node->FAttrCount = 0;
+        return node;
+    }
+
+    // Where the nodes and attributes end, to give back what comes after.
+    struct TMark
+    {
+        size_t Blocks;
+        int Used;
+        size_t Attrs;
+    };
+    TMark Mark() const { return {Blocks.size(), Used, Attrs.size()}; }
+    void Rewind(const TMark &mark)
+    {
+        Blocks.resize(mark.Blocks);
+        Used = mark.Used;
+        Attrs.resize(mark.Attrs);
     }
 };
 
@@ -92,12 +118,6 @@ TVtXmlNode *TVtXmlNode::NewChild(TStore *store, const QString *name)
     FCache = node;
     FCacheIndex = FChildCount++;
     return node;
-}
-
-TVtXmlNode *TVtXmlNode::AddChild(const QString &name)
-{
-    TStore *store = Store();
-    return NewChild(store, store->Intern(name));
 }
 
 TVtXmlNode *TVtXmlNode::Child(int index) const
@@ -248,7 +268,8 @@ void AppendEscaped(QString &out, const QString &value)
     }
 }
 
-void WriteNode(QString &out, const TVtXmlNode &node)
+// "<name" and the attributes: the start tag without its end.
+void WriteStart(QString &out, const TVtXmlNode &node)
 {
     out += QLatin1Char('<');
     out += node.Name();
@@ -259,6 +280,18 @@ void WriteNode(QString &out, const TVtXmlNode &node)
         AppendEscaped(out, a.second);
         out += QLatin1Char('"');
     }
+}
+
+void WriteEnd(QString &out, const TVtXmlNode &node)
+{
+    out += QLatin1String("</");
+    out += node.Name();
+    out += QLatin1Char('>');
+}
+
+void WriteNode(QString &out, const TVtXmlNode &node)
+{
+    WriteStart(out, node);
     if (node.ChildCount() == 0) {
         out += QLatin1String("/>");
         return;
@@ -266,31 +299,195 @@ void WriteNode(QString &out, const TVtXmlNode &node)
     out += QLatin1Char('>');
     for (int i = 0; i < node.ChildCount(); ++i)
         WriteNode(out, *node.Child(i));
-    out += QLatin1String("</");
-    out += node.Name();
-    out += QLatin1Char('>');
+    WriteEnd(out, node);
+}
+
+const QLatin1String kDeclaration("<?xml version=\"1.0\" encoding=\"GB2312\"?>");
+
+// The file's bytes of a text: characters GB2312 lacks go as references, so
+// they survive any reader.
+QByteArray EncodeText(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (char32_t ch : text.toUcs4()) {
+        if (ch < 0x80)
+            plain += QChar(char16_t(ch));
+        else if (VtIsGB2312Char(ch))
+            plain += QString::fromUcs4(&ch, 1);
+        else
+            plain += QStringLiteral("&#%1;").arg(uint(ch));
+    }
+    return VtEncodeGB18030(plain);
 }
 
 } // namespace
 
+// The writer of a streamed document: what the tree gives up is written as
+// text, handed on as bytes in pieces of about kPiece characters. A piece
+// ends after a whole element, so no character is ever split.
+struct TVtXmlStream
+{
+    static constexpr qsizetype kPiece = 1 << 16;
+
+    TVtXmlDocument::TWrite Write;
+    TVtXmlNode *Root = nullptr;
+    // The root's child being written, whether its start tag is out, and
+    // where the store stood before its first object.
+    TVtXmlNode *List = nullptr;
+    bool RootOpen = false;
+    bool ListOpen = false;
+    bool Marked = false;
+    TVtXmlNode::TStore::TMark Mark{};
+    QString Text;
+
+    void BeforeChild(TVtXmlNode *parent)
+    {
+        if (parent == Root) {
+            CloseList();
+            if (!RootOpen) {
+                WriteStart(Text, *Root);
+                Text += QLatin1Char('>');
+                RootOpen = true;
+            }
+        } else if (parent == List) {
+            WriteObjects();
+            if (!Marked) {
+                Mark = Root->FStore->Mark();
+                Marked = true;
+            }
+        }
+    }
+
+    void AfterChild(TVtXmlNode *parent, TVtXmlNode *node)
+    {
+        if (parent != Root)
+            return;
+        List = node;
+        ListOpen = false;
+        Marked = false;
+    }
+
+    // The objects of the list so far, written and given back.
+    void WriteObjects()
+    {
+        if (!List || List->ChildCount() == 0)
+            return;
+        if (!ListOpen) {
+            WriteStart(Text, *List);
+            Text += QLatin1Char('>');
+            ListOpen = true;
+        }
+        for (TVtXmlNode *c = List->FFirst; c; c = c->FNext)
+            WriteNode(Text, *c);
+        List->ClearChildren();
+        Root->FStore->Rewind(Mark);
+        Flush(false);
+    }
+
+    void CloseList()
+    {
+        if (!List)
+            return;
+        WriteObjects();
+        if (ListOpen) {
+            WriteEnd(Text, *List);
+        } else {
+            WriteStart(Text, *List);
+            Text += QLatin1String("/>");
+        }
+        List = nullptr;
+    }
+
+    void Finish()
+    {
+        CloseList();
+        if (RootOpen) {
+            WriteEnd(Text, *Root);
+        } else {
+            WriteStart(Text, *Root);
+            Text += QLatin1String("/>");
+        }
+        Flush(true);
+    }
+
+    void Flush(bool all)
+    {
+        if (Text.isEmpty() || (!all && Text.size() < kPiece))
+            return;
+        const QByteArray bytes = EncodeText(Text);
+        Text.clear();
+        Write(bytes);
+    }
+};
+
+TVtXmlNode *TVtXmlNode::AddChild(const QString &name)
+{
+    TStore *store = Store();
+    if (!store->Stream)
+        return NewChild(store, store->Intern(name));
+    store->Stream->BeforeChild(this);
+    TVtXmlNode *node = NewChild(store, store->Intern(name));
+    store->Stream->AfterChild(this, node);
+    return node;
+}
+
+TVtXmlDocument::TVtXmlDocument() = default;
+
+TVtXmlDocument::~TVtXmlDocument()
+{
+    Clear();
+}
+
+void TVtXmlDocument::Clear()
+{
+    FRoot.reset();
+    FStream.reset();
+}
+
 TVtXmlNode *TVtXmlDocument::NewRoot(const QString &name)
 {
+    Clear();
     FRoot = std::make_unique<TVtXmlNode>(name);
     return FRoot.get();
+}
+
+TVtXmlNode *TVtXmlDocument::NewStreamRoot(const QString &name, TWrite write)
+{
+    NewRoot(name);
+    FStream = std::make_unique<TVtXmlStream>();
+    FStream->Write = std::move(write);
+    FStream->Root = FRoot.get();
+    FStream->Text = kDeclaration;
+    FRoot->FStore->Stream = FStream.get();
+    return FRoot.get();
+}
+
+void TVtXmlDocument::EndStream()
+{
+    if (!FStream)
+        return;
+    try {
+        FStream->Finish();
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    Clear();
 }
 
 void TVtXmlDocument::Assign(const TVtXmlDocument &source)
 {
     if (&source == this)
         return;
-    FRoot.reset();
+    Clear();
     if (source.FRoot)
         CopyTree(*source.FRoot, *NewRoot(source.FRoot->Name()));
 }
 
 void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourceName)
 {
-    FRoot.reset();
+    Clear();
     VtCheckExchangeSize(bytes.size(), sourceName);
     Parse(DecodeDocument(bytes, sourceName), sourceName);
 }
@@ -355,7 +552,7 @@ void TVtXmlDocument::Parse(QString text, const QString &sourceName)
 
 void TVtXmlDocument::LoadFromFile(const QString &fileName)
 {
-    FRoot.reset();
+    Clear();
     // The bytes go before parsing: only the text is needed from here on.
     QString text = DecodeDocument(VtReadExchangeFile(fileName), fileName);
     Parse(std::move(text), fileName);
@@ -363,19 +560,10 @@ void TVtXmlDocument::LoadFromFile(const QString &fileName)
 
 QByteArray TVtXmlDocument::SaveToBytes() const
 {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>");
+    QString text = kDeclaration;
     if (FRoot)
         WriteNode(text, *FRoot);
-    // Characters GB2312 lacks go as references, so they survive any reader.
-    QString plain;
-    plain.reserve(text.size());
-    for (char32_t ch : text.toUcs4()) {
-        if (VtIsGB2312Char(ch))
-            plain += QString::fromUcs4(&ch, 1);
-        else
-            plain += QStringLiteral("&#%1;").arg(uint(ch));
-    }
-    return VtEncodeGB18030(plain);
+    return EncodeText(text);
 }
 
 void TVtXmlDocument::SaveToFile(const QString &fileName) const

@@ -16,14 +16,22 @@
 // Writing gives one line: the declaration version "1.0", encoding "GB2312",
 // then the elements without indentation. Characters outside GB2312 are
 // written as numeric character references, so every character survives.
+//
+// A document can also be written while it is built (NewStreamRoot): the
+// objects of a list under the root are written out as the next one starts
+// and their memory is taken back, so a list of any length takes the room
+// of one object. The bytes are those the same tree gives when built whole.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
+
+struct TVtXmlStream;
 
 // A node is 56 bytes and allocates nothing of its own: the nodes of one
 // tree live in blocks its root owns, names are kept once per tree, and each
@@ -62,6 +70,7 @@ public:
 private:
     struct TStore;
     friend class TVtXmlDocument;
+    friend struct TVtXmlStream;
     TVtXmlNode() = default;
     TStore *Store() const;
     TVtXmlNode *NewChild(TStore *store, const QString *name);
@@ -87,13 +96,13 @@ class TVtXmlDocument
 public:
     static constexpr int MaxDepth = 64;
 
-    TVtXmlDocument() = default;
+    TVtXmlDocument();
     TVtXmlDocument(const TVtXmlDocument &) = delete;
     TVtXmlDocument &operator=(const TVtXmlDocument &) = delete;
 
     // The root element, none while the document is empty.
     TVtXmlNode *Root() const { return FRoot.get(); }
-    void Clear() { FRoot.reset(); }
+    void Clear();
     // Clears the document and starts it with a root element of that name.
     TVtXmlNode *NewRoot(const QString &name);
     // Copies another document's tree.
@@ -108,8 +117,27 @@ public:
     // Through a temporary file renamed over the target.
     void SaveToFile(const QString &fileName) const;
 
+    // The next bytes of a streamed document.
+    using TWrite = std::function<void(const QByteArray &bytes)>;
+    // Clears the document and starts it with a root element of that name
+    // whose form is handed to Write as the tree grows. The root's
+    // attributes are set before its first child. An element two levels
+    // down (one object of a list) is written when its next sibling is
+    // added, a child of the root when the root's next child is added: a
+    // written element takes no further attribute or child, and the
+    // children of a written object are gone from the tree.
+    TVtXmlNode *NewStreamRoot(const QString &name, TWrite write);
+    // Writes what is left of a streamed document; it is then empty. An
+    // error thrown by Write leaves the document empty too.
+    void EndStream();
+    bool Streaming() const { return FStream != nullptr; }
+
+    ~TVtXmlDocument();
+
 private:
     void Parse(QString text, const QString &sourceName);
 
+    // Declared before the root: the root's store points to it.
+    std::unique_ptr<TVtXmlStream> FStream;
     std::unique_ptr<TVtXmlNode> FRoot;
 };

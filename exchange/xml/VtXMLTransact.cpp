@@ -80,32 +80,38 @@ public:
         const int acctLow = global.Code().SC_AccountLow();
         const int currLow = global.Code().SC_CurrencyLow();
         const int inexLow = global.Code().SC_InExLow();
-        auto q = global.OpenSql(
-            QStringLiteral("SELECT a.*,b.trannum,b.tranplace,b.TranTag,b.TranBalance,b.categoryid,b.Payee,b.comment"
-                           " FROM TranRecord a LEFT JOIN TranDetail b ON a.DetailID=b.DetailID"
-                           " WHERE a.RecordAttr<>:RAttr AND a.TranDate>:FromDate AND a.TranDate<:EndDate"
-                           " ORDER BY a.TranDate,a.TranID"),
-            QVariantList{int(raMultiSlave), ToVariant(driver.FromDate().DateOnly().AddDays(-1)),
-                         ToVariant(driver.EndDate().DateOnly().AddDays(1))});
         const TIntegerList &accounts = driver.AcctList();
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int acctIdA = NullToInt(q->Value(A("AcctIDA")));
-            if (accounts.Count() > 0 && accounts.IndexOf(acctIdA) < 0)
-                continue;
-            TVtXmlNode *n = list->AddChild(ObjectName());
-            WriteRecord(*q, n, acctLow, inexLow);
-            WriteChildren(*q, n, inexLow);
-            for (const char *side : {"A", "B"}) {
-                const int curr = NullToInt(q->Value(S("CurrID", QLatin1Char(*side))));
-                const int acct = NullToInt(q->Value(S("AcctID", QLatin1Char(*side))));
-                if (curr >= currLow)
-                    driver.AddInnerObject(curr, itCurrency);
-                if (acct >= acctLow)
-                    driver.AddInnerObject(acct, itAccount);
-            }
-            PumpEvents();
-        }
-        global.CloseSql(q);
+        const QVariantList window{int(raMultiSlave), ToVariant(driver.FromDate().DateOnly().AddDays(-1)),
+                                  ToVariant(driver.EndDate().DateOnly().AddDays(1))};
+        const QString where = QStringLiteral(" WHERE a.RecordAttr<>:RAttr AND a.TranDate>:FromDate AND a.TranDate<:EndDate");
+        // The count first, so the progress moves while the records are read.
+        const qint64 total = global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + where, window).toLongLong();
+        qint64 read = 0;
+        // Read row by row as the file is written: a book of any size takes
+        // the room of one record.
+        global.UniDB()->ForEachRow(
+            QStringLiteral("SELECT a.*,b.trannum,b.tranplace,b.TranTag,b.TranBalance,b.categoryid,b.Payee,b.comment"
+                           " FROM TranRecord a LEFT JOIN TranDetail b ON a.DetailID=b.DetailID")
+                + where + QStringLiteral(" ORDER BY a.TranDate,a.TranID"),
+            window, [&](TVtQuery &q) {
+                if (++read % 1000 == 0)
+                    KindProgress(total, read);
+                const int acctIdA = NullToInt(q.Value(A("AcctIDA")));
+                if (accounts.Count() > 0 && accounts.IndexOf(acctIdA) < 0)
+                    return;
+                TVtXmlNode *n = list->AddChild(ObjectName());
+                WriteRecord(q, n, acctLow, inexLow);
+                WriteChildren(q, n, inexLow);
+                for (const char *side : {"A", "B"}) {
+                    const int curr = NullToInt(q.Value(S("CurrID", QLatin1Char(*side))));
+                    const int acct = NullToInt(q.Value(S("AcctID", QLatin1Char(*side))));
+                    if (curr >= currLow)
+                        driver.AddInnerObject(curr, itCurrency);
+                    if (acct >= acctLow)
+                        driver.AddInnerObject(acct, itAccount);
+                }
+                PumpEvents();
+            });
     }
 
     void XMLToObject(TVtXmlDocument &doc, const QString &rootName) override

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -240,9 +241,22 @@ void TXmlExchangeForm::Attach(TObjectXML &driver)
 {
     BarExport->setValue(0);
     BarExport->setVisible(true);
-    driver.OnProgressChange = [this](TObjectXML *, int total, int done) {
-        BarExport->setMaximum(std::max(total, 1));
-        BarExport->setValue(done);
+    // A kind is kStep steps of the bar, so a long kind (the records) moves
+    // it as it goes, not only when it ends.
+    constexpr int kStep = 100;
+    auto kindsDone = std::make_shared<int>(0);
+    driver.OnProgressChange = [this, kindsDone](TObjectXML *, int total, int done) {
+        *kindsDone = done;
+        BarExport->setMaximum(std::max(total, 1) * kStep);
+        BarExport->setValue(done * kStep);
+        QApplication::processEvents();
+    };
+    driver.OnKindProgress = [this, kindsDone](TObjectXML *driver, qint64 total, qint64 done) {
+        int kinds = 0;
+        for (int i = 0; i < driver->Count(); ++i)
+            kinds += driver->Items(i)->NeedToXML() ? 1 : 0;
+        BarExport->setMaximum(std::max(kinds, 1) * kStep);
+        BarExport->setValue(*kindsDone * kStep + int(total > 0 ? std::min(done, total) * kStep / total : 0));
         QApplication::processEvents();
     };
     driver.OnPumpEvents = [] { QApplication::processEvents(); };

@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -107,6 +108,32 @@ inline void SelectRecordKinds(TObjectXML &driver, bool toXml)
     select(TTransactXML());
 }
 
+// An exchange file without what differs between two exports of one book:
+// the program's version, the moment of the export and GUIDs (a fixture
+// book draws its own anew each time it is built).
+inline QByteArray MaskedExport(const QByteArray &bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QRegularExpression(QStringLiteral("SoftVesion=\"[^\"]*\"")), QStringLiteral("SoftVesion=\"*\""));
+    text.replace(QRegularExpression(QStringLiteral("ExportTime=\"[^\"]*\"")), QStringLiteral("ExportTime=\"*\""));
+    text.replace(QRegularExpression(QStringLiteral(" GuidID=\"\\{[0-9A-F-]{36}\\}\"")), QStringLiteral(" GuidID=\"{*}\""));
+    return text.toLatin1();
+}
+
+// Builds the driver's export whole in memory (its XMLDoc) after writing it
+// to a file as ExportToFile streams it: the file must hold the same bytes.
+inline void BuildExportStreamedToo(TObjectXML &driver)
+{
+    QTemporaryDir dir;
+    const QString target = driver.FileName();
+    driver.SetFileName(dir.filePath(QStringLiteral("streamed.xml")));
+    driver.ExportToFile();
+    driver.SetFileName(target);
+    const QByteArray streamed = ReadBytes(dir.filePath(QStringLiteral("streamed.xml")));
+    driver.BuildExport();
+    QCOMPARE(MaskedExport(streamed), MaskedExport(driver.XMLDoc().SaveToBytes()));
+}
+
 // A book's records as an exchange file; setup may narrow the export.
 inline QByteArray ExportRecords(TGlobalObject &g, const std::function<void(TObjectXML &)> &setup = {})
 {
@@ -115,7 +142,7 @@ inline QByteArray ExportRecords(TGlobalObject &g, const std::function<void(TObje
     SelectRecordKinds(driver, true);
     if (setup)
         setup(driver);
-    driver.BuildExport();
+    BuildExportStreamedToo(driver);
     return driver.XMLDoc().SaveToBytes();
 }
 

@@ -235,7 +235,7 @@ QByteArray ExportBook(TGlobalObject &g)
     SetVtGlobalObject(&g);
     TObjectXML driver(&g);
     SelectBook(driver, true);
-    driver.BuildExport();
+    BuildExportStreamedToo(driver);
     return driver.XMLDoc().SaveToBytes();
 }
 

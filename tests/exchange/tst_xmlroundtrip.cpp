@@ -22,7 +22,7 @@ QByteArray ExportAll(TGlobalObject &g)
     SetVtGlobalObject(&g);
     TObjectXML driver(&g);
     SelectAll(driver, true);
-    driver.BuildExport();
+    BuildExportStreamedToo(driver);
     return driver.XMLDoc().SaveToBytes();
 }
 
