@@ -190,7 +190,10 @@ QString TSpendBookPage::GetRecordLinesSql(QVariantList &AParams, bool AWithRegis
         AParams << BusinessTag();
     }
     if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
-        sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
+        // "+" keeps the account kind from leading the plan: the lines stay
+        // read through the date index, in the list's order, instead of
+        // every line of the kind's accounts being fetched and sorted whole.
+        sql += QStringLiteral(" AND +E.AcctType in ") + AcctTypeListSql(*category);
     const TReportSql period = VtSqlDayWindow(QStringLiteral("A.TranDate"), FromDate, EndDate);
     sql += period.Text;
     AParams += period.Values;

@@ -247,7 +247,10 @@ QString TWasteBookPage::GetWasteSql(QVariantList &AParams) const
         AParams << BusinessTag();
     }
     if (const auto category = VtEnumFromOrdinal<TAccountCategory>(FAcctCategory))
-        sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(*category);
+        // "+" keeps the account kind from leading the plan: the lines stay
+        // read through the date index, in the list's order, instead of
+        // every line of the kind's accounts being fetched and sorted whole.
+        sql += QStringLiteral(" AND +E.AcctType in ") + AcctTypeListSql(*category);
     if (FTranTag.isEmpty()) {
         // The blank entry of the tag list: the lines without a tag, stored
         // as an empty text or as none at all.

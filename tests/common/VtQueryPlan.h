@@ -171,6 +171,34 @@ inline QStringList VtLedgerStatementWalks(TGlobalObject &AGlobal, const QStringL
 
 // Runs AWork under a recorder and gives VtWindowWalks of what it ran; the
 // count of statements checked into AChecked, what it ran into AStatements.
+// Of the recorded statements that list ledger lines in date order ("ORDER
+// BY A.TranDate"), those whose plan does not read the lines (TranBill A)
+// through the date index, each with its plan: a filter that leads the plan
+// through another table (the accounts of a kind) reads every account's
+// lines and sorts the whole list, where the date index gives them in order.
+inline QStringList VtDateOrderLosses(TGlobalObject &AGlobal, const QStringList &AStatements, int *AChecked = nullptr)
+{
+    static const QRegularExpression ordered(QStringLiteral("ORDER BY\\s+A\\.TranDate\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression byDate(QStringLiteral("TranBill AS A USING (COVERING )?INDEX TranBill_Date\\b"));
+    QStringList bad;
+    int checked = 0;
+    for (const QString &sql : AStatements) {
+        if (!ordered.match(sql).hasMatch() || sql.startsWith(QLatin1String("EXPLAIN")))
+            continue;
+        ++checked;
+        const QStringList plan = VtPlanLines(AGlobal, sql);
+        bool found = false;
+        for (const QString &line : plan)
+            found = found || byDate.match(line).hasMatch();
+        if (!found)
+            bad << sql + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
+    }
+    if (AChecked)
+        *AChecked = checked;
+    return bad;
+}
+
 inline QStringList VtWindowWalksOf(TGlobalObject &AGlobal, const std::function<void()> &AWork, int &AChecked,
                                    QStringList &AStatements)
 {

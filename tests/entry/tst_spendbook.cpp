@@ -511,6 +511,38 @@ private slots:
         QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
+    // A kind of account narrows the book without leaving the date index.
+    void accountKindKeepsTheDateOrder_data()
+    {
+        QTest::addColumn<int>("acctCategory");
+        QTest::addColumn<int>("inexType");
+        for (int category = 0; category < 4; ++category)
+            for (int inex : {0, 1})
+                QTest::addRow("kind %d, %s", category, inex == 0 ? "income" : "expense") << category << inex;
+    }
+    void accountKindKeepsTheDateOrder()
+    {
+        QFETCH(int, acctCategory);
+        QFETCH(int, inexType);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = EmptyDate();
+        page.EndDate = TDateTime::Encode(2999, 12, 31);
+        page.FAcctCategory = acctCategory;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(m_book->Global());
+            page.cbxinex->setCurrentIndex(inexType);
+            emit page.cbxinex->activated(inexType);
+            statements = recorder.Statements();
+        }
+        int checked = 0;
+        const QStringList losses = VtDateOrderLosses(m_book->Global(), statements, &checked);
+        QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };

@@ -628,6 +628,40 @@ private slots:
         QVERIFY2(checked >= 2, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
+    // A kind of account (现金与银行账户, ...) narrows the journal without
+    // leaving the date index: the lines come in date order, for a year and
+    // for every year, and are not sorted whole.
+    void accountKindKeepsTheDateOrder_data()
+    {
+        QTest::addColumn<int>("acctCategory");
+        QTest::addColumn<bool>("allYears");
+        for (int category = 0; category < 4; ++category) {
+            QTest::addRow("kind %d, a year", category) << category << false;
+            QTest::addRow("kind %d, every year", category) << category << true;
+        }
+    }
+    void accountKindKeepsTheDateOrder()
+    {
+        QFETCH(int, acctCategory);
+        QFETCH(bool, allYears);
+        TWasteBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.ActivatePage();
+        page.FromDate = allYears ? EmptyDate() : TDateTime::Encode(2014, 1, 1);
+        page.EndDate = allYears ? TDateTime::Encode(2999, 12, 31) : TDateTime::Encode(2014, 12, 31);
+        page.FAcctCategory = acctCategory;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(m_book->Global());
+            page.LoadWasteBook();
+            statements = recorder.Statements();
+        }
+        int checked = 0;
+        const QStringList losses = VtDateOrderLosses(m_book->Global(), statements, &checked);
+        QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
     // The blank entry of the tag list lists the lines without a tag,
     // whether stored as an empty text or as none; a tag lists its own.
     void blankTagListsTheUntagged()
