@@ -1,8 +1,10 @@
 // The exchange export is written to its file as the book is read. Its bytes
 // are those of the document built whole in memory: the fixture book's
-// export equals the committed file written before the export streamed, and
-// books whose texts need escaping, references and many records give the
-// same file both ways. An export that fails half-way keeps the older file.
+// export (numeric references, nested elements, empty lists) equals the
+// committed file written before the export streamed, and a book of many
+// pieces gives the same file both ways (the kinds' tests compare both ways
+// on their own books through the test kit). An export that fails half-way
+// keeps the older file.
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
