@@ -14,9 +14,11 @@
 //   - the same statement text run through TVtDataBase and read cell by cell
 //     (no page, no grid), and the page's time divided by it.
 // The pages: the home page, the journal for 本月 and 本年, the income and
-// expense book for 本年, the journal for every year (also under 支出, and a
-// sort of it by its 支出 header) and the income and expense book for every
-// year, the busiest cash register for 本年 and for all its
+// expense book for 本年, the journal for every year (also under 支出, a sort
+// of it by its 支出 header just after opening, the page read above its rows
+// as it is scrolled to its top, and 本月 chosen after it) and the income and
+// expense book for every year (also sorted by 支出, and 本月 after it), each
+// set beside the statements it ran; the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
@@ -71,6 +73,7 @@
 #include <cstring>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -146,6 +149,21 @@ double Best(int repeat, const std::function<void()> &work)
 {
     work();
     return bench::BestMs(repeat, work);
+}
+
+// The same with prepare run untimed before each run of work.
+double BestPrepared(int repeat, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    double best = 1e99;
+    for (int r = 0; r <= repeat; ++r) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        work();
+        if (r > 0)
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 
 // Reads every cell of every row of the open query: rows read.
@@ -300,58 +318,91 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
     page.EndDate = to;
 }
 
-// What a journal step times: its load, or a header sort of what it loaded.
-enum class TJournalStep { Load, SortByExpense };
+// What a book page's step times: its load; a header sort by 支出 just after
+// opening (the rest of the list read first); 本月 chosen after the page
+// showed every year; one page read above the rows held, as the grid is
+// scrolled to its top.
+enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop };
 
-// The journal on the period with a direction filter (-1: 收支, 0 收入,
-// 1 支出); with SortByExpense the time is that of a click on the 支出 header
-// (descending, then ascending, in turn) over the loaded rows.
-TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to, int inexType = -1,
-                 TJournalStep step = TJournalStep::Load)
+// Times the step on a book page (the journal, the income and expense book)
+// whose Load reads its list for the period, and sets the page beside the
+// statements it ran, run again raw.
+template <class TPage>
+TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTime &from, const TDateTime &to,
+                  TBookStep step, const std::function<void()> &Load)
 {
     TFigures f;
+    std::function<void()> work;
+    switch (step) {
+    case TBookStep::Load:
+        work = Load;
+        break;
+    case TBookStep::SortByExpense: {
+        auto descending = std::make_shared<bool>(false);
+        work = [&page, Load, descending] {
+            Load();
+            *descending = !*descending;
+            page.GridMaster->SortByColumn(TPage::colCredit, *descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        };
+        break;
+    }
+    case TBookStep::MonthAfterAll: {
+        const TDateTime today = TDateTime::Today();
+        const TDateTime monthFrom = TDateTime::Encode(today.Year(), today.Date().month(), 1);
+        work = [&page, Load, monthFrom] {
+            page.FromDate = monthFrom;
+            page.EndDate = monthFrom.AddMonths(1).AddDays(-1);
+            Load();
+        };
+        break;
+    }
+    case TBookStep::ScrollToTop:
+        work = [&page] { page.ReadEarlierRows(); };
+        break;
+    }
+    // The step's own state before each timed run: the period, and the page
+    // as it opened for the steps that start from it.
+    const auto prepare = [&] {
+        page.FromDate = from;
+        page.EndDate = to;
+        if (step == TBookStep::MonthAfterAll || step == TBookStep::ScrollToTop)
+            Load();
+    };
+    f.PageMs = BestPrepared(o.Repeat, prepare, work);
+    f.Shown = page.GridMaster->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    prepare();
+    RawOfRecorded(g, o, work, f);
+    return f;
+}
+
+// The journal on the period with a direction filter (-1: 收支, 0 收入,
+// 1 支出).
+TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to, int inexType = -1,
+                 TBookStep step = TBookStep::Load)
+{
     ResetPeak();
     TWasteBookPage page;
     ShowInexBook(page, from, to);
     page.FInexType = inexType;
-    if (step == TJournalStep::SortByExpense) {
+    return BookStep(g, o, page, from, to, step, [&page] {
         page.LoadWasteBook();
-        bool descending = false;
-        f.PageMs = Best(o.Repeat, [&] {
-            descending = !descending;
-            page.GridMaster->SortByColumn(TWasteBookPage::colCredit,
-                                          descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-        });
-    } else {
-        f.PageMs = Best(o.Repeat, [&] { page.LoadWasteBook(); });
-    }
-    f.Shown = page.GridMaster->RowCount() - 1;
-    f.PeakMiB = PeakSince();
-    QVariantList params;
-    const QString sql = page.GetWasteSql(params);
-    f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, sql, params); });
-    return f;
+        page.ScrollGridToBottom();
+    });
 }
 
 // The income and expense book as it opens: its list and its chart of the
-// categories' shares, beside both statements read raw.
-TFigures SpendBook(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to)
+// categories' shares.
+TFigures SpendBook(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to,
+                   TBookStep step = TBookStep::Load)
 {
-    TFigures f;
     ResetPeak();
     TSpendBookPage page;
     ShowInexBook(page, from, to);
-    f.PageMs = Best(o.Repeat, [&] {
+    return BookStep(g, o, page, from, to, step, [&page] {
         page.LoadSpendBook();
         page.LoadSpendChart();
     });
-    f.Shown = page.GridMaster->RowCount() - 1;
-    f.PeakMiB = PeakSince();
-    QVariantList listParams, chartParams;
-    const QString list = page.GetSpendSql(listParams);
-    const QString chart = page.GetCategorySql(chartParams);
-    f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, list, listParams) + ReadAll(g, chart, chartParams); });
-    return f;
 }
 
 // The category with the most ledger lines.
@@ -590,9 +641,21 @@ int Run(const Options &o)
     page("journal, all", [&] { return Journal(g, o, EmptyDate(), MaxDate()); });
     page("journal, all, 支出", [&] { return Journal(g, o, EmptyDate(), MaxDate(), 1); });
     page("journal, all, sort by 支出", [&] {
-        return Journal(g, o, EmptyDate(), MaxDate(), -1, TJournalStep::SortByExpense);
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::SortByExpense);
+    });
+    page("journal, all, scrolled to the top", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::ScrollToTop);
+    });
+    page("journal, 本月 after all", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::MonthAfterAll);
     });
     page("income and expense book, all", [&] { return SpendBook(g, o, EmptyDate(), MaxDate()); });
+    page("income and expense book, all, sort by 支出", [&] {
+        return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::SortByExpense);
+    });
+    page("income and expense book, 本月 after all", [&] {
+        return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::MonthAfterAll);
+    });
     page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
     page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
     page("account list", [&] { return AccountList(g, o); });

@@ -1,6 +1,7 @@
 #include "InexBookPage.h"
 
 #include "VtCommandGate.h"
+#include "VtBusyCursor.h"
 
 #include "VtDateUtils.h"
 #include "VtReportSql.h"
@@ -21,6 +22,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QBoxLayout>
@@ -34,6 +37,12 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
     const TDateTime today = TDateTime::Today();
     FromDate = VtDateTime()->FYStartOfYear(today);
     EndDate = VtDateTime()->FYEndOfYear(today);
+    // The grid scrolled to its top row reads the page before it.
+    QScrollBar *bar = GridMaster->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int AValue) {
+        if (AValue == bar->minimum() && FPaging.More && !FPaging.Reading)
+            ReadEarlierRows();
+    });
 }
 
 TInexBookPage::~TInexBookPage() = default;
@@ -164,52 +173,189 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
     grid->SetCells(ACols.Tag, ARow, NullToStr(value("TranTag")));
     SetTranIcon(IconCol, ARow, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
                 NullToBool(value("FollowUp")));
-    ++TranCount;
-    if (AKind == TLedgerRows::CategoryLines) {
-        InSum += NullToCurr(value("RMBDebit"));
-        ExSum += NullToCurr(value("RMBCredit"));
-    }
+}
+
+namespace {
+
+int &PageRows()
+{
+    static int rows = 1000;
+    return rows;
+}
+
+} // namespace
+
+int TInexBookPage::LedgerPageRows()
+{
+    return PageRows();
+}
+
+void TInexBookPage::SetLedgerPageRows(int ARows)
+{
+    PageRows() = std::max(1, ARows);
 }
 
 void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                                    TLedgerRows AKind)
 {
-    TranCount = 0;
-    InSum = Money();
-    ExSum = Money();
+    FPaging = TLedgerPaging();
+    FPaging.Cols = ACols;
+    FPaging.Kind = AKind;
+    FPaging.Params = AParams;
+    // The list's own order, made total by the line's ID (a record's lines
+    // share its date and record), is the keyset the pages are read by.
+    const qsizetype orderAt = ASql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    const QString order = orderAt < 0 ? QString() : ASql.mid(orderAt + 8);
+    for (const QString &key : order.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        FPaging.Keys << key.trimmed();
+    if (!FPaging.Keys.contains(QStringLiteral("A.ID"), Qt::CaseInsensitive))
+        FPaging.Keys << QStringLiteral("A.ID");
+    QString keys;
+    for (int k = 0; k < FPaging.Keys.size(); ++k)
+        keys += FPaging.Keys.at(k) + QStringLiteral(" AS VtPageKey") + QString::number(k) + QLatin1Char(',');
+    const QString body = WithoutOrder(ASql).trimmed();
+    // Every list statement starts with "SELECT ".
+    FPaging.Sql = QStringLiteral("SELECT ") + keys + body.mid(7);
+
     GridMaster->setUpdatesEnabled(false);
     GridMaster->ClearRows();
     GridMaster->SetRowCount(1);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(ASql, AParams);
-    // The rows are read whole on opening: the grid grows once, not row by
-    // row (each growth is a model insertion the view follows).
-    GridMaster->SetRowCount(q->RecordCount() + 1);
-    int row = 0;
-    for (q->First(); !q->Eof(); q->Next())
-        FillLedgerRow(*q, ++row, ACols, AKind);
-    GridMaster->SetRowCount(row + 1);
     GridMaster->setUpdatesEnabled(true);
-    if (AKind == TLedgerRows::AccountLines)
-        SumCategoryLines(ASql, AParams);
+    GridMaster->SetRestReader([this] {
+        if (FPaging.More) {
+            VtBusyUntilIdle();
+            ReadEarlierRows(true);
+        }
+    });
+    FPaging.More = true;
+    // Pages are read until the rows fill the grid's height: the grid must
+    // scroll for its top row to be scrolled to.
+    while (ReadEarlierRows()
+           && (GridMaster->RowCount() - 1) * GridMaster->DefaultRowHeight() <= GridMaster->viewport()->height()) {
+    }
+    SumLedgerRows(ASql, AParams, AKind);
 }
 
-void TInexBookPage::SumCategoryLines(const QString &AListSql, const QVariantList &AParams)
+bool TInexBookPage::ListHoldsTran(int ATranID) const
 {
+    if (FPaging.Sql.isEmpty())
+        return false;
+    // The condition reaches into the list's statement: the record's lines
+    // are found by their TranID, not by reading the list.
+    return !VtRequireGlobal()
+                .SqlOneValue(QStringLiteral("SELECT 1 FROM (") + FPaging.Sql
+                                 + QStringLiteral(") WHERE TranID=:TranID LIMIT 1"),
+                             FPaging.Params + QVariantList{ATranID})
+                .isNull();
+}
+
+bool TInexBookPage::ReadEarlierRows(bool AAll)
+{
+    if (!FPaging.More || FPaging.Reading)
+        return false;
+    FPaging.Reading = true;
+    const auto done = qScopeGuard([this] { FPaging.Reading = false; });
+    QString sql = FPaging.Sql;
+    QVariantList params = FPaging.Params;
+    const int keyCount = int(FPaging.Keys.size());
+    if (!FPaging.First.isEmpty()) {
+        // Before the first row held: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...))).
+        QString before;
+        for (int k = keyCount - 1; k >= 0; --k) {
+            const QString &key = FPaging.Keys.at(k);
+            if (before.isEmpty()) {
+                before = key + QStringLiteral("<:K") + QString::number(k);
+            } else {
+                before = QStringLiteral("(") + key + QStringLiteral("<:K") + QString::number(k) + QStringLiteral(" OR (")
+                         + key + QStringLiteral("=:K") + QString::number(k) + QStringLiteral(" AND ") + before
+                         + QStringLiteral("))");
+            }
+        }
+        // The values in the order their placeholders stand.
+        QVariantList values;
+        for (int k = 0; k < keyCount - 1; ++k)
+            values << FPaging.First.at(k) << FPaging.First.at(k);
+        values << FPaging.First.at(keyCount - 1);
+        params = FPaging.Params + values;
+        sql += QStringLiteral(" AND ") + before;
+    }
+    sql += QStringLiteral(" ORDER BY ");
+    for (int k = 0; k < keyCount; ++k)
+        sql += (k ? QStringLiteral(",") : QString()) + FPaging.Keys.at(k) + QStringLiteral(" DESC");
+    const int limit = LedgerPageRows();
+    if (!AAll)
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit + 1);
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
+    // The page comes newest first, one row more than it keeps to tell
+    // whether any are left.
+    const int rows = AAll ? q->RecordCount() : std::min(q->RecordCount(), limit);
+    FPaging.More = !AAll && q->RecordCount() > limit;
+    if (rows == 0)
+        return false;
+    QScrollBar *bar = GridMaster->verticalScrollBar();
+    const int scrolled = bar->value();
+    const int selected = SelectedRow();
+    GridMaster->setUpdatesEnabled(false);
+    GridMaster->InsertRows(1, rows);
+    int row = rows;
+    for (q->First(); !q->Eof() && row > 0; q->Next(), --row) {
+        FillLedgerRow(*q, row, FPaging.Cols, FPaging.Kind);
+        if (row == 1) {
+            FPaging.First.clear();
+            for (int k = 0; k < keyCount; ++k)
+                FPaging.First << q->Value(QStringLiteral("VtPageKey") + QString::number(k));
+        }
+    }
+    GridMaster->setUpdatesEnabled(true);
+    // The rows in view and the selected one stay as they were, the new page
+    // above them (the scroll range taken from the rows now held).
+    if (selected > 0)
+        SetSelectedRow(selected + rows);
+    GridMaster->doItemsLayout();
+    if (GridMaster->RowCount() - 1 > rows)
+        bar->setValue(scrolled + (GridMaster->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                      ? rows
+                                      : rows * GridMaster->DefaultRowHeight()));
+    return true;
+}
+
+QString TInexBookPage::WithoutOrder(const QString &AListSql)
+{
+    // The list statements end in their ORDER BY; nothing of theirs after it.
+    const qsizetype at = AListSql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    return at < 0 ? AListSql : AListSql.left(at);
+}
+
+void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &AParams, TLedgerRows AKind)
+{
+    TranCount = 0;
     InSum = Money();
     ExSum = Money();
-    const QString sql = QStringLiteral(
-        "SELECT B.CategoryType,C.Price*A.Debit AS RMBDebit,C.Price*A.Credit AS RMBCredit FROM TranBill A,"
-        "InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
-        + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + AListSql
-        + QStringLiteral("))");
-    // The base-currency amounts are read as money and summed as money.
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, AParams);
-    for (q->First(); !q->Eof(); q->Next()) {
-        if (NullToInt(q->Value(QStringLiteral("CategoryType"))) == 0)
-            InSum += NullToCurr(q->Value(QStringLiteral("RMBCredit")));
-        else
-            ExSum += NullToCurr(q->Value(QStringLiteral("RMBDebit")));
+    const QString list = WithoutOrder(AListSql);
+    // Each base-currency amount is taken to the four places Money keeps
+    // before it is added, as the amounts read one by one were.
+    QString sql;
+    if (AKind == TLedgerRows::CategoryLines) {
+        sql = QStringLiteral("SELECT COUNT(*),SUM(ROUND(RMBDebit,4)),SUM(ROUND(RMBCredit,4)) FROM (") + list
+              + QStringLiteral(")");
+    } else {
+        // One pass over the list: its lines counted per record, and the
+        // ordinary category lines of those records, each record once.
+        sql = QStringLiteral("WITH L AS (SELECT TranID,COUNT(*) AS N FROM (") + list
+              + QStringLiteral(") GROUP BY TranID) SELECT (SELECT IFNULL(SUM(N),0) FROM L),"
+                               "SUM(CASE WHEN IFNULL(B.CategoryType,0)=0 THEN ROUND(C.Price*A.Credit,4) END),"
+                               "SUM(CASE WHEN IFNULL(B.CategoryType,0)<>0 THEN ROUND(C.Price*A.Debit,4) END)"
+                               " FROM L,TranBill A,InexCategory B,ObjeList C WHERE A.TranID=L.TranID"
+                               " AND A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
+              + VtInexBasisSql(ibOrdinary);
     }
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, AParams);
+    q->First();
+    if (q->Eof())
+        return;
+    TranCount = NullToInt(q->Fields(0).Value());
+    InSum = NullToCurr(q->Fields(1).Value());
+    ExSum = NullToCurr(q->Fields(2).Value());
 }
 
 void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)

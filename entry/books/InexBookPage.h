@@ -80,6 +80,17 @@ public:
     // first drop-down; a click adds a transaction of that type. With
     // AWithInventory "购买物品" comes first.
     void FillOtherEntryMenu(QMenu *AMenu, bool AWithInventory);
+    // Reads the page before the rows the grid holds (every row before them
+    // with AAll) and puts it above them, keeping the rows in view and the
+    // selected row; false when none was left.
+    bool ReadEarlierRows(bool AAll = false);
+    // True while rows of the list are not in the grid yet.
+    bool HasEarlierRows() const { return FPaging.More; }
+    // True when the list loaded last lists a line of the transaction.
+    bool ListHoldsTran(int ATranID) const;
+    // The rows a page of the list holds; tests make it small.
+    static int LedgerPageRows();
+    static void SetLedgerPageRows(int ARows);
     // Reacts to a transaction added from the other-entry menu or a link.
     virtual void TranAddedByMenu(bool ASaved) { Q_UNUSED(ASaved); }
 
@@ -126,22 +137,31 @@ protected:
     // What the rows of a list statement are: account lines (LedgerSql), or
     // category lines in LedgerSql's columns, whose Debit is what came in.
     enum class TLedgerRows { AccountLines, CategoryLines };
-    // Reads one row of such a statement into the grid's row and counts it.
+    // Reads one row of such a statement into the grid's row.
     void FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols,
                        TLedgerRows AKind = TLedgerRows::AccountLines);
-    // The statement's rows in place of the grid's, with the count of what
-    // is shown and the totals: of SumCategoryLines for account lines; the
-    // sums of the rows themselves for category lines, so the footer is the
-    // list's.
+    // The statement's rows in place of the grid's, then the footer's
+    // figures (SumLedgerRows). The rows are read in pages from the end of
+    // the list, where the page opens: the last LedgerPageRows() first, and
+    // the page before whenever the grid is scrolled to its top row (a
+    // keyset on the statement's ORDER BY and the line's own ID, so a page
+    // costs what its rows cost however long the list). A sort, a find,
+    // print and export read the rest first (VtGrid::SetRestReader).
     void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                         TLedgerRows AKind = TLedgerRows::AccountLines);
-    // InSum and ExSum: what the transactions of the listed lines put on
-    // ordinary income and expense categories (the basis "日常收支"), in the
-    // base currency, each transaction once. Transfers, opening balances and
-    // other system postings are listed but not summed; unlike the income and
-    // expense summary's "实际收支", neither is a category that is not marked
-    // ordinary (a loan's principal), which is why the footer names the basis.
-    void SumCategoryLines(const QString &AListSql, const QVariantList &AParams);
+    // TranCount, InSum and ExSum of a list statement, by one aggregate over
+    // it (never by walking the rows a grid holds). TranCount is the rows it
+    // lists. For account lines the sums are what the listed lines'
+    // transactions put on ordinary income and expense categories (the basis
+    // "日常收支"), in the base currency, each transaction once: transfers,
+    // opening balances and other system postings are listed but not summed;
+    // unlike the income and expense summary's "实际收支", neither is a
+    // category that is not marked ordinary (a loan's principal), which is
+    // why the footer names the basis. For category lines they are the sums
+    // of the rows themselves, so the footer is the list's.
+    void SumLedgerRows(const QString &AListSql, const QVariantList &AParams, TLedgerRows AKind);
+    // A list statement without its closing ORDER BY.
+    static QString WithoutOrder(const QString &AListSql);
     // The drop-down "其它记账" (pmnotherenter) on a button above the grid
     // (SpTBXButton1) and as a submenu of the grid's menu.
     void AddOtherEntryCommands(bool AWithInventory);
@@ -162,4 +182,18 @@ protected:
 private:
     void BuyInventory();
     bool FApplyingShare = false;
+
+    // The list being read in pages.
+    struct TLedgerPaging
+    {
+        QString Sql;           // the statement, its order keys selected first, no ORDER BY
+        QVariantList Params;
+        QStringList Keys;      // the order's expressions, the line's ID last
+        QVariantList First;    // the keys of the first row the grid holds
+        TLedgerCols Cols{};
+        TLedgerRows Kind = TLedgerRows::AccountLines;
+        bool More = false;     // rows before the first one held remain
+        bool Reading = false;
+    };
+    TLedgerPaging FPaging;
 };

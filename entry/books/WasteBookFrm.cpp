@@ -292,13 +292,20 @@ void TWasteBookPage::LoadData()
 void TWasteBookPage::ReselectTran(int ATranID)
 {
     const QString key = QString::number(ATranID);
-    for (int row = 1; row < GridMaster->RowCount(); ++row) {
-        if (GridMaster->Cells(colTranID, row) == key) {
-            SetSelectedRow(row);
-            GridMaster->SelectRow(row);
-            GridMaster->ScrollToRow(row);
-            return;
+    for (;;) {
+        for (int row = 1; row < GridMaster->RowCount(); ++row) {
+            if (GridMaster->Cells(colTranID, row) == key) {
+                SetSelectedRow(row);
+                GridMaster->SelectRow(row);
+                GridMaster->ScrollToRow(row);
+                return;
+            }
         }
+        // A record of the list further back than the rows read so far:
+        // read on to it.
+        if (!HasEarlierRows() || !ListHoldsTran(ATranID))
+            return;
+        GridMaster->ReadAllRows();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "VtChartFit.h"
 #include "VtChartPie.h"
 #include "SpendBookFrm.h"
+#include "VtBookPagingCheck.h"
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtProgram.h"
@@ -341,6 +342,37 @@ private slots:
                                    {page.GridMaster->Cells(TSpendBookPage::colTranID, row).toInt()}),
                      TravelRegister);
         Q_UNUSED(g);
+    }
+
+    // Every year's expenses, and the category lines of the advanced
+    // filter, read in pages: the list read whole, footer first.
+    void allIsReadInPagesAsScrolled_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("支出, pages of 2") << false;
+        QTest::newRow("advanced filter, pages of 2") << true;
+    }
+    void allIsReadInPagesAsScrolled()
+    {
+        QFETCH(bool, filtered);
+        const int cash = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'"));
+        const int meals = m_book->Count(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName='早午晚餐'"));
+        TFakeReportFilter filter(cash, meals);
+        CheckReadInPages<TSpendBookPage>(
+            [filtered](TSpendBookPage &page) {
+                page.SetAllowSaveGridState(false);
+                page.resize(900, 420);
+                page.show();
+                page.ActivatePage();
+                if (filtered) {
+                    page.btnfilter->click();
+                } else {
+                    const int all = page.cbxdate->findText(QStringLiteral("所有"));
+                    page.cbxdate->setCurrentIndex(all);
+                    emit page.cbxdate->activated(all);
+                }
+            },
+            &TSpendBookPage::lblsum, 2, TSpendBookPage::colDate, TSpendBookPage::colCredit);
     }
 
     void cancelledFilterIsOff()

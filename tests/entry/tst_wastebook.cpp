@@ -1,4 +1,5 @@
 // The journal page on the two-year fixture book.
+#include "VtBookPagingCheck.h"
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtQueryPlan.h"
@@ -660,6 +661,38 @@ private slots:
         const QStringList losses = VtDateOrderLosses(m_book->Global(), statements, &checked);
         QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // 所有 read in pages of a few rows: the rows at the end first with the
+    // whole list's totals, then each page above as the grid is scrolled to
+    // its top, the selected record staying selected, until the grid holds
+    // the rows of a whole read in their order. A sort and a find read the
+    // rest first and work over the whole list.
+    void allIsReadInPagesAsScrolled_data()
+    {
+        QTest::addColumn<int>("inexType");
+        QTest::addColumn<int>("pageRows");
+        QTest::newRow("收支, pages of 1") << -1 << 1;
+        QTest::newRow("收支, pages of 7") << -1 << 7;
+        QTest::newRow("支出, pages of 3") << 1 << 3;
+    }
+    void allIsReadInPagesAsScrolled()
+    {
+        QFETCH(int, inexType);
+        QFETCH(int, pageRows);
+        CheckReadInPages<TWasteBookPage>(
+            [inexType](TWasteBookPage &page) {
+                page.SetAllowSaveGridState(false);
+                page.resize(900, 420);
+                page.show();
+                page.ActivatePage();
+                page.cbxinex->setCurrentIndex(inexType + 1);
+                emit page.cbxinex->activated(inexType + 1);
+                const int all = page.cbxdate->findText(QStringLiteral("所有"));
+                page.cbxdate->setCurrentIndex(all);
+                emit page.cbxdate->activated(all);
+            },
+            &TWasteBookPage::lblsum, pageRows, TWasteBookPage::colDate, TWasteBookPage::colCredit);
     }
 
     // The blank entry of the tag list lists the lines without a tag,

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -867,10 +868,21 @@ QList<int> VtGrid::SelectedRows() const
 // ---------------------------------------------------------------------------
 // sorting
 
+void VtGrid::ReadAllRows()
+{
+    if (!FReadRest || FReadingRest)
+        return;
+    FReadingRest = true;
+    const auto done = qScopeGuard([this] { FReadingRest = false; });
+    FReadRest();
+}
+
 void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
 {
     if (ACol < 0 || ACol >= columnCount())
         return;
+    // A sort orders the whole list, not the part read so far.
+    ReadAllRows();
     FSortColumn = ACol;
     FSortDirection = AOrder;
     horizontalHeader()->setSortIndicatorShown(true);
@@ -1111,6 +1123,8 @@ QPoint VtGrid::FindFirst(const QString &AText, int ACol, bool ABackward)
     FSearchActive = !AText.isEmpty();
     if (!FSearchActive)
         return QPoint(-1, -1);
+    // A new search looks through the whole list.
+    ReadAllRows();
     if (ABackward)
         return SearchFrom(columnCount() - 1, rowCount() - 1, true);
     return SearchFrom(0, 0, true);

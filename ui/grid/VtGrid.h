@@ -166,6 +166,14 @@ public:
     bool SortOnHeaderClick() const { return FSortOnHeaderClick; }
     void SetSortOnHeaderClick(bool AValue) { FSortOnHeaderClick = AValue; }
 
+    // ---- rows read in pages: a grid that holds only part of a long list
+    // (the page it opened on and the pages scrolled to since) is given the
+    // way to read the rest. Whatever works over every row reads it first: a
+    // sort, a new find, and the grid pages' print and export. Without a
+    // reader every row is there already.
+    void SetRestReader(std::function<void()> AReadRest) { FReadRest = std::move(AReadRest); }
+    void ReadAllRows();
+
     // ---- amounts: the exact amount a money cell was given (SetMoneyCell
     // keeps it beside the rounded text); for other cells the text read as
     // the money editors read it (VtMoneyFromText: "1,000" is 1000, "12,5" no
@@ -342,6 +350,8 @@ private:
 
     bool FTypedCellsOnly = false;
     QList<int> FRequiredCols;
+    std::function<void()> FReadRest;
+    bool FReadingRest = false;
 
     struct Merge
     {

@@ -618,6 +618,8 @@ void TBaseGridPage::Print()
 void TBaseGridPage::PrintGrid(VtGrid *AGrid)
 {
     SetPrintParam();
+    // A list read in pages is printed whole.
+    AGrid->ReadAllRows();
     TGridPreviewForm form(this);
     TNicePreview *preview = form.Preview();
     preview->SetFitToPage(true);
@@ -632,6 +634,8 @@ void TBaseGridPage::PrintGrid(VtGrid *AGrid)
 
 void TBaseGridPage::ExportGridToFile(VtGrid *AGrid)
 {
+    if (AGrid)
+        AGrid->ReadAllRows();
     VtExportGridToFile(this, AGrid, {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)")}, FPrintTitle,
                        FHeaderRight, FEndSummary);
 }
