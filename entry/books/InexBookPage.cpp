@@ -332,6 +332,7 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
     InSum = Money();
     ExSum = Money();
     const QString list = WithoutOrder(AListSql);
+    QVariantList params = AParams;
     // Each base-currency amount is taken to the four places Money keeps
     // before it is added, as the amounts read one by one were.
     QString sql;
@@ -339,17 +340,18 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
         sql = QStringLiteral("SELECT COUNT(*),SUM(ROUND(RMBDebit,4)),SUM(ROUND(RMBCredit,4)) FROM (") + list
               + QStringLiteral(")");
     } else {
-        // One pass over the list: its lines counted per record, and the
-        // ordinary category lines of those records, each record once.
-        sql = QStringLiteral("WITH L AS (SELECT TranID,COUNT(*) AS N FROM (") + list
-              + QStringLiteral(") GROUP BY TranID) SELECT (SELECT IFNULL(SUM(N),0) FROM L),"
-                               "SUM(CASE WHEN IFNULL(B.CategoryType,0)=0 THEN ROUND(C.Price*A.Credit,4) END),"
+        // The list's lines counted, and the ordinary category lines of the
+        // records it lists, each record once (the set of its TranIDs).
+        sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM (") + list
+              + QStringLiteral(")),SUM(CASE WHEN IFNULL(B.CategoryType,0)=0 THEN ROUND(C.Price*A.Credit,4) END),"
                                "SUM(CASE WHEN IFNULL(B.CategoryType,0)<>0 THEN ROUND(C.Price*A.Debit,4) END)"
-                               " FROM L,TranBill A,InexCategory B,ObjeList C WHERE A.TranID=L.TranID"
-                               " AND A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
-              + VtInexBasisSql(ibOrdinary);
+                               " FROM TranBill A,InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID"
+                               " AND A.CurrID=C.ObjeID")
+              + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + list
+              + QStringLiteral("))");
+        params += AParams;
     }
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, AParams);
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
     q->First();
     if (q->Eof())
         return;
