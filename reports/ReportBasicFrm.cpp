@@ -90,6 +90,7 @@ void VtOnGridEnter(QWidget *AGrid, QObject *AOwner, std::function<void()> AOpen)
 
 TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TReport");
     atprint = NewAction(this, QStringLiteral("atprint"), QStringLiteral("打印报表"), QStringLiteral("print"));
     atpagesetup = NewAction(this, QStringLiteral("atpagesetup"), QStringLiteral("页面设置"), QString());
     attocenter = NewAction(this, QStringLiteral("attocenter"), QStringLiteral("返回报表中心"), QStringLiteral("back"));

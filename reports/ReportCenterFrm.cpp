@@ -93,6 +93,7 @@ const TCodePage kCodes[] = {
 
 TReportCenterPage::TReportCenterPage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TReportCenter");
     // A window too low for the panels scrolls the page; no row is squeezed
     // below its text.
     QWidget *content = VtNewScrolledContent(pnlbackgroud, QStringLiteral("pnlcontent"));

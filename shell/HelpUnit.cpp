@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcHelp, "vantrel.help")
@@ -114,14 +116,52 @@ QString VtHelpPagePath(const QString &topic, const QString &folder)
     return QFileInfo(index).isFile() ? index : QString();
 }
 
+QStringList VtHelpPageIds(const QString &pageFile)
+{
+    QFile file(pageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The help's own pages: small, written by us, ids in double quotes.
+    static const QRegularExpression id(QStringLiteral("<[^>]*\\sid=\"([^\"]+)\""));
+    QStringList ids;
+    const QString text = QString::fromUtf8(file.read(4 * 1024 * 1024));
+    for (auto it = id.globalMatch(text); it.hasNext();)
+        ids << it.next().captured(1);
+    return ids;
+}
+
+QUrl VtHelpTopicUrl(const QString &topic, const QString &folder)
+{
+    const QString page = VtHelpPagePath(topic, folder);
+    if (page.isEmpty())
+        return QUrl();
+    QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
+    if (!IsPageName(topic) || QFileInfo(page).fileName() != kIndexPage)
+        return url;
+    // No page of its own: the section written for it, on any page.
+    const QDir dir(folder);
+    const QStringList pages = dir.entryList({QStringLiteral("*") + kPageExt}, QDir::Files, QDir::Name);
+    for (const QString &name : pages) {
+        for (const QString &id : VtHelpPageIds(dir.filePath(name))) {
+            if (id.compare(topic, Qt::CaseInsensitive) == 0) {
+                QUrl section = QUrl::fromLocalFile(QFileInfo(dir.filePath(name)).absoluteFilePath());
+                section.setFragment(id);
+                return section;
+            }
+        }
+    }
+    qCDebug(lcHelp).noquote() << "no help section for topic" << topic << "; the contents open";
+    return url;
+}
+
 bool VtOpenHelpTopic(const QString &topic)
 {
-    const QString page = VtHelpPagePath(topic, VtHelpFolder());
-    if (page.isEmpty()) {
+    const QUrl url = VtHelpTopicUrl(topic, VtHelpFolder());
+    if (!url.isValid()) {
         qCWarning(lcHelp).noquote() << "no help pages in" << VtHelpFolder() << "for topic" << topic;
         return false;
     }
-    return OpenOrTell(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+    return OpenOrTell(url);
 }
 
 void ShowHelpContents()

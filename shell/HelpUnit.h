@@ -1,8 +1,11 @@
 // The program's help and the opening of addresses outside the program.
 //
-// The help is a folder "help" of HTML pages beside the program: "index.html"
-// is the table of contents, and a topic has the page "<topic>.html" when it
-// has one of its own. A topic without a page of its own opens the contents.
+// The help is a folder "help" of HTML pages beside the program, organised by
+// subject: "index.html" is the table of contents, each other page holds the
+// sections of one subject. A section carries the ids of the topics it is
+// written for (the TopicID of a page or dialog, compared without regard to
+// case), so a topic opens its page at its section. A topic may also have a
+// page "<topic>.html" of its own. A topic without either opens the contents.
 //
 // Every address the program opens goes through one URL opener (the desktop's
 // browser in the program; tests install their own). Addresses that come from
@@ -39,6 +42,13 @@ QString VtHelpFolder();
 // exists. A topic that is empty or holds anything but letters, digits, '_'
 // and '-' has no page of its own.
 QString VtHelpPagePath(const QString &topic, const QString &folder);
+// Where a topic opens in a help folder: its own page "<topic>.html", else the
+// page holding an element with the topic as its id (the address then has the
+// id as its fragment), else the contents; invalid when the folder holds no
+// page for it and no contents.
+QUrl VtHelpTopicUrl(const QString &topic, const QString &folder);
+// The ids of the elements of a help page (id="..." in its tags).
+QStringList VtHelpPageIds(const QString &pageFile);
 // Opens the help at a topic (or its contents); false when the program has no
 // help pages, or no browser takes them (a message then gives the page's
 // path to copy).

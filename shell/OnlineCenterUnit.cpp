@@ -106,6 +106,7 @@ QVariant TVtOfflineBrowser::loadResource(int, const QUrl &)
 
 TOnlineCenterPage::TOnlineCenterPage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TOnlineCenter");
     setObjectName(QStringLiteral("OnlineCenterPage"));
     pnlnav = NewPanel(QStringLiteral("pnlnav"), QStringLiteral("资料分类"));
     // The links scroll up and down in a window lower than their rows.

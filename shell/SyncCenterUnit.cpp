@@ -77,6 +77,7 @@ TSyncPanelRects VtArrangeSyncPanels(const QSize &page, int topHeight)
 
 TSyncCenterPage::TSyncCenterPage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TSyncCenter");
     setObjectName(QStringLiteral("TSyncCenterPage"));
     setWindowTitle(QStringLiteral("同步中心"));
 

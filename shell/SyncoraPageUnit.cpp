@@ -118,6 +118,7 @@ TVtListComboBox *NewListEditor(QWidget *parent, const QString &name, const QStri
 
 TSyncoraPage::TSyncoraPage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TSyncCenter");
     setObjectName(QStringLiteral("TSyncoraPage"));
     setWindowTitle(QStringLiteral("网账同步"));
     FormCreate();

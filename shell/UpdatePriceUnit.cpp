@@ -37,6 +37,7 @@ QString PlainPrice(Money price)
 
 TUpdatePricePage::TUpdatePricePage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TUpdatePrice");
     setObjectName(QStringLiteral("UpdatePricePage"));
     auto *layout = new QVBoxLayout(pnlbackgroud);
     layout->setContentsMargins(24, 24, 24, 24);

@@ -1599,6 +1599,7 @@ void TVtMainForm::ReportItemClick(const QString &itemName)
 void TVtMainForm::frmdspChanging(QObject *Sender, QWidget *NewForm, bool &Cancel)
 {
     VtMainPageChanging(Sender, NewForm, Cancel);
+    FCurrentTopicID = VtCurrentTopicID();
 }
 
 void TVtMainForm::frmdspAfterAddForm(QObject *Sender, QWidget *NewForm)

@@ -41,6 +41,7 @@ QString Number(Money AValue)
 
 TSecuObjectPage::TSecuObjectPage(QWidget *parent) : TBaseFinanceInfoPage(parent)
 {
+    TopicID = QStringLiteral("TSecurity");
     setObjectName(QStringLiteral("SecuObjectPage"));
     lblcommhead->setText(QStringLiteral("证券代码及行情况"));
     AddCommandButtons();

@@ -59,6 +59,7 @@ TALProgressBar *Bar(QWidget *parent, const char *name)
 
 TPlanCenterPage::TPlanCenterPage(QWidget *parent) : TCommPage(parent)
 {
+    TopicID = QStringLiteral("TPlanCenter");
     setObjectName(QStringLiteral("PlanCenterPage"));
     auto *grid = new QGridLayout(pnlbackgroud);
     // Two columns of Trunc((width - 12) / 2): 4 at the edges and between.

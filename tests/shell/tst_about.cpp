@@ -6,7 +6,10 @@
 #include "HelpUnit.h"
 #include "VtUiServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -174,6 +177,95 @@ private slots:
         QCOMPARE(found, page.isEmpty() ? QString() : dir.filePath(page));
     }
 
+    // A topic without a page of its own opens the page that holds the
+    // section written for it, at that section.
+    void sectionOfATopic_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("a section's id") << "TRestore" << "backup.html" << "TRestore";
+        QTest::newRow("case does not matter") << "trestore" << "backup.html" << "TRestore";
+        QTest::newRow("an anchor inside a section") << "TTEXPENSE" << "entry.html" << "TTEXPENSE";
+        QTest::newRow("own page first") << "TBackUp" << "TBackUp.html" << "";
+        QTest::newRow("no section") << "TNoSuch" << "index.html" << "";
+        QTest::newRow("empty topic") << "" << "index.html" << "";
+        QTest::newRow("a path is no topic") << "../TRestore" << "index.html" << "";
+    }
+    void sectionOfATopic()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, page);
+        QFETCH(QString, fragment);
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString &name, const QByteArray &body) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<!DOCTYPE html><html><body>" + body + "</body></html>");
+        };
+        write(QStringLiteral("index.html"), "<a href=\"backup.html#TRestore\">恢复</a>");
+        write(QStringLiteral("TBackUp.html"), "<p>备份</p>");
+        write(QStringLiteral("backup.html"), "<section id=\"TBackUp\"></section><section id=\"TRestore\"><h2>恢复</h2></section>");
+        write(QStringLiteral("entry.html"), "<section id=\"inex\"><a id=\"TTINCOME\"></a><a id=\"TTEXPENSE\"></a></section>");
+        const QUrl url = VtHelpTopicUrl(topic, dir.path());
+        QCOMPARE(url.toLocalFile(), QFileInfo(dir.filePath(page)).absoluteFilePath());
+        QCOMPARE(url.fragment(), fragment);
+    }
+
+    // The program's own help: every link between its pages lands on a page
+    // and section that exist, and every topic a dialog passes (the pages'
+    // are checked by F1 in the window, TestPageFit) has a section of its own.
+    void programHelpIsWhole()
+    {
+        const QDir help(VtHelpFolder());
+        const QStringList pages = help.entryList({QStringLiteral("*.html")}, QDir::Files);
+        QVERIFY(pages.contains(QStringLiteral("index.html")));
+        QStringList broken;
+        static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+        for (const QString &page : pages) {
+            QFile file(help.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = href.globalMatch(text); it.hasNext();) {
+                const QString link = it.next().captured(1);
+                const QUrl url(link);
+                if (!url.scheme().isEmpty()) {
+                    broken << page + QStringLiteral(": ") + link + QStringLiteral(" (not a help page)");
+                    continue;
+                }
+                const QString target = url.path().isEmpty() ? page : url.path();
+                if (target.contains(QLatin1Char('/')) || !help.exists(target))
+                    broken << page + QStringLiteral(": ") + link;
+                else if (url.hasFragment()
+                         && (!pages.contains(target) || !VtHelpPageIds(help.filePath(target)).contains(url.fragment())))
+                    broken << page + QStringLiteral(": ") + link;
+            }
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+
+        // The dialogs' topics, the account wizard's types, and the
+        // transaction dialogs' (each type's name, upper case).
+        QStringList topics{"TAbout", "TBackUp", "TRestore", "InfoUpdate", "TOption", "TTrayOption",
+                           "TCustomHomeForm", "TCustomWelcomeForm", "INEXFIXFASTLINK", "TSchedule", "TAlert",
+                           "TBudget", "TBUDGET", "TGoal", "TCFP", "TCalendar", "TInexCategory", "TCurrency",
+                           "TContact", "TContactGroup", "TSecurity", "TOpenFund", "TBond", "TBankFinance", "TGold",
+                           "TOtherInve", "APPORT", "INVENTORY", "COMMIMPORT", "INVELOTS", "TTFUNDTRANSFER",
+                           "TTOTHERINVEADD", "ACCTLIST", "TFIBankCard", "TFIBankRate", "TFICompany", "TFIInsure",
+                           "TFIIntrust", "TFISecuRight", "TFISecurityFee", "TFITax", "ATCASH", "ATCURRENT",
+                           "ATCARD", "ATFIX", "ATSECURITY", "ATOPENFUND", "ATBOND", "ATFOREIGN", "ATINSURE",
+                           "ATBANKFINANCE", "ATGOLD", "ATOTHERINVE", "ATVALUABLE", "ATJUAN", "ATRIGHTDEBT",
+                           "ATMULTI", "ATGROUP"};
+        for (int type = 0; type < VtEnumCount<TTranType>(); ++type)
+            topics << VtEnumName(TTranType(type)).toUpper();
+        QStringList missing;
+        for (const QString &topic : std::as_const(topics)) {
+            const QUrl url = VtHelpTopicUrl(topic, help.path());
+            if (url.fragment().compare(topic, Qt::CaseInsensitive) != 0)
+                missing << topic;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no section for: ") + missing.join(QStringLiteral(", "))));
+    }
+
     // The program's help pages lie beside it; dialogs and pages reach them
     // through the registered handler, a topic without a page opens the
     // contents, and the message boxes' help opens the contents too.
@@ -193,6 +285,13 @@ private slots:
         const QUrl expected = QUrl::fromLocalFile(QFileInfo(index).absoluteFilePath());
         QCOMPARE(opener.opened, QList<QUrl>({expected, expected, expected, expected}));
         QVERIFY(opener.opened.front().isLocalFile());
+
+        // A dialog's topic opens its section.
+        opener.opened.clear();
+        ShowHelpTopic(QStringLiteral("TBackUp"));
+        QUrl backUp = QUrl::fromLocalFile(QFileInfo(VtHelpFolder() + QStringLiteral("/backup.html")).absoluteFilePath());
+        backUp.setFragment(QStringLiteral("TBackUp"));
+        QCOMPARE(opener.opened, QList<QUrl>{backUp});
     }
 
     // Nothing on the desktop opens the address: the user is told where to

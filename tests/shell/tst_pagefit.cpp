@@ -8,6 +8,8 @@
 // the size its text needs, nor an investment register's records below a few
 // rows.
 #include "VtTest.h"
+#include "HelpUnit.h"
+#include "VtUiServices.h"
 
 #include "ShellTestKit.h"
 
@@ -24,6 +26,7 @@
 #include "VtTheme.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
@@ -282,6 +285,60 @@ private slots:
                             .arg(host->width())
                             .arg(host->height()));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+    }
+
+    // F1 in the window on every page of the page table (each register kind
+    // on an account of its own) opens the help at the section written for
+    // that page; a page shown again by 后退 asks about itself again.
+    void everyPageOpensItsHelp()
+    {
+        TSilentMessages messages;
+        TRunnerScope cancel([](QDialog &) { return int(mrCancel); });
+        QList<QUrl> opened;
+        const TVtUrlOpener previous = SetVtUrlOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        const auto restore = qScopeGuard([&previous] { SetVtUrlOpener(previous); });
+        QAction *f1 = m_window->findChild<QAction *>(QStringLiteral("acthelptopic"));
+        QVERIFY(f1);
+        QCOMPARE(f1->shortcut(), QKeySequence(Qt::Key_F1));
+        TVtFormList table;
+        VtFillPageTable(table);
+        QList<QPair<int, int>> pages = AccountPages();
+        QSet<int> registers;
+        for (const auto &[tag, account] : std::as_const(pages))
+            registers.insert(tag);
+        for (int row = 0; row < table.Count(); ++row) {
+            const int tag = table.FormList(row, 0).toInt();
+            if (!registers.contains(tag) && VtFormClasses().IsRegistered(table.FormList(row, 1)))
+                pages.append({tag, 0});
+        }
+        TVtPageDisplay *host = m_window->frmdsp;
+        QStringList missing;
+        for (const auto &[tag, business] : std::as_const(pages)) {
+            if (!host->AddFormEx(tag, business, QString(), QString()))
+                continue;
+            auto *page = qobject_cast<TCommPage *>(host->ActiveForm());
+            const QString topic = VtPageTopicID(page);
+            opened.clear();
+            f1->trigger();
+            const QString where = page ? QString::fromLatin1(page->metaObject()->className()) : QString::number(tag);
+            if (opened.size() != 1 || !opened.first().hasFragment()
+                || !VtHelpPageIds(opened.first().toLocalFile()).contains(opened.first().fragment())
+                || opened.first().fragment().compare(topic, Qt::CaseInsensitive) != 0)
+                missing << QStringLiteral("%1 (%2)").arg(where, topic);
+        }
+        // The first page shown again: F1 asks about it, not the page added last.
+        const auto &[firstTag, firstBusiness] = pages.first();
+        QVERIFY(host->AddFormEx(firstTag, firstBusiness, QString(), QString()));
+        const QString firstTopic = VtPageTopicID(qobject_cast<TCommPage *>(host->ActiveForm()));
+        opened.clear();
+        f1->trigger();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().fragment().toLower(), firstTopic.toLower());
+        QVERIFY(firstTopic != VtPageTopicID(nullptr));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no help section for: ") + missing.join(QStringLiteral(", "))));
     }
 };
 

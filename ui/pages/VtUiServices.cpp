@@ -62,6 +62,8 @@ void VtMainPageChanging(QObject *, QWidget *NewForm, bool &)
         return;
     page->ActivatePage();
     g_currentPage = page;
+    // A page shown again (后退, the tray) is the one F1 asks about.
+    g_currentTopic = VtPageTopicID(page);
 }
 
 void VtMainPageAfterAddForm(QObject *Sender, QWidget *NewForm)
@@ -77,7 +79,16 @@ void VtMainPageAfterAddForm(QObject *Sender, QWidget *NewForm)
     page->SetBusinessTag(host->AddedBusinessTag());
     page->SetParamTag(host->AddedParamTag());
     page->SetLongParam(host->AddedLongParam());
-    g_currentTopic = page->TopicID;
+    g_currentTopic = VtPageTopicID(page);
+}
+
+QString VtPageTopicID(const TCommPage *page)
+{
+    if (!page)
+        return QString();
+    // A page of one kind of a shared class names its kind's topic.
+    const QString kindTopic = page->property("vtHelpTopic").toString();
+    return kindTopic.isEmpty() ? page->TopicID : kindTopic;
 }
 
 TCommPage *CurrentPageForm()

@@ -39,8 +39,11 @@ void VtMainPageAfterAddForm(QObject *Sender, QWidget *NewForm);
 
 // The content page on show (the page activated last), or null.
 TCommPage *CurrentPageForm();
-// The help topic of the page added last.
+// The help topic of the page shown last (added or shown again).
 QString VtCurrentTopicID();
+// A page's help topic: its kind's ("vtHelpTopic") where it shows one kind
+// of a shared class, else its TopicID.
+QString VtPageTopicID(const TCommPage *page);
 
 // A transaction dialog saved a new transaction or changed one: tells the
 // current page at once (before the dialog commits), with the transaction ID.
