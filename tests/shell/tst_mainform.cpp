@@ -1061,6 +1061,99 @@ private slots:
         QCOMPARE(window->Book()->BookInUseText(book), QString());
     }
 
+    // A lock left by a copy on another computer: the window names that
+    // computer and the time, warns, and takes the lock over only on 是 (否
+    // is the default); on 否 the lock and the book on show stay as they
+    // were. The same on every way a book is opened.
+    void aLockOfAnotherComputerIsTakenOverOnlyOnYes_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("yes");
+        for (const char *way : {"last book at start", "named at start", "from the menus", "second start"}) {
+            QTest::addRow("%s, 是", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, 否", way) << QString::fromLatin1(way) << false;
+        }
+    }
+    void aLockOfAnotherComputerIsTakenOverOnlyOnYes()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, yes);
+        const QString shown = MakeBook(QStringLiteral("本机账本.vtb"));
+        const QString shared = MakeBook(QStringLiteral("共享账本.vtb"));
+        const QString lockFile = TVtBook::BookLockFile(shared);
+        // The lock file as the other computer's copy left it.
+        const QByteArray foreign = QByteArrayLiteral("4242\nvantrel\n") + QStringLiteral("财务室的电脑").toUtf8() + "\n";
+        {
+            QFile file(lockFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(foreign), foreign.size());
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2024, 5, 18), QTime(9, 30)), QFileDevice::FileModificationTime));
+        }
+        const auto lockText = [&] {
+            QFile file(lockFile);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const bool atStart = way.endsWith(QLatin1String("at start"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), way == QLatin1String("last book at start") ? shared : shown);
+        // The second start asks first whether the book on show may close.
+        const int takeOver = way == QLatin1String("second start") ? 1 : 0;
+        QList<int> answers{int(yes ? mrYes : mrNo)};
+        if (takeOver)
+            answers.prepend(int(mrYes));
+        TAnsweringMessages messages(answers);
+        TDialogAnswers dialogs;
+        std::unique_ptr<TVtMainForm> window;
+        if (way == QLatin1String("last book at start")) {
+            window = Window();
+        } else if (way == QLatin1String("named at start")) {
+            window = Window({shared});
+        } else {
+            window = Window();
+            QCOMPARE(window->Book()->ActiveBookFile(), shown);
+            QCOMPARE(messages.messages, QStringList{});
+            if (way == QLatin1String("from the menus"))
+                QCOMPARE(window->OpenBook(shared), yes);
+            else
+                window->OpenRequest(shared);
+        }
+        if (takeOver)
+            QVERIFY2(messages.messages.first().startsWith(QStringLiteral("要关闭当前账簿")), qPrintable(messages.messages.first()));
+        QCOMPARE(messages.messages.size(), takeOver + 1);
+        const QString question = messages.messages.at(takeOver);
+        QVERIFY2(question.startsWith(QStringLiteral("账簿“%1”已在另一台电脑“财务室的电脑”上打开（2024-05-18 09:30起）。").arg(shared)),
+                 qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("两处的修改会互相覆盖")), qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("要在这里打开吗？")), qPrintable(question));
+        QCOMPARE(messages.buttonSets.at(takeOver), TMsgDlgButtons(mbYes | mbNo | mbDefaultNo));
+        QCOMPARE(dialogs.shown, QStringList{});
+        if (yes) {
+            QVERIFY(window->Book()->Opened());
+            QCOMPARE(window->Book()->ActiveBookFile(), shared);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-共享账本"));
+            QVERIFY(BookMenusVisible(*window));
+            // The lock is this computer's now.
+            QVERIFY(lockText().contains(QSysInfo::machineHostName().toUtf8()));
+            QCOMPARE(window->Book()->BookInUseText(shared), QString());
+            QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), shared);
+        } else {
+            // The other computer's lock is left as it was.
+            QCOMPARE(lockText(), foreign);
+            QCOMPARE(window->Book()->Opened(), !atStart);
+            if (!atStart) {
+                QCOMPARE(window->Book()->ActiveBookFile(), shown);
+                QVERIFY(BookMenusVisible(*window));
+                QCOMPARE(window->MruList().Items(), QStringList{shown});
+            } else {
+                QVERIFY(!BookMenusVisible(*window));
+                QCOMPARE(window->MruList().Count(), 0);
+            }
+            QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(),
+                     way == QLatin1String("last book at start") ? shared : shown);
+        }
+    }
+
     // A refused password from the menus closes the book as at start-up;
     // opening another book shows the menus again.
     void openingAProtectedBookFromTheMenus_data()
