@@ -1,4 +1,5 @@
 #include "VtBook.h"
+#include "VtDbReason.h"
 #include "VtTranProtectDate.h"
 
 #include "DmUnit.h"
@@ -290,16 +291,11 @@ void MarkBookDamaged(const QString &reason)
 }
 
 // PRAGMA quick_check of an open database: '' when it answers "ok", else
-// the damage in words (the check's own lines follow).
+// the damage in words.
 QString QuickCheck(TVtDataBase &db)
 {
-    QStringList lines;
-    const TVtQueryPtr query = db.OpenSql(QStringLiteral("PRAGMA quick_check(20)"));
-    for (int row = 0; row < query->RecordCount(); ++row)
-        lines << NullToStr(query->ValueAt(row, 0));
-    if (lines == QStringList{QStringLiteral("ok")})
-        return QString();
-    return QStringLiteral("账簿文件已损坏：") + lines.join(QLatin1Char('\n'));
+    const QString damage = VtQuickCheck(db);
+    return damage.isEmpty() ? damage : QStringLiteral("账簿文件已损坏：") + damage;
 }
 
 // The name of the file a restore unpacks a backup into, beside the book;

@@ -1,4 +1,5 @@
 #include "VtDB.h"
+#include "VtDbReason.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtWriteFailure.h"
@@ -10,8 +11,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <bit>
+
+Q_LOGGING_CATEGORY(lcDatabase, "vantrel.book")
 
 namespace {
 
@@ -419,14 +425,71 @@ QString TVtDataBase::StatementText(const QString &sql)
     return result;
 }
 
+QString VtNotADatabaseText()
+{
+    return QStringLiteral("文件不是数据库，或者是用其他密钥加密的");
+}
+
+QString VtDatabaseReasonText(int code, const QString &sqliteMessage)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return VtNotADatabaseText();
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据库文件的内容已损坏");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据库文件时发生磁盘错误");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有读写数据库文件的权限");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库文件是只读的");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间已满");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库文件正被其他程序使用");
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return QStringLiteral("文件系统不支持数据库文件的读写方式");
+    default:
+        return sqliteMessage;
+    }
+}
+
+namespace {
+
+// Why the connection failed, in the user's words; SQLite's own go to the log.
+QString ConnectionReason(sqlite3 *db, const QString &fileName)
+{
+    if (!db)
+        return VtDatabaseReasonText(SQLITE_NOMEM, QString());
+    const int code = sqlite3_extended_errcode(db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    qCInfo(lcDatabase).noquote() << fileName << "not opened, SQLite error" << code << message;
+    return VtDatabaseReasonText(code, message);
+}
+
+} // namespace
+
 QString TVtDataBase::ErrorText() const
 {
     if (!m_db)
         return QStringLiteral("数据库未打开");
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     const int code = sqlite3_errcode(m_db) & 0xff;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-        NoteDamage(message);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        // The damage is told to the user in words; SQLite's go to the log.
+        qCWarning(lcDatabase).noquote() << m_fileName << "read failed, SQLite error" << sqlite3_extended_errcode(m_db)
+                                        << message;
+        const QString reason = VtDatabaseReasonText(code, message);
+        NoteDamage(reason);
+        return reason;
+    }
     return message;
 }
 
@@ -538,14 +601,55 @@ QString TVtDataBase::VerifyBookFile(const QString &fileName, const QString &key)
     try {
         TVtDataBase db;
         db.OpenDB(fileName, key);
-        const QVariant answer = db.SqlOneValue(QStringLiteral("PRAGMA quick_check"));
+        const QString damage = VtQuickCheck(db);
         db.CloseDB();
-        if (NullToStr(answer) != QLatin1String("ok"))
-            return QStringLiteral("账簿文件已损坏：") + NullToStr(answer);
+        if (!damage.isEmpty())
+            return QStringLiteral("账簿文件已损坏：") + damage;
         return QString();
     } catch (const std::exception &e) {
         return VtExceptionMessage(e);
     }
+}
+
+QString VtQuickCheck(TVtDataBase &db)
+{
+    // Twenty findings are enough to tell; a badly damaged file has thousands.
+    constexpr int kLimit = 20;
+    QStringList lines;
+    const TVtQueryPtr query = db.OpenSql(QStringLiteral("PRAGMA quick_check(%1)").arg(kLimit));
+    for (int row = 0; row < query->RecordCount(); ++row)
+        lines << NullToStr(query->ValueAt(row, 0));
+    if (lines == QStringList{QStringLiteral("ok")})
+        return QString();
+    qCWarning(lcDatabase).noquote() << db.FileName() << "quick_check:" << lines.join(QStringLiteral(" | "));
+    // The findings, without the heading that names the schema ("*** in
+    // database main ***"), and the pages they name.
+    static const QRegularExpression pageNumber(QStringLiteral("\\bpage (\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    int findings = 0;
+    QList<qint64> pages;
+    for (const QString &line : lines.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("***")))
+            continue;
+        ++findings;
+        for (auto it = pageNumber.globalMatch(line); it.hasNext();) {
+            const qint64 page = it.next().captured(1).toLongLong();
+            if (!pages.contains(page))
+                pages << page;
+        }
+    }
+    std::sort(pages.begin(), pages.end());
+    // The check stops at the limit: there may be more.
+    QString text = (lines.size() >= kLimit ? QStringLiteral("数据库完整性检查发现至少%1处错误")
+                                           : QStringLiteral("数据库完整性检查发现%1处错误"))
+                       .arg(findings);
+    if (!pages.isEmpty()) {
+        QStringList named;
+        for (qint64 page : std::as_const(pages))
+            named << QString::number(page);
+        text += QStringLiteral("（涉及第%1页）").arg(named.join(QStringLiteral("、")));
+    }
+    return text;
 }
 
 QString TVtDataBase::SettleJournal(const QString &fileName)
@@ -618,10 +722,10 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
         throw EVtError(message);
     };
     if (rc != SQLITE_OK)
-        fail(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库"));
+        fail(ConnectionReason(db, fileName));
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db, k.constData(), k.size()) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+        fail(ConnectionReason(db, fileName));
     // The cipher notices a wrong key only at the first read.
     sqlite3_stmt *probe = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -633,7 +737,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
             rc = SQLITE_OK;
         }
     }
-    QString probeError = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    QString probeError = rc == SQLITE_OK ? QString() : ConnectionReason(db, fileName);
     sqlite3_finalize(probe);
     if (rc != SQLITE_OK)
         fail(probeError);

@@ -1,6 +1,7 @@
 #include "DBdamageFrm.h"
 #include "VtTheme.h"
 
+#include "VtDbReason.h"
 #include "VtMainFrm.h"
 #include "VtProgram.h"
 
@@ -27,8 +28,7 @@ bool VtBookDamaged(const QString &fileName, const QString &reason)
     const QFileInfo info(fileName);
     if (!info.isFile() || info.size() == 0)
         return false;
-    return !reason.contains(QLatin1String("not a database"), Qt::CaseInsensitive)
-           && !reason.contains(QLatin1String("file is encrypted"), Qt::CaseInsensitive);
+    return !reason.contains(VtNotADatabaseText());
 }
 
 QString VtBookFailureText(const QString &fileName, const QString &reason)

@@ -1,6 +1,7 @@
 #include "OptimizeBookFrm.h"
 
 #include "VtBookDialogs.h"
+#include "VtDbReason.h"
 #include "VtGlobal.h"
 #include "VtTranObject.h"
 
@@ -116,9 +117,14 @@ void TOptimizeBookForm::btnOptimizeClick()
     if (!global)
         return;
     // Rewriting a damaged book would spread the damage: check it first.
-    const QString check = NullToStr(global->SqlOneValue(QStringLiteral("PRAGMA quick_check")));
-    if (check != QLatin1String("ok")) {
-        HintError(btnOptimize, QStringLiteral("账簿文件已损坏，不能优化：") + check);
+    QString damage;
+    try {
+        damage = VtQuickCheck(*global->UniDB());
+    } catch (const std::exception &e) {
+        damage = VtExceptionMessage(e);
+    }
+    if (!damage.isEmpty()) {
+        HintError(btnOptimize, QStringLiteral("账簿文件已损坏，不能优化：") + damage);
         return;
     }
     VtInTrans(*global, QStringLiteral("OptimizeBookFrm"), QStringLiteral("TOptimizeBookForm.btnOptimizeClick"), [&] {

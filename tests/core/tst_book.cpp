@@ -3,6 +3,7 @@
 #include "DmUnit.h"
 #include "VtBook.h"
 #include "VtDB.h"
+#include "VtDbReason.h"
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtProgram.h"
@@ -114,6 +115,18 @@ QByteArray ReadAll(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
+}
+
+// The words of a damage reason that are not Chinese (SQLite's own English),
+// the book's path left out.
+QStringList EnglishWords(QString reason, const QString &path)
+{
+    reason.remove(path);
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (auto it = word.globalMatch(reason); it.hasNext();)
+        words << it.next().captured();
+    return words;
 }
 
 // The first 16 bytes of a file: an encrypted book's salt.
@@ -852,12 +865,18 @@ private slots:
     {
         const QString book = Work() + QStringLiteral("book.vtb");
         CopyTemplate(book);
-        QVERIFY(WriteAll(book, Damaged(ReadAll(book), QStringLiteral("a zeroed page"), PageSize(book),
-                                       RootPage(book, QStringLiteral("TranBill")))));
+        const qint64 zeroed = RootPage(book, QStringLiteral("TranBill"));
+        QVERIFY(WriteAll(book, Damaged(ReadAll(book), QStringLiteral("a zeroed page"), PageSize(book), zeroed)));
         const QByteArray bytes = ReadAll(book);
         QVERIFY(!m_book->OpenBook(book));
         QVERIFY(m_program->DBdamaged());
-        QVERIFY2(m_program->DBdamgeReason().startsWith(book + QStringLiteral("打开失败。错误原因：账簿文件已损坏：")),
+        // In words, naming the damaged page.
+        const QRegularExpression said(QStringLiteral("^%1打开失败。错误原因：账簿文件已损坏：数据库完整性检查发现(\\d+)处错误（涉及第([\\d、]+)页）$")
+                                          .arg(QRegularExpression::escape(book)));
+        const QRegularExpressionMatch match = said.match(m_program->DBdamgeReason());
+        QVERIFY2(match.hasMatch(), qPrintable(m_program->DBdamgeReason()));
+        QVERIFY(match.captured(1).toInt() > 0);
+        QVERIFY2(match.captured(2).split(QStringLiteral("、")).contains(QString::number(zeroed)),
                  qPrintable(m_program->DBdamgeReason()));
         QCOMPARE(ReadAll(book), bytes);
 
@@ -1038,6 +1057,11 @@ private slots:
         const QString prefix = path + QStringLiteral("打开失败。错误原因：");
         QVERIFY2(m_program->DBdamgeReason().startsWith(prefix), qPrintable(m_program->DBdamgeReason()));
         QVERIFY(m_program->DBdamgeReason().size() > prefix.size());
+        // Said in Chinese; a file that is no database under the book key is
+        // said to be that, not damaged.
+        QCOMPARE(EnglishWords(m_program->DBdamgeReason(), path), QStringList());
+        if (kind == QLatin1String("garbage") || kind == QLatin1String("otherkey"))
+            QCOMPARE(m_program->DBdamgeReason(), prefix + VtNotADatabaseText());
         QCOMPARE(ReadAll(path), before);
         QCOMPARE(m_book->ActiveBookFile(), path);
         QVERIFY(CallLog().isEmpty());
@@ -1072,6 +1096,7 @@ private slots:
         // Opening.
         QCOMPARE(m_book->OpenBook(bad), opens);
         QCOMPARE(m_program->DBdamaged(), !opens);
+        QCOMPARE(EnglishWords(m_program->DBdamgeReason(), bad), QStringList());
         m_book->CloseBook(false);
         QCOMPARE(ReadAll(bad), badBytes);
 
@@ -1119,7 +1144,7 @@ private slots:
         // A scan of the table itself (a count would read a smaller index).
         QVERIFY_THROWS_EXCEPTION(EVtError, VtGlobalObject()->OpenSql(QStringLiteral("SELECT * FROM TranBill")));
         QVERIFY(m_program->DBdamaged());
-        QVERIFY2(m_program->DBdamgeReason().startsWith(book), qPrintable(m_program->DBdamgeReason()));
+        QCOMPARE(m_program->DBdamgeReason(), book + QStringLiteral("读取失败。错误原因：数据库文件的内容已损坏"));
         QVERIFY(VtGlobalObject()->UniDB()->Damaged());
         try {
             VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='x' WHERE ParamName='PassWord'"));

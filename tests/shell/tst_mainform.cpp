@@ -12,6 +12,7 @@
 #include "TrayOptionFrm.h"
 #include "VtBookDialogs.h"
 #include "VtClassRegistry.h"
+#include "VtDbReason.h"
 #include "VtCommands.h"
 #include "VtFakeHttpServer.h"
 #include "VtIdleLock.h"
@@ -1216,7 +1217,8 @@ private slots:
         const QStringList lines = notice->lblError->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), QStringLiteral("“") + corrupt + QStringLiteral("”不是账簿文件，或者不能用本软件的密钥打开。"));
-        QVERIFY(!lines.at(1).isEmpty());
+        // The technical reason, in Chinese too.
+        QCOMPARE(lines.at(1), VtNotADatabaseText());
         QCOMPARE(notice->btnRestore->text(), QStringLiteral("恢复"));
         QCOMPARE(messages.messages, QStringList{});
         QCOMPARE(VtSettingValue(QStringLiteral("LastedFile"), QString()).toString(), good);
@@ -1239,8 +1241,9 @@ private slots:
     {
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("malformed") << QStringLiteral("database disk image is malformed") << true;
-        QTest::newRow("not a database") << QStringLiteral("file is not a database") << false;
+        QTest::newRow("damaged pages") << QStringLiteral("账簿文件已损坏：数据库完整性检查发现2处错误（涉及第4页）") << true;
+        QTest::newRow("unreadable page") << QStringLiteral("数据库文件的内容已损坏") << true;
+        QTest::newRow("not a database") << VtNotADatabaseText() << false;
     }
     void damageTexts()
     {
