@@ -307,15 +307,30 @@ QString RestoreTempTemplate(const QString &book)
 }
 
 // Removes the unpacked copies a killed restore of the book left beside it.
+// Earlier versions named that copy ".vtrestore-XXXXXX", without the book:
+// such a file in the book's folder goes too once nothing has written it
+// for an hour (a restore writes it without pause and renames it within
+// moments), so that a restore an older copy of the program is running
+// right now in the same folder keeps its file.
 void RemoveRestoreLeftOvers(const QString &book)
 {
     const QFileInfo info(book);
     const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".vtrestore-");
-    QDirIterator it(info.absolutePath(), {prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QString olderPrefix = QStringLiteral(".vtrestore-");
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QDirIterator it(info.absolutePath(), {prefix + QLatin1Char('*'), olderPrefix + QLatin1Char('*')},
+                    QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString file = it.next();
-        // Exactly the temporary file's form: six characters after the prefix.
-        if (it.fileName().size() != prefix.size() + 6)
+        const QString name = it.fileName();
+        // Exactly the temporary file's form: six letters or digits after the prefix.
+        const bool own = name.startsWith(prefix);
+        const QString tail = name.mid(own ? prefix.size() : olderPrefix.size());
+        if (tail.size() != 6 || std::any_of(tail.cbegin(), tail.cend(), [](QChar c) {
+                return c.unicode() > 0x7f || !c.isLetterOrNumber();
+            }))
+            continue;
+        if (!own && it.fileInfo().lastModified().toUTC() > settled)
             continue;
         if (QFile::remove(file))
             qCInfo(lcBook).noquote() << "left-over of a restore removed:" << file;

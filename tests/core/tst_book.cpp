@@ -840,15 +840,27 @@ private slots:
 
     // What a restore killed half-way left beside the book (the unpacked
     // copy, named after the book) goes at the book's next opening; another
-    // book's stays.
+    // book's stays. A copy named as earlier versions named it (without the
+    // book) goes once it was left alone for hours; a fresh one may be the
+    // restore an older copy of the program is running, and stays.
     void leftOversOfAKilledRestoreGo()
     {
         const QString book = Work() + QStringLiteral("book.vtb");
         CopyTemplate(book);
         const QStringList own{QStringLiteral(".book.vtb.vtrestore-a1B2c3"), QStringLiteral(".book.vtb.vtrestore-XyZ987")};
-        const QStringList others{QStringLiteral(".other.vtb.vtrestore-a1B2c3"), QStringLiteral("book.vtb.vtrestore-notes.txt")};
-        for (const QString &name : own + others)
+        const QStringList olderScheme{QStringLiteral(".vtrestore-Qw3rTy"), QStringLiteral(".vtrestore-000000")};
+        const QStringList others{QStringLiteral(".other.vtb.vtrestore-a1B2c3"), QStringLiteral("book.vtb.vtrestore-notes.txt"),
+                                 QStringLiteral(".vtrestore-fresh1"), QStringLiteral(".vtrestore-notes.txt"),
+                                 QStringLiteral(".vtrestore-ab.cd!")};
+        for (const QString &name : own + olderScheme + others) {
             QVERIFY(WriteAll(Work() + name, RandomBytes(4096)));
+            // The book's own copies go whatever their age.
+            if (!own.contains(name) && name != QLatin1String(".vtrestore-fresh1")) {
+                QFile file(Work() + name);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+            }
+        }
         QVERIFY(m_book->OpenBook(book));
         QStringList left = FilesIn(Work());
         left.sort();
