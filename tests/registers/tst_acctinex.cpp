@@ -480,6 +480,76 @@ private slots:
             QVERIFY2(bar->height() >= bar->fontMetrics().height(), qPrintable(QString::number(bar->height())));
     }
 
+    // A record deleted by Delete in the grid: the info panel tells the grid
+    // as it now stands, the month's total and limits of the row that took
+    // the deleted one's place (none for a row without a category) and the
+    // balances, as a page opened afresh on that row tells them; never the
+    // deleted record's.
+    void infoPanelFollowsADelete_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("next row of another category") << "category";
+        QTest::newRow("next row a transfer") << "transfer";
+    }
+    void infoPanelFollowsADelete()
+    {
+        QFETCH(QString, next);
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        const auto typeAt = [&](int r) { return page->GridMaster->Cells(TAcctInexPage::colTranType, r).toInt(); };
+        const auto inex = [&](int r) { return typeAt(r) == int(ttIncome) || typeAt(r) == int(ttExpense); };
+        // An income or expense row whose next row is of the kind asked.
+        int row = 0;
+        for (int r = 1; r + 1 < page->GridMaster->RowCount() && !row; ++r) {
+            if (!inex(r))
+                continue;
+            if (next == QLatin1String("category") ? inex(r + 1) && page->GridMaster->Cells(TAcctInexPage::colCaption, r + 1)
+                                                                       != page->GridMaster->Cells(TAcctInexPage::colCaption, r)
+                                                  : typeAt(r + 1) == int(ttTransfer))
+                row = r;
+        }
+        QVERIFY(row > 0);
+        const int deleted = page->GridMaster->Cells(TAcctInexPage::colTranID, row).toInt();
+        const int following = page->GridMaster->Cells(TAcctInexPage::colTranID, row + 1).toInt();
+        page->resize(1100, 700);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->GridMaster->setFocus();
+        page->GridMaster->SelectRow(row);
+        page->SetSelectedRow(row);
+        page->ShowRowInfo();
+        QCOMPARE(page->lblcategorysum->text().section(QStringLiteral("的当月累计："), 0, 0),
+                 page->GridMaster->Cells(TAcctInexPage::colCaption, row));
+        TAnswering answers(mrYes);
+        QTest::keyClick(page->GridMaster, Qt::Key_Delete);
+        QCOMPARE(answers.Messages.size(), 1);
+        QCOMPARE(book.Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:ID"), {deleted}), 0);
+        // The row that moved up is the one selected.
+        QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colTranID, page->SelectedRow()).toInt(), following);
+
+        auto fresh = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        const int freshRow = Column(*fresh, TAcctInexPage::colTranID).indexOf(QString::number(following)) + 1;
+        QVERIFY(freshRow > 0);
+        fresh->GridMaster->SelectRow(freshRow);
+        fresh->SetSelectedRow(freshRow);
+        fresh->ShowVaryInfo();
+        fresh->ShowRowInfo();
+        if (next == QLatin1String("transfer"))
+            QCOMPARE(page->lblcategorysum->text(), QStringLiteral("此收支的本月累计："));
+        else
+            QVERIFY2(page->lblcategorysum->text().startsWith(page->GridMaster->Cells(TAcctInexPage::colCaption, page->SelectedRow())
+                                                             + QStringLiteral("的当月累计：")),
+                     qPrintable(page->lblcategorysum->text()));
+        QCOMPARE(page->lblcategorysum->text(), fresh->lblcategorysum->text());
+        QCOMPARE(page->lblalertlimit->text(), fresh->lblalertlimit->text());
+        QCOMPARE(page->pgbalert->Position(), fresh->pgbalert->Position());
+        QCOMPARE(page->lblbudgetlimit->text(), fresh->lblbudgetlimit->text());
+        QCOMPARE(page->pgbbudget->Position(), fresh->pgbbudget->Position());
+        QCOMPARE(page->lblbalance->text(), fresh->lblbalance->text());
+    }
+
     // Only income and expense rows offer the apportionment and the detail,
     // which is captioned after the category.
     void gridMenuByCategory()

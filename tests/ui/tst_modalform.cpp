@@ -6,6 +6,10 @@
 #include "VtTheme.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
+#include "VtGrid.h"
+#include "VtGridEditLink.h"
+#include "VtListComboBox.h"
+#include "VtListBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,6 +244,83 @@ private slots:
         QCOMPARE(form.ErrorField(), nullptr);
         QVERIFY(!balloon || !balloon->isVisible());
         QCOMPARE(form.edtName->text(), QStringLiteral("a"));
+    }
+
+    // A field refused by the dialog is mended in more ways than by a key
+    // typed into it: a pick from its list with the mouse, its calculator,
+    // its grid cell's own control. Whichever way its content changes, the
+    // mark and the balloon go.
+    void errorMarkFollowsAnyChangeOfItsField_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a key typed into it") << "typed";
+        QTest::newRow("picked from its list with the mouse") << "list";
+        QTest::newRow("its calculator") << "calculator";
+        QTest::newRow("its grid cell's control") << "grid";
+    }
+    void errorMarkFollowsAnyChangeOfItsField()
+    {
+        QFETCH(QString, way);
+        TModalForm form;
+        auto *layout = new QVBoxLayout(form.TitleBar);
+        auto *name = new QLineEdit(form.TitleBar);
+        auto *category = new TVtListComboBox(form.TitleBar);
+        auto *amount = new TVtCalcEdit(form.TitleBar);
+        auto *grid = new VtGrid(form.TitleBar);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        grid->SetHeaders({QStringLiteral("序号"), QStringLiteral("金额")});
+        grid->SetMoneyColumn(1);
+        new TVtGridEditLink(grid, 1, [](QWidget *parent) { return new TVtCalcEdit(parent); });
+        for (QWidget *w : std::initializer_list<QWidget *>{name, category, amount, grid})
+            layout->addWidget(w);
+        TVtLcListBox *list = category->ListBox();
+        list->AddItemsAndCache(QStringLiteral("餐饮美食"), QStringLiteral("11"), QString(), QStringLiteral("CYMS"));
+        list->AddItemsAndCache(QStringLiteral("交通出行"), QStringLiteral("12"), QString(), QStringLiteral("JTCX"));
+        form.resize(420, 360);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        QWidget *field = way == QLatin1String("typed")  ? static_cast<QWidget *>(name)
+                         : way == QLatin1String("list") ? static_cast<QWidget *>(category)
+                         : way == QLatin1String("grid") ? static_cast<QWidget *>(grid)
+                                                        : static_cast<QWidget *>(amount);
+        form.HintError(field, QStringLiteral("请改正这一项！"));
+        QPointer<TVtHintBalloon> balloon = form.ErrorBalloon();
+        QVERIFY(balloon && balloon->isVisible());
+        QVERIFY(VtHasErrorMark(field));
+        QCOMPARE(form.ErrorField(), field);
+
+        if (way == QLatin1String("typed")) {
+            QTest::keyClick(name, Qt::Key_A);
+        } else if (way == QLatin1String("list")) {
+            category->DropDown();
+            QVERIFY(category->DropDowned());
+            const QRect row = list->visualItemRect(list->item(1));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
+            QCOMPARE(category->Value(), QStringLiteral("12"));
+        } else if (way == QLatin1String("calculator")) {
+            amount->DoClick();
+            QVERIFY(amount->PopupVisible());
+            for (const char key : QByteArrayLiteral("12*3"))
+                QTest::keyClick(amount->Popup(), key);
+            QTest::keyClick(amount->Popup(), Qt::Key_Return);
+            QCOMPARE(amount->text(), QStringLiteral("36"));
+        } else {
+            // Double-clicked open, typed into the cell's own control.
+            const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != grid && grid->isAncestorOf(editor));
+            QTest::keyClicks(editor, QStringLiteral("25"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(grid->CellMoney(1, 1), *Money::Parse(QStringLiteral("25")));
+        }
+        QVERIFY(!VtHasErrorMark(field));
+        QCOMPARE(form.ErrorField(), nullptr);
+        QVERIFY(!balloon || !balloon->isVisible());
+        QVERIFY(form.isVisible());
     }
 
     void errorBalloonForAFieldAtTheScreenBottomOpensAbove()
