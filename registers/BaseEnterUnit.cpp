@@ -1,4 +1,5 @@
 #include "BaseEnterUnit.h"
+#include "VtTabOrder.h"
 
 #include "VtChart.h"
 
@@ -590,6 +591,10 @@ void TBaseEnterPage::showEvent(QShowEvent *event)
     TDetailGridPage::showEvent(event);
     // The header buttons switch between detail and overview.
     TabControlMain->tabBar()->setVisible(false);
+    // Tab walks the page as it is laid out: the left panel, then the
+    // header, the buttons, the grid and the panel below it (each kind of
+    // register adds its own buttons and panels).
+    VtTabOrderAsLaidOut(this);
 }
 
 void TBaseEnterPage::AfterLoadData()

@@ -437,6 +437,9 @@ THomePage::THomePage(QWidget *parent)
     PageScroller->setObjectName(QStringLiteral("PageScroller"));
     PageScroller->setFrameShape(QFrame::NoFrame);
     PageScroller->setWidgetResizable(false);
+    // No stop of Tab of its own (it would show nothing there): the control
+    // that takes the focus is scrolled into view.
+    PageScroller->setFocusPolicy(Qt::NoFocus);
     // Below its least width the page scrolls sideways: every figure and
     // button stays within reach.
     PageScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

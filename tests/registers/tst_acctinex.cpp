@@ -18,6 +18,7 @@
 #include "VtLedgerDigest.h"
 #include "VtPlanningBase.h"
 #include "VtFileMode.h"
+#include "VtTabWalk.h"
 #include "VtRegisterServices.h"
 #include "VtRegisters.h"
 #include "VtShownMoney.h"
@@ -35,6 +36,7 @@
 #include <QMap>
 #include <QSet>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -1093,6 +1095,66 @@ private slots:
         QTest::keyClick(page->vclAcctcomment, Qt::Key_Tab);
         QCOMPARE(answers.Messages, QStringList({"确实要修改备注吗？"}));
         QCOMPARE(page->vclAcctcomment->text(), QString());
+    }
+
+    // Tab walks the register as it is laid out: the left panel top to
+    // bottom, then the header, the row of buttons left to right, the grid
+    // and the panel below it; and wherever it stops, the page shows it.
+    void tabWalksTheRegisterAsLaidOut()
+    {
+        // The focus look is the theme's, as in the program.
+        VtApplyTheme();
+        TTempProgram program;
+        TRegisterBook book;
+        auto page = OpenPage<TAcctCashPage>(book.Acct("现金"));
+        page->resize(1366, 700);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QList<QWidget *> round = vttest::TabRound(page->btnaddinex);
+        const auto region = [&](QWidget *w) {
+            if (page->DockLeft->isAncestorOf(w))
+                return 0;
+            if (page->pnlhead->isAncestorOf(w))
+                return 1;
+            if (page->pnlbutton->isAncestorOf(w))
+                return 2;
+            if (w == page->GridMaster)
+                return 3;
+            return 4;
+        };
+        const auto names = [&] {
+            QStringList out;
+            for (QWidget *w : std::as_const(round))
+                out << QStringLiteral("%1(%2)").arg(w->objectName()).arg(region(w));
+            return out.join(QLatin1Char(' '));
+        };
+        for (QWidget *expected : std::initializer_list<QWidget *>{page->btnaddinex, page->btntransfer, page->btnmore,
+                                                                  page->btndeposit, page->btnwithdraw, page->lblcommhead,
+                                                                  page->lblrange, page->GridMaster})
+            QVERIFY2(round.contains(expected), qPrintable(expected->objectName() + QStringLiteral(" not in ") + names()));
+        // The round read from the left panel's first stop.
+        int first = 0;
+        while (first < round.size() && !(region(round.at(first)) == 0 && region(round.at((first + round.size() - 1) % round.size())) != 0))
+            ++first;
+        QVERIFY2(first < round.size(), qPrintable(names()));
+        std::rotate(round.begin(), round.begin() + first, round.end());
+        for (int i = 1; i < round.size(); ++i) {
+            QWidget *before = round.at(i - 1);
+            QWidget *after = round.at(i);
+            const QString step = before->objectName() + QStringLiteral(" → ") + after->objectName() + QStringLiteral(" in ") + names();
+            QVERIFY2(region(before) <= region(after), qPrintable(step));
+            if (region(before) != region(after))
+                continue;
+            const QPoint a = before->mapTo(page.get(), QPoint(0, 0));
+            const QPoint b = after->mapTo(page.get(), QPoint(0, 0));
+            if (region(after) == 0)
+                QVERIFY2(b.y() > a.y(), qPrintable(step));
+            else if (region(after) == 1 || region(after) == 2)
+                QVERIFY2(b.x() > a.x(), qPrintable(step));
+        }
+        const QStringList blind = vttest::StopsShowingNothing(page.get(), round);
+        QVERIFY2(blind.isEmpty(), qPrintable(blind.join(QLatin1Char(' '))));
     }
 
     void storedValueButtons()

@@ -11,6 +11,8 @@
 #include "VtFixtureBook.h"
 #include "VtQueryPlan.h"
 #include "VtGrid.h"
+#include "VtTabWalk.h"
+#include "VtTheme.h"
 #include "VtLedger.h"
 #include "VtRelation.h"
 #include "VtReportServices.h"
@@ -629,6 +631,28 @@ private slots:
             QVERIFY2(qAbs(textStart(caption) - label) <= 1,
                      qPrintable(QStringLiteral("%1 starts at %2, the first caption at %3")
                                     .arg(caption->objectName()).arg(textStart(caption)).arg(label)));
+    }
+
+    // Wherever Tab stops on the home page, the page shows it: no stop on
+    // the scrolling area or on a caption that looks the same focused.
+    void everyTabStopShows()
+    {
+        // The focus look is the theme's, as in the program.
+        VtApplyTheme();
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        THomePage page;
+        page.resize(1366, 700);
+        page.ActivatePage();
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const QList<QWidget *> round = vttest::TabRound(page.btnenterone);
+        QVERIFY(round.size() > 5);
+        QVERIFY(!round.contains(page.PageScroller));
+        QVERIFY(round.contains(page.lblacash));
+        const QStringList blind = vttest::StopsShowingNothing(&page, round);
+        QVERIFY2(blind.isEmpty(), qPrintable(blind.join(QLatin1Char(' '))));
     }
 
     void registeredTargetsOpenMissingOnesAreDisabled()

@@ -248,6 +248,16 @@ bool VtGrid::ShowsEmptyText() const
 void VtGrid::paintEvent(QPaintEvent *event)
 {
     QTableWidget::paintEvent(event);
+    // The grid that has the keyboard says so with the theme's focus ring
+    // round its rows, a row current or not (the grid has no frame of its
+    // own to colour).
+    if (hasFocus() && isEnabled()) {
+        QPainter ring(viewport());
+        ring.setRenderHint(QPainter::Antialiasing);
+        ring.setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+        ring.setBrush(Qt::NoBrush);
+        ring.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
     if (!ShowsEmptyText())
         return;
     QPainter p(viewport());

@@ -25,6 +25,9 @@ TVtPanelScroller::TVtPanelScroller(QWidget *APanel, QWidget *AParent, Qt::Orient
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The area itself is no stop of Tab (it would show nothing there): a
+    // control of its panel that takes the focus is scrolled into view.
+    setFocusPolicy(Qt::NoFocus);
     if (!(AScroll & Qt::Horizontal))
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!(AScroll & Qt::Vertical))

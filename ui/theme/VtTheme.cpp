@@ -148,6 +148,22 @@ public:
         if ((element == CE_PushButton || element == CE_RadioButton || element == CE_CheckBox)
             && (option->state & State_HasFocus) && (option->state & State_Enabled))
             PaintFocusRing(painter, option->rect, element == CE_PushButton ? 3 : 0);
+        // A label Tab stops at (a figure's caption, a register's account
+        // and range links) shows the ring round its text.
+        if (element == CE_ShapedFrame && (option->state & State_HasFocus) && (option->state & State_Enabled))
+            if (const auto *label = qobject_cast<const QLabel *>(widget); label && (label->focusPolicy() & Qt::TabFocus))
+                PaintFocusRing(painter, LabelFocusRect(*label), 0);
+    }
+
+    // Round the label's text (with what is drawn left of it, a drop-down
+    // mark) rather than the whole width it was laid out to.
+    static QRect LabelFocusRect(const QLabel &ALabel)
+    {
+        const QRect contents = ALabel.contentsRect();
+        QRect text = ALabel.fontMetrics().boundingRect(contents, int(ALabel.alignment()), ALabel.text());
+        if (ALabel.alignment() & Qt::AlignLeft)
+            text.setLeft(contents.left());
+        return text.adjusted(-2, -2, 3, 2).intersected(ALabel.rect());
     }
 
     // The one focus look of the program: a ring in the theme's colour.
