@@ -23,8 +23,16 @@
 #include "VtStartUp.h"
 #include "VtUiServices.h"
 #include "VtWizard.h"
+#include "BaseGridPageUnit.h"
+#include "DmUnit.h"
+#include "GridPreview.h"
+#include "VtPdfText.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QAction>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -34,6 +42,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace vtshelltest;
 
@@ -440,6 +450,79 @@ private slots:
         }
         QVERIFY(pressed > 20);
         window->EndSession(false);
+    }
+
+    // Under the program's file mask every file and folder a session writes
+    // is the owner's alone, whichever part of the program or its libraries
+    // writes it: the book's lock, a backup in a new folder, a register
+    // exported and printed, what the file dialog keeps (Qt's own settings
+    // file), the program's settings.
+    void aSessionWritesOnlyPrivateFiles()
+    {
+        const mode_t mask = ::umask(022);
+        VtKeepNewFilesPrivate();
+        const auto back = qScopeGuard([mask] { ::umask(mask); });
+        QStringList roots{m_home.Path()};
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (!config.startsWith(m_home.Path()))
+            roots << config;
+        // What was there before the session, and when it was written.
+        const auto walk = [&roots](const std::function<void(const QString &, const QFileInfo &)> &each) {
+            for (const QString &root : std::as_const(roots)) {
+                QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString path = it.next();
+                    each(path, it.fileInfo());
+                }
+            }
+        };
+        QHash<QString, QDateTime> before;
+        walk([&](const QString &path, const QFileInfo &info) { before.insert(path, info.lastModified()); });
+
+        const QString out = m_home.Path() + QStringLiteral("/work/会话/");
+        const QString exported = out + QStringLiteral("现金.XLS");
+        const QString printed = out + QStringLiteral("现金.pdf");
+        {
+            auto window = Window();
+            QVERIFY(window->Book()->Opened());
+            QVERIFY(QDir().mkpath(out + QStringLiteral("备份")));
+            QVERIFY(window->Book()->BackUpBook(m_book, out + QStringLiteral("备份/家庭账本.vtz")));
+            window->ShowPage(ptAcctCashPage, vttest::FixtureAcctID(QStringLiteral("现金")));
+            auto *page = qobject_cast<TBaseGridPage *>(CurrentPageForm());
+            QVERIFY(page);
+            TRunnerScope scope([&](QDialog &dialog) {
+                if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                    files->selectFile(exported);
+                    static_cast<QDialog *>(files)->accept();
+                    return files->result();
+                }
+                if (auto *preview = qobject_cast<TGridPreviewForm *>(&dialog)) {
+                    preview->atprint->trigger();
+                    return int(QDialog::Rejected);
+                }
+                return int(vttest::PrintToPdf(dialog, printed, std::nullopt) ? QDialog::Accepted : QDialog::Rejected);
+            });
+            page->atexport->trigger();
+            // 文件 opened: its items follow the page on show.
+            emit window->mnuFile->aboutToShow();
+            QVERIFY(window->Action(QStringLiteral("actprint"))->isEnabled());
+            window->Action(QStringLiteral("actprint"))->trigger();
+        }
+        QVERIFY(QFileInfo(exported).size() > 0);
+        QVERIFY(QFileInfo(printed).size() > 0);
+        QVERIFY(QFileInfo::exists(config + QStringLiteral("/QtProject.conf")));
+        QStringList open;
+        walk([&](const QString &path, const QFileInfo &info) {
+            // A folder that was there before holds what the session wrote;
+            // it is no folder of the session's.
+            if (before.contains(path) && (info.isDir() || before.value(path) == info.lastModified()))
+                return;
+            struct stat mode = {};
+            if (::lstat(QFile::encodeName(path).constData(), &mode) == 0 && !S_ISLNK(mode.st_mode) && (mode.st_mode & 077) != 0)
+                open << QStringLiteral("%1 %2").arg(path).arg(mode.st_mode & 0777, 0, 8);
+        });
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
     }
 };
 
