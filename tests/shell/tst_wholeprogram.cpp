@@ -26,6 +26,7 @@
 #include "BaseGridPageUnit.h"
 #include "DmUnit.h"
 #include "GridPreview.h"
+#include "VtFileMode.h"
 #include "VtPdfText.h"
 
 #include <QAbstractButton>
@@ -460,10 +461,15 @@ private slots:
     void aSessionWritesOnlyPrivateFiles()
     {
         const mode_t mask = ::umask(022);
-        VtKeepNewFilesPrivate();
         const auto back = qScopeGuard([mask] { ::umask(mask); });
-        QStringList roots{m_home.Path()};
+        // Qt's settings file as a run before the mask left it, readable by all.
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(config));
+        QVERIFY(vttest::WriteReadableFile(config + QStringLiteral("/QtProject.conf"), QByteArrayLiteral("[FileDialog]\n")));
+        // As the program starts.
+        VtKeepNewFilesPrivate();
+        VtKeepQtDialogSettingsPrivate();
+        QStringList roots{m_home.Path()};
         if (!config.startsWith(m_home.Path()))
             roots << config;
         // What was there before the session, and when it was written.
@@ -511,7 +517,7 @@ private slots:
         }
         QVERIFY(QFileInfo(exported).size() > 0);
         QVERIFY(QFileInfo(printed).size() > 0);
-        QVERIFY(QFileInfo::exists(config + QStringLiteral("/QtProject.conf")));
+        QCOMPARE(vttest::FileMode(config + QStringLiteral("/QtProject.conf")), 0600);
         QStringList open;
         walk([&](const QString &path, const QFileInfo &info) {
             // A folder that was there before holds what the session wrote;
