@@ -112,10 +112,72 @@ void SetVtTickSource(std::function<quint32()> source)
     TickSource() = std::move(source);
 }
 
+namespace {
+
+// The grid that has the keyboard says so with the theme's focus ring round
+// its rows, a row current or not (the grid has no frame of its own to
+// colour). The ring lies over the rows (and a floating footer) as a pane of
+// its own that takes no click, so what the rows draw stays theirs.
+class VtGridFocusRing : public QWidget
+{
+public:
+    explicit VtGridFocusRing(VtGrid *AGrid) : QWidget(AGrid), FGrid(AGrid)
+    {
+        setObjectName(QStringLiteral("vtFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        AGrid->installEventFilter(this);
+        AGrid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        switch (AEvent->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+            Follow();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(AWatched, AEvent);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter ring(this);
+        ring.setRenderHint(QPainter::Antialiasing);
+        ring.setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+        ring.setBrush(Qt::NoBrush);
+        ring.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    void Follow()
+    {
+        const bool shown = FGrid->hasFocus() && FGrid->isEnabled();
+        if (shown) {
+            setGeometry(FGrid->viewport()->geometry());
+            raise();
+        }
+        setVisible(shown);
+    }
+
+    VtGrid *FGrid;
+};
+
+} // namespace
+
 VtGrid::VtGrid(QWidget *parent)
     : QTableWidget(parent)
 {
     ApplyLook();
+    new VtGridFocusRing(this);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int currentRow, int currentColumn, int previousRow, int) {
                 if (currentRow < 0)
@@ -248,16 +310,6 @@ bool VtGrid::ShowsEmptyText() const
 void VtGrid::paintEvent(QPaintEvent *event)
 {
     QTableWidget::paintEvent(event);
-    // The grid that has the keyboard says so with the theme's focus ring
-    // round its rows, a row current or not (the grid has no frame of its
-    // own to colour).
-    if (hasFocus() && isEnabled()) {
-        QPainter ring(viewport());
-        ring.setRenderHint(QPainter::Antialiasing);
-        ring.setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
-        ring.setBrush(Qt::NoBrush);
-        ring.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
-    }
     if (!ShowsEmptyText())
         return;
     QPainter p(viewport());
