@@ -205,9 +205,7 @@ bool TMultiCashTransactForm::CheckRowNames()
             // An amount typed without its account would be left out.
             if (gridmain->Cells(kColAmount, row).trimmed().isEmpty())
                 continue;
-            gridmain->setCurrentCell(row - 1, kColName);
-            gridmain->ScrollToRow(row);
-            HintError(gridmain, QStringLiteral("第%1行请选择账户！").arg(row));
+            HintGridError(gridmain, kColName, row, QStringLiteral("第%1行请选择账户！").arg(row));
             return false;
         }
         std::unique_ptr<TVtAcctCombo> judge(NewRowPicker(nullptr));

@@ -278,26 +278,20 @@ void TSplitTransactForm::Verify(bool &AResult)
         // Nothing typed is cleared: the balloon points at the first line
         // typed into (its category is what is missing), or the first line.
         const int row = FirstUntakenRow();
-        gridmain->setCurrentCell(row - 1, kColCategory);
-        gridmain->ScrollToRow(row);
-        HintError(gridmain, QStringLiteral("请输入收支！"));
+        HintGridError(gridmain, kColCategory, row, QStringLiteral("请输入收支！"));
         AResult = false;
         return;
     }
     // A part typed without a category it can book to would be dropped: the
     // split would book less than was typed.
     if (const int row = RowWithoutCategory(); row > 0) {
-        gridmain->setCurrentCell(row - 1, kColCategory);
-        gridmain->ScrollToRow(row);
-        HintError(gridmain, QStringLiteral("第%1行请选择收支分类！").arg(row));
+        HintGridError(gridmain, kColCategory, row, QStringLiteral("第%1行请选择收支分类！").arg(row));
         AResult = false;
         return;
     }
     // Nor would one typed without its amount: it would count for nothing.
     if (const int row = RowWithoutAmount(); row > 0) {
-        gridmain->setCurrentCell(row - 1, kColAmount);
-        gridmain->ScrollToRow(row);
-        HintError(gridmain, QStringLiteral("第%1行请输入金额！").arg(row));
+        HintGridError(gridmain, kColAmount, row, QStringLiteral("第%1行请输入金额！").arg(row));
         AResult = false;
         return;
     }

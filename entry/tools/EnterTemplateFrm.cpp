@@ -390,10 +390,9 @@ void TEnterTemplateForm::atsaveenterExecute()
             if (!typed)
                 continue;
             const bool noAccount = entry.AcctID < code.SC_AccountLow();
-            GridEnter->setCurrentCell(row - 1, noAccount ? kColAcct : kColCategory);
-            GridEnter->ScrollToRow(row);
-            HintError(GridEnter, noAccount ? QStringLiteral("第%1行请选择账户！").arg(row)
-                                           : QStringLiteral("第%1行请选择收支分类！").arg(row));
+            HintGridError(GridEnter, noAccount ? kColAcct : kColCategory, row,
+                          noAccount ? QStringLiteral("第%1行请选择账户！").arg(row)
+                                    : QStringLiteral("第%1行请选择收支分类！").arg(row));
             return;
         }
         if (!CheckGridAmount(GridEnter, kColAmount, row))

@@ -547,14 +547,19 @@ bool TModalForm::CheckTypedFields()
     return true;
 }
 
+void TModalForm::HintGridError(VtGrid *AGrid, int ACol, int ARow, const QString &AHintStr)
+{
+    AGrid->setCurrentCell(ARow - 1, ACol);
+    AGrid->ScrollToRow(ARow);
+    HintError(AGrid, AHintStr);
+}
+
 bool TModalForm::CheckGridAmount(VtGrid *AGrid, int ACol, int ARow)
 {
     QString error;
     if (AGrid->CellAmount(ACol, ARow, &error))
         return true;
-    AGrid->setCurrentCell(ARow - 1, ACol);
-    AGrid->ScrollToRow(ARow);
-    HintError(AGrid, error);
+    HintGridError(AGrid, ACol, ARow, error);
     return false;
 }
 

@@ -49,6 +49,9 @@ public:
     // and opens an error balloon "错误" below it. The mark and the balloon go
     // with the next key typed into the field.
     void HintError(QWidget *AControl, const QString &AHintStr);
+    // Refuses a grid at one of its cells: the cell becomes current, its row
+    // is scrolled into view and the grid is refused with HintError.
+    void HintGridError(VtGrid *AGrid, int ACol, int ARow, const QString &AHintStr);
     // Asks every shown, enabled field to take its typed text (a record
     // picker its typed name, a number or date edit its text); the first that
     // cannot is refused with HintError and the answer is false. The bar's
