@@ -181,10 +181,8 @@ TAcctInexPage::TAcctInexPage(QWidget *parent) : TBaseEnterPage(parent)
     const char *colItems[][2] = {{"flag", "标识"},   {"trandate", "日期"}, {"trancaption", "收支类型"},
                                  {"debita", "收入"}, {"credita", "支出"}, {"payee", "人员"},
                                  {"comment", "备注"}, {"trantag", "标签"}, {"balance", "余额"}};
-    for (const auto &item : colItems) {
-        QAction *a = pmucolgridmaster->addAction(QString::fromUtf8(item[1]));
-        a->setObjectName(QStringLiteral("timcol") + QString::fromLatin1(item[0]));
-    }
+    for (const auto &item : colItems)
+        AddColumnSwitch(QString::fromLatin1(item[0]), QString::fromUtf8(item[1]));
     connect(GridMaster, &VtGrid::ClickSort, this, [this](int) { UpdateBalance(GridMaster, FAcctObject, -1); });
 
     // --- the entry actions

@@ -96,15 +96,12 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     GridMaster->SetMoneyColumn(colDebit);
     GridMaster->SetMoneyColumn(colCredit);
     SetAllowCustomGridMaster(true);
-    // The header's menu: a switch per column the user may hide or show
-    // (item "timcol<name>"; the base ticks and runs them).
+    // The header's menu: a switch per column the user may hide or show.
     const std::pair<int, const char *> switches[] = {
         {colFlag, "标识"},   {colDate, "日期"}, {colCaption, "收支类型"}, {colCurr, "币种"},  {colDebit, "收入"},
         {colCredit, "支出"}, {colAcct, "账户"}, {colPayee, "人员"},       {colTag, "标签"}, {colComment, "备注"}};
-    for (const auto &[col, caption] : switches) {
-        QAction *item = pmucolgridmaster->addAction(QString::fromUtf8(caption));
-        item->setObjectName(QStringLiteral("timcol") + GridMaster->ColumnName(col));
-    }
+    for (const auto &[col, caption] : switches)
+        AddColumnSwitch(GridMaster->ColumnName(col), QString::fromUtf8(caption));
 
     lblcommhead->setText(QStringLiteral("收支流水账"));
 

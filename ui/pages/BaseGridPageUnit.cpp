@@ -496,13 +496,25 @@ void TBaseGridPage::GridMasterResize()
 // ---------------------------------------------------------------------------
 // column switches
 
+namespace {
+// A column switch's item is named by this and its column's name.
+constexpr QLatin1String kColumnSwitch("timcol");
+} // namespace
+
+QAction *TBaseGridPage::AddColumnSwitch(const QString &AColumnName, const QString &ACaption)
+{
+    QAction *item = pmucolgridmaster->addAction(ACaption);
+    item->setObjectName(kColumnSwitch + AColumnName);
+    return item;
+}
+
 void TBaseGridPage::UpdateColumnMenu()
 {
     for (QAction *item : pmucolgridmaster->actions()) {
         if (item->isSeparator())
             continue;
         // item "timcolflag" switches column "flag"
-        const int col = GridMaster->ColumnByName(item->objectName().mid(6));
+        const int col = GridMaster->ColumnByName(item->objectName().mid(kColumnSwitch.size()));
         if (col < 0)
             continue;
         item->setCheckable(true);
@@ -516,7 +528,7 @@ void TBaseGridPage::ColumnMenuItemClick(QAction *Sender)
 {
     if (!Sender)
         return;
-    const int col = GridMaster->ColumnByName(Sender->objectName().mid(6));
+    const int col = GridMaster->ColumnByName(Sender->objectName().mid(kColumnSwitch.size()));
     if (col >= 0) {
         if (!Sender->isChecked())
             GridMaster->SetColWidths(col, 0);

@@ -144,6 +144,10 @@ protected:
     virtual void SaveGridState();
     virtual void ColumnMenuItemClick(QAction *Sender);
     virtual void UpdateColumnMenu();
+    // Adds to the header's menu (pmucolgridmaster) a switch that hides or
+    // shows the column named AColumnName; UpdateColumnMenu ticks it and
+    // makes it work.
+    QAction *AddColumnSwitch(const QString &AColumnName, const QString &ACaption);
 
     void SetControlsState() override;
     void InitializeVcl() override;
