@@ -344,7 +344,8 @@ protected:
 
 private:
     // The next (or previous) shown cell that can be typed into, in reading
-    // order from AFrom (not included), wrapping round; invalid when none.
+    // order from AFrom (not included); invalid past the last (or before the
+    // first) such cell.
     QModelIndex TypedCellFrom(const QModelIndex &AFrom, bool AForward) const;
     bool RowHasText(int ARow) const;
 
