@@ -152,10 +152,11 @@ bool MergeInexCategoryDlg(int ACategoryID, QWidget *AParent)
 namespace {
 
 template <class Dialog, class Item>
-Item *RunAddObjectDlg(QWidget *AParent, const QString &AName)
+Item *RunAddObjectDlg(QWidget *AParent, const QString &AName, bool APriceOptional = false)
 {
     Dialog dialog(AParent);
     dialog.FActionState = asAdd;
+    dialog.FPriceOptional = APriceOptional;
     dialog.InitForm();
     if (!AName.isEmpty())
         dialog.edtname->setText(AName);
@@ -239,6 +240,11 @@ TSecurityItem *AddSecurityDlg(QWidget *AParent, const QString &AName)
     return RunAddObjectDlg<TSecurityDlgForm, TSecurityItem>(AParent, AName);
 }
 
+TSecurityItem *AddSecurityInPickerDlg(QWidget *AParent, const QString &AName)
+{
+    return RunAddObjectDlg<TSecurityDlgForm, TSecurityItem>(AParent, AName, true);
+}
+
 TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent)
 {
     return RunEditObjectDlg<TSecurityDlgForm, TSecurityItem>(VtRequireGlobal().SecurityList(), AObjectID, AParent);
@@ -252,6 +258,11 @@ bool DeleteSecurity(int AObjectID)
 TOpenFundItem *AddOpenFundDlg(QWidget *AParent, const QString &AName)
 {
     return RunAddObjectDlg<TOpenFundDlgForm, TOpenFundItem>(AParent, AName);
+}
+
+TOpenFundItem *AddOpenFundInPickerDlg(QWidget *AParent, const QString &AName)
+{
+    return RunAddObjectDlg<TOpenFundDlgForm, TOpenFundItem>(AParent, AName, true);
 }
 
 TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent)

@@ -56,9 +56,13 @@ class TOtherInveItem;
 class TGoldItem;
 class TBankFinanceItem;
 TSecurityItem *AddSecurityDlg(QWidget *AParent = nullptr, const QString &AName = QString());
+// The same opened from a record dialog's picker: the price may be left
+// blank, and the object then takes its first buy's price.
+TSecurityItem *AddSecurityInPickerDlg(QWidget *AParent, const QString &AName);
 TSecurityItem *ShowEditSecurityDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteSecurity(int AObjectID);
 TOpenFundItem *AddOpenFundDlg(QWidget *AParent = nullptr, const QString &AName = QString());
+TOpenFundItem *AddOpenFundInPickerDlg(QWidget *AParent, const QString &AName);
 TOpenFundItem *ShowEditOpenFundDlg(int AObjectID, QWidget *AParent = nullptr);
 bool DeleteOpenFund(int AObjectID);
 TBondItem *AddBondDlg(QWidget *AParent = nullptr, const QString &AName = QString());

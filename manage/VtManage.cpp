@@ -140,8 +140,8 @@ void RegisterManageClasses()
 
     // The investment objects: the pickers' "新建" and the holdings registers'
     // object edit.
-    RegisterObjectDialogs(TVtAddKind::Security, AddSecurityDlg, ShowEditSecurityDlg, SetVtEditSecurityDlg);
-    RegisterObjectDialogs(TVtAddKind::OpenFund, AddOpenFundDlg, ShowEditOpenFundDlg, SetVtEditOpenFundDlg);
+    RegisterObjectDialogs(TVtAddKind::Security, AddSecurityInPickerDlg, ShowEditSecurityDlg, SetVtEditSecurityDlg);
+    RegisterObjectDialogs(TVtAddKind::OpenFund, AddOpenFundInPickerDlg, ShowEditOpenFundDlg, SetVtEditOpenFundDlg);
     RegisterObjectDialogs(TVtAddKind::Bond, AddBondDlg, ShowEditBondDlg, SetVtEditBondDlg);
     RegisterObjectDialogs(TVtAddKind::OtherInve, AddOtherInveDlg, ShowEditOtherInveDlg, SetVtEditOtherInveDlg);
     RegisterObjectDialogs(TVtAddKind::Gold, AddGoldDlg, ShowEditGoldDlg, SetVtEditGoldDlg);

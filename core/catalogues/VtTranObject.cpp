@@ -201,6 +201,16 @@ void TTranObjectItem::SetStoredPrice(double value)
         FStoredPrice = value;
 }
 
+QVariant TTranObjectItem::PriceValue() const
+{
+    return Unpriced() ? QVariant() : ToVariant(FPrice);
+}
+
+QVariant TTranObjectItem::PriceDateValue() const
+{
+    return Unpriced() ? QVariant() : ToVariant(FPriceDate);
+}
+
 int TTranObjectItem::NextID()
 {
     return 0;
@@ -340,9 +350,15 @@ void TTranObject::DropItem(TTranObjectItem *item)
 void TObjeList::InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
                           const TDateTime &priceDate, Money price, const QString &currName)
 {
+    InsertRow(global, id, type, name, code, ToVariant(priceDate), ToVariant(price), currName);
+}
+
+void TObjeList::InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
+                          const QVariant &priceDate, const QVariant &price, const QString &currName)
+{
     global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
                                    "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
-                    QVariantList{id, int(type), name, code, ToVariant(priceDate), ToVariant(price), currName});
+                    QVariantList{id, int(type), name, code, priceDate, price, currName});
 }
 
 QString TObjeList::GetObjectName(int id)

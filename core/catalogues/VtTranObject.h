@@ -137,6 +137,19 @@ public:
     // Whether the stored price has more than four decimals.
     bool HasFinerPrice() const { return FStoredPrice.has_value(); }
     void SetStoredPrice(double value);
+    // An object made in a trade dialog with no price typed has none yet:
+    // price 0 on the empty date, stored as NULLs with no history row. Its
+    // first buy gives it the trade's price (the buy dialogs); a quote or a
+    // typed price replaces that as any later price does.
+    bool Unpriced() const { return FPrice == Money() && FPriceDate == EmptyDate(); }
+    void SetUnpriced()
+    {
+        SetPrice(Money());
+        FPriceDate = EmptyDate();
+    }
+    // The price and its date as the rows store them: NULLs when unpriced.
+    QVariant PriceValue() const;
+    QVariant PriceDateValue() const;
     const QString &CurrName() const { return FCurrName; }
     void SetCurrName(const QString &value) { FCurrName = value; }
     TObjeType ObjeType() const { return FObjeType; }
@@ -223,6 +236,9 @@ public:
     // Writes the index row of a new object.
     static void InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
                           const TDateTime &priceDate, Money price, const QString &currName);
+    // The same with the price pair as stored (NULLs for an unpriced object).
+    static void InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
+                          const QVariant &priceDate, const QVariant &price, const QString &currName);
 };
 
 // The unit name that the errors of the catalogues carry.

@@ -43,9 +43,10 @@ void TSecurityItem::Add()
         const int id = NextID();
         global->ExecSql(QStringLiteral("INSERT INTO ObjeSecurity (ObjeID,SecuName,StandardCode,SecuType,Price,PriceDate,CurrName) "
                                        "VALUES (:ObjeID,:SecuName,:StandardCode,:SecuType,:Price,:PriceDate,:CurrName)"),
-                        QVariantList{id, FName, FStandardCode, FSecuType, ToVariant(FPrice), ToVariant(FPriceDate), FCurrName});
-        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, FPriceDate, FPrice, FCurrName);
-        TPriceHistory::Insert(global, TPriceHistoryKey{otSecurity, FStandardCode}, FPriceDate, FPrice);
+                        QVariantList{id, FName, FStandardCode, FSecuType, PriceValue(), PriceDateValue(), FCurrName});
+        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, PriceDateValue(), PriceValue(), FCurrName);
+        if (!Unpriced())
+            TPriceHistory::Insert(global, TPriceHistoryKey{otSecurity, FStandardCode}, FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
         RaiseError(e, VtTranObjectUnit(), QStringLiteral("TSecurityItem.Add"));
@@ -267,10 +268,11 @@ void TOpenFundItem::Add()
         global->ExecSql(QStringLiteral("INSERT INTO ObjeOpenFund (ObjeID,OpenFundName,StandardCode,CurrName,SgRate,ShRate,"
                                        "Price,PriceDate,ObjectClass,Conductor) VALUES (:ObjeID,:OpenFundName,:StandardCode,"
                                        ":CurrName,:SgRate,:ShRate,:Price,:PriceDate,:ObjectClass,:Conductor)"),
-                        QVariantList{id, FName, FStandardCode, FCurrName, ToVariant(FSgRate), ToVariant(FShRate), ToVariant(FPrice),
-                                     ToVariant(FPriceDate), FObjectClass, FConductor});
-        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, FPriceDate, FPrice, FCurrName);
-        TPriceHistory::Insert(global, TPriceHistoryKey{otOpenFund, FStandardCode}, FPriceDate, FPrice);
+                        QVariantList{id, FName, FStandardCode, FCurrName, ToVariant(FSgRate), ToVariant(FShRate), PriceValue(),
+                                     PriceDateValue(), FObjectClass, FConductor});
+        TObjeList::InsertRow(global, id, FObjeType, FName, FStandardCode, PriceDateValue(), PriceValue(), FCurrName);
+        if (!Unpriced())
+            TPriceHistory::Insert(global, TPriceHistoryKey{otOpenFund, FStandardCode}, FPriceDate, FPrice);
         FID = id;
     } catch (const std::exception &e) {
         RaiseError(e, VtTranObjectUnit(), QStringLiteral("TOpenFundItem.Add"));

@@ -480,6 +480,7 @@ bool TTransactForm::AddRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
+    WriteAlongside();
     HandOverSaved();
     VtNotifyRecordAdded(FTransact->TranID());
     if (FContinueAdd) {
@@ -508,6 +509,7 @@ bool TTransactForm::UpdateRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
+    WriteAlongside();
     HandOverSaved();
     VtNotifyRecordChanged(FTransact->TranID());
     return true;

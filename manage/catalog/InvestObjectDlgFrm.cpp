@@ -79,12 +79,19 @@ void TInvestObjectDlgForm::InitForm()
 {
     const bool adding = FActionState == asAdd;
     SetFormTitle(adding ? FTexts.AddTitle : FTexts.EditTitle);
+    if (!adding && FTempObject->Unpriced())
+        FPriceOptional = true;
+    if (cceprice && FPriceOptional) {
+        // Blank, not the list's 1.0000: no price is better than a made-up one.
+        cceprice->SetZeroEmpty(true);
+        cceprice->SetValue(0);
+    }
     if (adding) {
         if (ccbcurrtype)
             ShowCurrency(VtRequireGlobal().Code().SC_BASECURR());
     } else {
         edtname->setText(FTempObject->Name());
-        if (cceprice) {
+        if (cceprice && !FTempObject->Unpriced()) {
             VtShowMoney(cceprice, FTempObject->Price());
             cdepricedate->SetDate(FTempObject->PriceDate());
         }
@@ -135,8 +142,18 @@ bool TInvestObjectDlgForm::HasLedgerLines() const
            > 0;
 }
 
+void TInvestObjectDlgForm::ReadPrice()
+{
+    FTempObject->SetPrice(TypedPrice());
+    FTempObject->SetPriceDate(cdepricedate->Date().DateOnly());
+    if (FPriceOptional && TypedPrice() == Money())
+        FTempObject->SetUnpriced();
+}
+
 bool TInvestObjectDlgForm::PriceChanged() const
 {
+    if (cceprice && FPriceOptional && TypedPrice() == Money() && FTempObject->Unpriced())
+        return false;
     return cceprice
            && !(TypedPrice() == FTempObject->Price()
                 && cdepricedate->Date().DateOnly() == FTempObject->PriceDate().DateOnly());
@@ -156,6 +173,11 @@ bool TInvestObjectDlgForm::CheckCurrency(const QString &AError)
         return true;
     HintError(ccbcurrtype, AError);
     return false;
+}
+
+bool TInvestObjectDlgForm::CheckPrice(const QString &AError)
+{
+    return (FPriceOptional && TypedPrice() == Money()) || CheckPositive(cceprice, AError);
 }
 
 bool TInvestObjectDlgForm::CheckPositive(TVtCalcEdit *AField, const QString &AError)

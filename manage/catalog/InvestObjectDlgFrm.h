@@ -48,6 +48,11 @@ public:
     TTranObjectItem *UpdateItem();
 
     TActionState FActionState = asAdd;
+    // Set before InitForm when the dialog is opened from a record dialog's
+    // picker: the price may be left blank, and the object then takes the
+    // price of its first buy. Editing an object with no price yet allows
+    // the blank too.
+    bool FPriceOptional = false;
     // The added or changed list item; null while nothing was saved.
     TTranObjectItem *FDlResult = nullptr;
 
@@ -90,6 +95,8 @@ protected:
     bool CheckFilled(QWidget *AField, const QString &AText, const QString &AError);
     bool CheckCurrency(const QString &AError);
     bool CheckPositive(TVtCalcEdit *AField, const QString &AError);
+    // The price field: above 0, or blank where the price is optional.
+    bool CheckPrice(const QString &AError);
     // Whether another object of the list (not the working copy's ID) has
     // that code or name, compared exactly after trimming.
     bool CodeTaken(const QString &ACode) const;
@@ -107,6 +114,9 @@ protected:
     // The currency of that name (the kinds that store the name).
     void ShowCurrencyNamed(const QString &AName);
     Money TypedPrice() const;
+    // The typed price and its date into the working copy: none at all when
+    // the price is optional and left blank.
+    void ReadPrice();
     // Whether ledger lines name the object (its currency is then fixed).
     bool HasLedgerLines() const;
     void SetCurrencyEnabled(bool AEnabled);

@@ -85,8 +85,7 @@ void TSecurityDlgForm::ReadFields()
     security->SetName(TypedName());
     security->SetStandardCode(edtstandardcode->text().trimmed());
     security->SetSecuType(cbxsecutype->currentText());
-    security->SetPrice(TypedPrice());
-    security->SetPriceDate(cdepricedate->Date().DateOnly());
+    ReadPrice();
     security->SetCurrName(CurrencyName());
 }
 
@@ -99,7 +98,7 @@ bool TSecurityDlgForm::CheckFields(bool AAdding)
         HintError(cbxsecutype, QStringLiteral("类型必须选择！"));
         return false;
     }
-    if (!CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPositive(cceprice, QStringLiteral("价格不能为0！")))
+    if (!CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPrice(QStringLiteral("价格不能为0！")))
         return false;
     return CheckCodeFree(edtstandardcode, AAdding);
 }
@@ -185,8 +184,7 @@ void TOpenFundDlgForm::ReadFields()
     fund->SetName(TypedName());
     fund->SetStandardCode(edtstandardcode->text().trimmed());
     fund->SetCurrName(CurrencyName());
-    fund->SetPrice(TypedPrice());
-    fund->SetPriceDate(cdepricedate->Date().DateOnly());
+    ReadPrice();
     fund->SetSgRate(VtTypedMoney(ccesgrate));
     fund->SetShRate(VtTypedMoney(cceshrate));
     fund->SetObjectClass(fcbobjectclass->currentText().trimmed());
@@ -197,7 +195,7 @@ bool TOpenFundDlgForm::CheckFields(bool AAdding)
 {
     if (!CheckFilled(edtname, edtname->text(), QStringLiteral("名称必须填写！"))
         || !CheckFilled(edtstandardcode, edtstandardcode->text(), QStringLiteral("代码必须填写！"))
-        || !CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPositive(cceprice, QStringLiteral("净值不能为0！")))
+        || !CheckCurrency(QStringLiteral("币种必须选择！")) || !CheckPrice(QStringLiteral("净值不能为0！")))
         return false;
     return CheckCodeFree(edtstandardcode, AAdding);
 }

@@ -3,6 +3,7 @@
 // their balloons, the key changes that carry the price history along, the
 // deletions with their use checks, and the two hooks that reach the dialogs
 // (the registers' object edit and the pickers' "新建").
+#include "AcctSecurityPageUnit.h"
 #include "BankFinanceDlgFrm.h"
 #include "BondDlgFrm.h"
 #include "OtherInveDlgFrm.h"
@@ -15,7 +16,10 @@
 #include "VtOjectCombo.h"
 #include "VtPlanning.h"
 #include "VtRegisterServices.h"
+#include "VtShownMoney.h"
 #include "VtTest.h"
+#include "VtTransact.h"
+#include "VtTransactDlg.h"
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 
@@ -447,6 +451,117 @@ private slots:
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM ObjeList WHERE ObjeID=:i AND ObjeName='新对象' AND ObjeType=:t"),
                        {id, int(kObjeType[kind])}),
                  1);
+    }
+
+    // A security made in the buy dialog's picker: its price starts blank, not
+    // at a made-up 1.0000. Left blank, the security is worth what it was
+    // bought for until a quote comes (its price and a price row of the buy's
+    // day, written with the buy); a price typed there is a quote and stays.
+    void securityMadeInTheBuyIsValuedAtItsBuy_data()
+    {
+        QTest::addColumn<QString>("typedPrice");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("priceDay");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("price left blank") << "" << "10.007" << "2014-06-03" << "10,007.00";
+        QTest::newRow("price typed") << "12.5" << "12.5" << "2015-01-15" << "12,500.00";
+    }
+    void securityMadeInTheBuyIsValuedAtItsBuy()
+    {
+        QFETCH(QString, typedPrice);
+        QFETCH(QString, price);
+        QFETCH(QString, priceDay);
+        QFETCH(QString, value);
+        RegisterEntryClasses();
+        const int stockAcct = m_book->AcctID(QStringLiteral("股票"));
+        QString shownInAdd;
+        TDialogScript script([&](QDialog &d) {
+            if (auto *add = qobject_cast<TSecurityDlgForm *>(&d)) {
+                shownInAdd = add->cceprice->text();
+                Keys(add->edtname, QStringLiteral("新股"));
+                Keys(add->edtstandardcode, QStringLiteral("600999"));
+                if (!typedPrice.isEmpty())
+                    Retype(add->cceprice, typedPrice);
+                add->OkButton()->click();
+                return;
+            }
+            Retype(d.findChild<QLineEdit *>(QStringLiteral("vcltrandate")), QStringLiteral("20140603"));
+            auto *acct = d.findChild<TVtListCombo *>(QStringLiteral("vclacctida"));
+            QVERIFY(acct && PickRecord(acct, stockAcct));
+            auto *obje = d.findChild<TVtInvestCombo *>(QStringLiteral("vclobjeida"));
+            obje->DropDown();
+            obje->NewButton()->click();
+            QCOMPARE(obje->text(), QStringLiteral("新股"));
+            Retype(d.findChild<TVtCalcEdit *>(QStringLiteral("vclprice")), QStringLiteral("10.007"));
+            Retype(d.findChild<TVtCalcEdit *>(QStringLiteral("vclquantity")), QStringLiteral("1000"));
+            QTest::keyClick(d.findChild<TVtCalcEdit *>(QStringLiteral("vclquantity")), Qt::Key_Tab);
+            QTest::mouseClick(d.findChild<QAbstractButton *>(QStringLiteral("vclconfirm")), Qt::LeftButton);
+        }, true);
+        std::unique_ptr<TTransact> buy = CreateTransact(ttSecuBuy);
+        QVERIFY(ShowTransactDlg(tstNone, asAdd, *buy, nullptr, 0, 0));
+        QCOMPARE(shownInAdd, QString());
+        const int id = Count(g, QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600999'"));
+        QVERIFY(id > 0);
+        // The catalogue and the index agree, and the history holds the price.
+        for (const char *table : {"ObjeSecurity", "ObjeList"}) {
+            QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT Price FROM %1 WHERE ObjeID=:i").arg(QLatin1String(table)),
+                                    QVariantList{id})
+                         .toDouble(),
+                     price.toDouble());
+            QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT substr(PriceDate,1,10) FROM %1 WHERE ObjeID=:i")
+                                        .arg(QLatin1String(table)),
+                                    QVariantList{id})
+                         .toString(),
+                     priceDay);
+        }
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600999' AND ObjeType=:t "
+                                         "AND substr(PriceDate,1,10)=:d AND Price=:p"),
+                       {int(otSecurity), priceDay, price.toDouble()}),
+                 1);
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600999'")), 1);
+        // The register's holdings value it so.
+        TAcctSecurityPage page;
+        page.SetPageTag(ptAcctSecurityPage);
+        page.SetBusinessTag(stockAcct);
+        page.ActivatePage();
+        VtGrid *hold = page.GridHoldList;
+        int row = -1;
+        for (int r = 1; r < hold->RowCount(); ++r)
+            if (hold->Cells(TAcctSecurityPage::holdName, r).startsWith(QStringLiteral("新股")))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(hold->Cells(TAcctSecurityPage::holdValue, row), value);
+    }
+
+    // An object with no price yet keeps none through an edit that leaves the
+    // price blank, and takes a price typed there.
+    void unpricedObjectEdited()
+    {
+        TSecurityItem *added = nullptr;
+        {
+            TDialogScript script([](QDialog &d) { FillNewAndConfirm(d, QStringLiteral("无价股")); }, true);
+            added = AddSecurityInPickerDlg(nullptr, QString());
+        }
+        QVERIFY(added && added->Unpriced());
+        const int id = added->ID();
+        QVERIFY(g->SqlOneValue(QStringLiteral("SELECT Price FROM ObjeList WHERE ObjeID=:i"), QVariantList{id}).isNull());
+        for (const QString &typed : {QString(), QStringLiteral("8.8")}) {
+            QString shown;
+            TDialogScript script([&](QDialog &d) {
+                auto &dialog = static_cast<TSecurityDlgForm &>(d);
+                shown = dialog.cceprice->text();
+                Type(dialog.edtname, QStringLiteral("无价股") + typed);
+                if (!typed.isEmpty())
+                    Retype(dialog.cceprice, typed);
+                dialog.OkButton()->click();
+            }, true);
+            QCOMPARE(ShowEditSecurityDlg(id), g->SecurityList()->FindItemID(id));
+            QCOMPARE(shown, QString());
+        }
+        auto *item = static_cast<TSecurityItem *>(g->SecurityList()->FindItemID(id));
+        QCOMPARE(item->Price(), Money::FromDouble(8.8));
+        QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT Price FROM ObjeList WHERE ObjeID=:i"), QVariantList{id}).toDouble(),
+                 8.8);
     }
 
     // Deletion: a used object (lines, or a metal's threshold) is refused
