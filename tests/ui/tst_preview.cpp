@@ -868,6 +868,15 @@ private slots:
         chart->setBackgroundBrush(QColor(128, 128, 128));
         chart->setBackgroundRoundness(0);
         chart->setDropShadowEnabled(false);
+        // The screen's family, as the theme gives it: its CJK glyphs are
+        // shared with the Kangxi radicals.
+        const QString screenFamily = VtThemeFontFamily();
+        QFont screenFont = chart->legend()->font();
+        screenFont.setFamily(screenFamily);
+        chart->legend()->setFont(screenFont);
+        axis->setLabelsFont(screenFont);
+        income->setLabelFont(screenFont);
+        expense->setLabelFont(screenFont);
         QChartView view(chart);
         view.resize(600, 300);
         view.show();
@@ -887,6 +896,14 @@ private slots:
         for (const char *text : {"收入", "支出", "14年02月"})
             QVERIFY2(!pages.first().Find(QString::fromUtf8(text)).isEmpty(), text);
         QVERIFY(pages.first().AllOnThePaper());
+        // The legend, the axis and the value labels are found as the
+        // characters shown, not as radicals; the screen keeps its fonts.
+        const QString plain = vttest::PdfPlainText(file);
+        for (const char *text : {"收入", "支出", "14年02月", "12000"})
+            QVERIFY2(plain.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + QStringLiteral(" in ") + plain));
+        QCOMPARE(chart->legend()->font().family(), screenFamily);
+        QCOMPARE(axis->labelsFont().family(), screenFamily);
+        QCOMPARE(income->labelFont().family(), screenFamily);
         const QImage image = vttest::PdfPageImage(file, 1, 50);
         QVERIFY(!image.isNull());
         const QRect ink = vttest::InkBox(image);
