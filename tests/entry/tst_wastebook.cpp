@@ -2,6 +2,7 @@
 #include "VtBookPagingCheck.h"
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
+#include "VtLandscapePrint.h"
 #include "VtQueryPlan.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
@@ -85,6 +86,23 @@ private slots:
                               {QStringLiteral("O'Neil")}) > 0);
     }
     void cleanupTestCase() { m_book.reset(); }
+
+    // 打印 after 页面设置 turned the paper to A4 landscape with a printer's
+    // narrow margins: the title stays above the column header, the header
+    // below the top margin, everything on the paper and found as written.
+    void aLandscapePrintoutKeepsItsTitleAboveTheHeader()
+    {
+        TWasteBookPage page;
+        ShowDays(page, Day(2014, 3, 1), Day(2014, 3, 31));
+        QVERIFY(page.GridMaster->RowCount() > 2);
+        QTemporaryDir dir;
+        vttest::TLandscapePrint print{dir.filePath(QStringLiteral("journal.pdf"))};
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) { return print(d); });
+        page.Print();
+        SetVtDialogRunner(previous);
+        const QString misfit = print.Misfit(QStringLiteral("收支流水账"), QStringLiteral("收支类型"));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+    }
 
     void activationShowsTheFiscalYear()
     {

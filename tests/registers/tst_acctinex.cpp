@@ -14,6 +14,7 @@
 #include "VtDateEdit.h"
 #include "VtEntryServices.h"
 #include "ModalFrm.h"
+#include "VtLandscapePrint.h"
 #include "VtPdfText.h"
 #include "VtLedgerDigest.h"
 #include "VtPlanningBase.h"
@@ -833,6 +834,23 @@ private slots:
         page->RefreshAcctChart();
         QCOMPARE(page->simacctchartoption->title(), QStringLiteral("账户收支对比图"));
         QCOMPARE(TVtChart::SeriesOf(page->Chart()).size(), 2);
+    }
+
+    // The register's 打印 after 页面设置 turned the paper to A4 landscape
+    // with a printer's narrow margins: the account's name stays above the
+    // column header, the header below the top margin, all on the paper.
+    void aLandscapePrintoutKeepsItsTitleAboveTheHeader()
+    {
+        TTempProgram program;
+        auto page = OpenPage<TAcctCashPage>(m_book->Acct("工资卡"));
+        QVERIFY(page->GridMaster->RowCount() > 2);
+        QTemporaryDir dir;
+        vttest::TLandscapePrint print{dir.path() + QStringLiteral("/register.pdf")};
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &d) { return print(d); });
+        page->Print();
+        SetVtDialogRunner(previous);
+        const QString misfit = print.Misfit(QStringLiteral("工资卡"), QStringLiteral("收支类型"));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     }
 
     // 打印 of the overview's chart: the chart as shown comes out on the

@@ -8,6 +8,7 @@
 #include "VtDateUtils.h"
 #include "VtFileMode.h"
 #include "GridPreview.h"
+#include "VtLandscapePrint.h"
 #include "VtPdfText.h"
 #include "VtEntryServices.h"
 #include "VtFixtureBook.h"
@@ -462,6 +463,22 @@ private slots:
         // the margin's amount on the margin's line
         QVERIFY(qAbs(paper.Find(QStringLiteral("-50.25")).center().y()
                      - paper.Find(QStringLiteral("收支差额：")).center().y()) < 3);
+    }
+
+    // 打印 after 页面设置 in the preview turned the paper to A4 landscape
+    // with a printer's narrow margins: the report's title stays above its
+    // column header, the header below the top margin, all on the paper.
+    void aLandscapePrintoutKeepsItsTitleAboveTheHeader()
+    {
+        ReportBook b;
+        SummaryPage s;
+        QVERIFY(s.page.GridReport->RowCount() > 2);
+        QTemporaryDir dir;
+        vttest::TLandscapePrint print{dir.filePath(QStringLiteral("report.pdf"))};
+        Runner runner([&](QDialog &d) { return print(d); });
+        s.page.atprint->trigger();
+        const QString misfit = print.Misfit(QStringLiteral("收支统计表"), QStringLiteral("笔数"));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     }
 
     // 报表导出 writes the household's figures: the file is the owner's alone,
