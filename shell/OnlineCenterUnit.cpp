@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTextDocument>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -352,7 +353,9 @@ void TOnlineCenterPage::NewsLaidOut()
     }
     // The viewer fetches nothing the page names; it owns the document from
     // now on, and the one it showed before goes.
-    QTextDocument *previous = wbnews->document();
+    // The viewer deletes a document of its own when given another, so the
+    // one shown before is only watched, never held by a bare pointer.
+    const QPointer<QTextDocument> previous = wbnews->document();
     wbnews->setDocument(layout.Document.get());
     layout.Document->setParent(wbnews);
     if (previous && previous->parent() == wbnews)
