@@ -100,21 +100,20 @@ inline void StandIn(VtTestBook &book, const QString &table, const QString &colum
 
 // HOME and XDG_CONFIG_HOME in a temporary folder, so the data folder and the
 // program settings are private. Redirect() answers why the class must be
-// skipped ('' when it need not).
+// skipped ('' when it need not); Point() only moves the two, for a test that
+// makes a fresh home per case and opens no program settings to check them.
 class THomeRedirect
 {
 public:
+    THomeRedirect() = default;
+    // The folder made from a QTemporaryDir template (a folder of the run's own).
+    explicit THomeRedirect(const QString &folderTemplate) : m_home(folderTemplate) {}
+
     QString Redirect()
     {
         if (!m_home.isValid())
             return QStringLiteral("no temporary folder");
-        m_oldHome = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        m_redirected = true;
+        Point();
         if (IsPortableMode())
             return QStringLiteral("the program runs in portable mode here; its data folder is not a temporary one");
         QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"),
@@ -122,6 +121,18 @@ public:
         if (!probe.fileName().startsWith(m_home.path() + QLatin1Char('/')))
             return QStringLiteral("program settings were opened before the home was redirected; run this class on its own");
         return QString();
+    }
+    void Point()
+    {
+        if (m_redirected)
+            return;
+        m_oldHome = qgetenv("HOME");
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", ConfigPath().toLocal8Bit());
+        m_redirected = true;
     }
     void Restore()
     {
@@ -135,8 +146,12 @@ public:
         m_redirected = false;
     }
     ~THomeRedirect() { Restore(); }
+    THomeRedirect(const THomeRedirect &) = delete;
+    THomeRedirect &operator=(const THomeRedirect &) = delete;
 
+    bool IsValid() const { return m_home.isValid(); }
     QString Path() const { return m_home.path(); }
+    QString ConfigPath() const { return m_home.path() + QStringLiteral("/cfg"); }
     QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
     // Clears the data folder and the program settings.
     void Clear()

@@ -1,4 +1,5 @@
 #include "VtTest.h"
+#include "VtTestKit.h"
 
 #include "DmUnit.h"
 #include "VtBook.h"
@@ -220,6 +221,17 @@ void SetParam(const QString &path, const QString &name, const QVariant &value, c
                QVariantList{name, value, flag});
 }
 
+// A copy of the template whose backup says PROBE "备份里的" while the book
+// itself has gone on to say `now`.
+bool BookWithOlderBackup(const QString &book, const QString &backup, const QString &now = QStringLiteral("现在的"))
+{
+    CopyTemplate(book);
+    SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
+    const bool packed = TVtPack::PackBook(book, backup, QString());
+    SetParam(book, QStringLiteral("PROBE"), now);
+    return packed;
+}
+
 QVariant OpenBookParam(const QString &name)
 {
     return VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName=:N"),
@@ -264,9 +276,7 @@ class TestBook : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QByteArray m_oldHome, m_oldConfig;
-    bool m_hadConfig = false;
+    vttest::THomeRedirect m_home;
     std::unique_ptr<TVtProgram> m_program;
     std::unique_ptr<TVtBook> m_book;
     // What the hooks were asked, and what they answer.
@@ -274,8 +284,8 @@ class TestBook : public QObject
     QString m_fileAnswer;
     int m_welcomeCalls = 0;
 
-    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
-    QString Work() const { return m_home.path() + QStringLiteral("/work/"); }
+    QString DataPath() const { return m_home.DataPath(); }
+    QString Work() const { return m_home.Path() + QStringLiteral("/work/"); }
     // "%w/" is the work folder, "%d/" the data folder.
     QString Expand(const QString &text) const
     {
@@ -320,30 +330,15 @@ class TestBook : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        m_oldHome = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        if (IsPortableMode())
-            QSKIP("the program runs in portable mode here; its data folder is not a temporary one");
+        QVERIFY(m_home.IsValid());
         // The settings path is fixed by the first settings object of the
         // process: run alone, this class is the first.
-        if (!TProgramSettings().fileName().startsWith(m_home.path() + QLatin1Char('/')))
-            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+        if (const QString skip = m_home.Redirect(); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
         if (!TVtBook::FindFirstBookFile(QCoreApplication::applicationDirPath() + QStringLiteral("/data")).isEmpty())
             QSKIP("a book lies in the folder \"data\" beside the test program");
     }
-    void cleanupTestCase()
-    {
-        qputenv("HOME", m_oldHome);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
+    void cleanupTestCase() { m_home.Restore(); }
     void init()
     {
         EmptyFolder(DataPath());
@@ -701,11 +696,8 @@ private slots:
     {
         QFETCH(QString, start);
         const QString book = Work() + QStringLiteral("book.vtb");
-        CopyTemplate(book);
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
         const QString backup = Work() + QStringLiteral("back.vtz");
-        QVERIFY(TVtPack::PackBook(book, backup, QString()));
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        QVERIFY(BookWithOlderBackup(book, backup));
         if (start == QLatin1String("open") || start == QLatin1String("closed"))
             QVERIFY(m_book->OpenBook(book));
         if (start == QLatin1String("closed"))
@@ -752,11 +744,8 @@ private slots:
     {
         QFETCH(QString, start);
         const QString book = Work() + QStringLiteral("book.vtb");
-        CopyTemplate(book);
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
         const QString backup = Work() + QStringLiteral("back.vtz");
-        QVERIFY(TVtPack::PackBook(book, backup, QString()));
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        QVERIFY(BookWithOlderBackup(book, backup));
         if (start == QLatin1String("closed")) {
             QVERIFY(m_book->OpenBook(book));
             m_book->CloseBook(false);
@@ -972,11 +961,8 @@ private slots:
     {
         QFETCH(bool, open);
         const QString book = Work() + QStringLiteral("book.vtb");
-        CopyTemplate(book);
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
         const QString backup = Work() + QStringLiteral("before-the-password.vtz");
-        QVERIFY(TVtPack::PackBook(book, backup, QString()));
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("现在的"));
+        QVERIFY(BookWithOlderBackup(book, backup));
         QVERIFY(m_book->OpenBook(book));
         QVERIFY(m_book->SetPassword(QStringLiteral("correct-horse-battery"), QStringLiteral("马")));
         m_book->CloseBook(false);
@@ -1176,11 +1162,8 @@ private slots:
     void restoreOverABookACrashLeftHalfWritten()
     {
         const QString book = Work() + QStringLiteral("crash.vtb");
-        CopyTemplate(book);
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("备份里的"));
         const QString backup = Work() + QStringLiteral("crash.vtz");
-        QVERIFY(TVtPack::PackBook(book, backup, QString()));
-        SetParam(book, QStringLiteral("PROBE"), QStringLiteral("崩溃前"));
+        QVERIFY(BookWithOlderBackup(book, backup, QStringLiteral("崩溃前")));
 
         const QByteArray path = QFile::encodeName(book);
         const QByteArray key = VtBookKey().toUtf8();

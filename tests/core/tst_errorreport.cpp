@@ -6,6 +6,7 @@
 #include "ExceptionFrm.h"
 #include "VtApplication.h"
 #include "VtDialogs.h"
+#include "VtTestKit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,33 +124,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
-class TempHome
-{
-public:
-    TempHome()
-    {
-        m_home = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_config = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_dir.path()).mkdir(QStringLiteral("Documents"));
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/cfg")).toLocal8Bit());
-    }
-    ~TempHome()
-    {
-        qputenv("HOME", m_home);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_config);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_home, m_config;
-    bool m_hadConfig = false;
-};
-
 template <class T>
 T *Child(QObject *parent, const char *name)
 {
@@ -161,12 +135,13 @@ T *Child(QObject *parent, const char *name)
 class TestErrorReport : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<vttest::THomeRedirect> m_home;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
+        m_home = std::make_unique<vttest::THomeRedirect>();
+        m_home->Point();
         TDateTime::PinNow(TDateTime::Encode(2024, 5, 6, 7, 8, 9));
     }
     void cleanup()

@@ -4,6 +4,7 @@
 #include "VtError.h"
 #include "VtIniFile.h"
 #include "VtProgram.h"
+#include "VtTestKit.h"
 #include "VtUtils.h"
 
 #include <QCoreApplication>
@@ -13,29 +14,10 @@ namespace {
 
 // Points HOME and the configuration folder at a temporary folder for the
 // life of the object, so the data folder and autostart entries land there.
-class TempHome
+class TempHome : public vttest::THomeRedirect
 {
 public:
-    TempHome()
-    {
-        m_home = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_config = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_dir.path()).mkdir(QStringLiteral("Documents"));
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", ConfigPath().toLocal8Bit());
-    }
-    ~TempHome()
-    {
-        qputenv("HOME", m_home);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_config);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    QString Path() const { return m_dir.path(); }
-    QString ConfigPath() const { return m_dir.path() + QStringLiteral("/cfg"); }
-    QString DataPath() const { return m_dir.path() + QStringLiteral("/Documents/Vantrel/"); }
+    TempHome() { Point(); }
     QString HabitFile() const { return DataPath() + QStringLiteral("UserHabit.dat"); }
     // A book in the data folder.
     void BookOpened() const
@@ -59,11 +41,6 @@ public:
             return QStringLiteral("<missing>");
         return QString::fromUtf8(f.readAll());
     }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_home, m_config;
-    bool m_hadConfig = false;
 };
 
 // Every preference by its name, as a variant (SkipVer as its raw x 10000).

@@ -7,6 +7,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtProgram.h"
+#include "VtTestKit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -214,31 +215,20 @@ class TestShellBookDialogs : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QByteArray m_oldHome, m_oldConfig;
-    bool m_hadConfig = false;
+    vttest::THomeRedirect m_home;
     std::unique_ptr<TVtProgram> m_program;
     std::unique_ptr<TVtBook> m_book;
 
-    QString DataPath() const { return m_home.path() + QStringLiteral("/Documents/Vantrel/"); }
-    QString Work() const { return m_home.path() + QStringLiteral("/work/"); }
+    QString DataPath() const { return m_home.DataPath(); }
+    QString Work() const { return m_home.Path() + QStringLiteral("/work/"); }
     static QString TemplatePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/VtBlank.dll"); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        m_oldHome = qgetenv("HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/cfg")).toLocal8Bit());
-        if (IsPortableMode())
-            QSKIP("the program runs in portable mode here; its data folder is not a temporary one");
-        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
-        if (!probe.fileName().startsWith(m_home.path() + QLatin1Char('/')))
-            QSKIP("program settings were opened before the home was redirected; run this class on its own");
+        QVERIFY(m_home.IsValid());
+        if (const QString skip = m_home.Redirect(); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
         if (!TVtBook::FindFirstBookFile(QCoreApplication::applicationDirPath() + QStringLiteral("/data")).isEmpty())
             QSKIP("a book lies in the folder \"data\" beside the test program");
         RegisterShellBookDialogs();
@@ -247,11 +237,7 @@ private slots:
     {
         SetVtFirstFormDialog(nullptr);
         SetVtBookFileDialog(nullptr);
-        qputenv("HOME", m_oldHome);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
+        m_home.Restore();
     }
     void init()
     {

@@ -215,6 +215,23 @@ class TestMainForm : public QObject
         return std::make_unique<TVtMainForm>(arguments);
     }
 
+    // The window shown on a book with a password, given at the start; its
+    // idle watch reads the clock Now and locks after a minute of it (once
+    // it is set going again on that clock).
+    std::unique_ptr<TVtMainForm> IdleWindow(qint64 &now)
+    {
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
+        Program()->SetIdleMinutes(1);
+        auto window = [&] {
+            TDialogAnswers start({QStringLiteral("ok")});
+            return Window();
+        }();
+        window->show();
+        if (window->IdleApp)
+            window->IdleApp->SetClock([&now] { return now; });
+        return window;
+    }
+
     static bool BookMenusVisible(TVtMainForm &window)
     {
         const bool visible = window.Action(QStringLiteral("actdirectory"))->isVisible();
@@ -541,17 +558,10 @@ private slots:
         QFETCH(QString, answer);
         if (way == QLatin1String("task bar") && QSystemTrayIcon::isSystemTrayAvailable())
             QSKIP("a tray exists here; the window waits in it");
-        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
-        Program()->SetIdleMinutes(1);
-        auto window = [&] {
-            TDialogAnswers start({QStringLiteral("ok")});
-            return Window();
-        }();
-        window->show();
+        qint64 now = 0;
+        auto window = IdleWindow(now);
         QVERIFY(!window->BookLocked());
         QVERIFY(window->IdleApp && window->IdleApp->Active());
-        qint64 now = 0;
-        window->IdleApp->SetClock([&now] { return now; });
         window->IdleApp->SetActive(true);
         // A dialog left open with an amount typed in.
         QDialog dialog(window.get());
@@ -619,15 +629,8 @@ private slots:
     {
         QFETCH(bool, openedWhileLocked);
         QFETCH(bool, byKey);
-        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb"), QStringLiteral("secret")));
-        Program()->SetIdleMinutes(1);
-        auto window = [&] {
-            TDialogAnswers start({QStringLiteral("ok")});
-            return Window();
-        }();
-        window->show();
         qint64 now = 0;
-        window->IdleApp->SetClock([&now] { return now; });
+        auto window = IdleWindow(now);
         window->IdleApp->SetActive(true);
         QDialog dialog(window.get());
         auto *edit = new QLineEdit(&dialog);

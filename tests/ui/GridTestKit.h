@@ -4,6 +4,7 @@
 
 #include "ModalFrm.h"
 #include "VtGrid.h"
+#include "VtTestKit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,28 +18,10 @@ namespace gridtest {
 // folder of the whole run, removed at exit: Qt keeps the configuration path
 // it saw first, and a file dialog of a later test writes its state there
 // after this home is gone, which would leave a stray folder behind.
-class TTempHome
+class TTempHome : public vttest::THomeRedirect
 {
 public:
-    TTempHome() : m_dir(RunFolder().filePath(QStringLiteral("home-XXXXXX")))
-    {
-        m_home = qgetenv("HOME");
-        m_config = qgetenv("XDG_CONFIG_HOME");
-        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/.config")).toLocal8Bit());
-    }
-    ~TTempHome()
-    {
-        qputenv("HOME", m_home);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_config);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    QString Path() const { return m_dir.path(); }
-    QString DataFolder() const { return m_dir.path() + QStringLiteral("/Documents/Vantrel/"); }
+    TTempHome() : THomeRedirect(RunFolder().filePath(QStringLiteral("home-XXXXXX"))) { Point(); }
 
 private:
     static QTemporaryDir &RunFolder()
@@ -46,11 +29,6 @@ private:
         static QTemporaryDir run;
         return run;
     }
-
-    QTemporaryDir m_dir;
-    QByteArray m_home;
-    QByteArray m_config;
-    bool m_hadConfig = false;
 };
 
 // A tick count that moves on by 10 at every reading.

@@ -120,7 +120,7 @@ private slots:
             QSKIP("the data folder lies beside the program in portable mode");
         TBaseGridPage::PinGridScreenSize(QSize(1920, 1080));
         TProbeGridPage page;
-        QCOMPARE(TBaseGridPage::GridColWidthFileName(), home.DataFolder() + QStringLiteral("19201080.gcw2"));
+        QCOMPARE(TBaseGridPage::GridColWidthFileName(), home.DataPath() + QStringLiteral("19201080.gcw2"));
         QCOMPARE(page.GridColWidthSection(page.GridMaster), kSection);
         page.SetPageTag(ptAcctCashPage);
         QCOMPARE(page.GridColWidthSection(page.GridMaster), QStringLiteral("PTACCTCASHPAGEGRIDMASTER"));
@@ -131,8 +131,8 @@ private slots:
         TTempHome home;
         if (IsPortableMode())
             QSKIP("the data folder lies beside the program in portable mode");
-        const QString small = home.DataFolder() + QStringLiteral("1366768.gcw2");
-        const QString large = home.DataFolder() + QStringLiteral("19201080.gcw2");
+        const QString small = home.DataPath() + QStringLiteral("1366768.gcw2");
+        const QString large = home.DataPath() + QStringLiteral("19201080.gcw2");
         TBaseGridPage::PinGridScreenSize(QSize(1366, 768));
         {
             TProbeGridPage page;
