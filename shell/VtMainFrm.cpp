@@ -1853,6 +1853,14 @@ void TVtMainForm::OpenRequest(const QString &ABookFile)
         const QString current = FBook->ActiveBookFile();
         if (TVtBook::SameBookFile(current, ABookFile))
             return;
+        // A dialog still open runs its own loop inside the page that opened
+        // it (an entry half typed): the book and its pages cannot go from
+        // under it.
+        if (QApplication::activeModalWidget()) {
+            ShowMessageDlg(QStringLiteral("请先关闭正在使用的对话框，再打开账簿“") + ABookFile + QStringLiteral("”。"),
+                           mtInformation, mbOK);
+            return;
+        }
         if (ShowMessageDlg(QStringLiteral("要关闭当前账簿“") + QFileInfo(current).completeBaseName() +
                                QStringLiteral("”，打开账簿“") + ABookFile + QStringLiteral("”吗？"),
                            mtConfirmation, mbYes | mbNo) != mrYes)

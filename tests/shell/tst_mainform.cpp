@@ -340,6 +340,38 @@ private slots:
         QVERIFY(BookMenusVisible(*window));
     }
 
+    // A second start naming another book while a dialog is open (an entry
+    // half typed): the dialog runs its own loop inside the page that opened
+    // it, so the book and its pages stay; the user is told to close the
+    // dialog first. Closed, the same request asks and opens as usual.
+    void aSecondStartLeavesTheBookUnderAnOpenDialog()
+    {
+        const QString first = MakeBook(QStringLiteral("甲账本.vtb"));
+        const QString second = MakeBook(QStringLiteral("乙账本.vtb"));
+        VtSetSettingValue(QStringLiteral("LastedFile"), first);
+        auto window = Window();
+        QCOMPARE(window->Book()->ActiveBookFile(), first);
+        {
+            QDialog dialog(window.get());
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(QApplication::activeModalWidget());
+            TAnsweringMessages messages({int(mrYes)});
+            window->OpenRequest(second);
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages.first().contains(QStringLiteral("请先关闭")), qPrintable(messages.messages.first()));
+            QVERIFY(!(messages.buttonSets.first() & mbYes));
+            QVERIFY(window->Book()->Opened());
+            QCOMPARE(window->Book()->ActiveBookFile(), first);
+            QVERIFY(dialog.isVisible());
+        }
+        TAnsweringMessages messages({int(mrYes)});
+        window->OpenRequest(second);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages.first().contains(QStringLiteral("要关闭当前账簿“甲账本”")));
+        QCOMPARE(window->Book()->ActiveBookFile(), second);
+    }
+
     void startOpensTheLastBook()
     {
         MakeBook(QStringLiteral("甲账本.vtb"));
