@@ -1,7 +1,8 @@
 // A list page the page host keeps: left by 后退 or hidden with the window on
 // its way to the tray, then shown again, the row the user clicks is the row
-// 修改 and 删除 act on; after a delete nothing is acted on that the user
-// cannot see highlighted, and the question names the record.
+// 修改 and 删除 act on (their commands, or Enter and Delete on the grid);
+// after a delete nothing is acted on that the user cannot see highlighted,
+// and the question names the record.
 #include "VtTest.h"
 
 #include "ShellTestKit.h"
@@ -18,6 +19,7 @@
 #include "VtUiServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -96,17 +98,22 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<TLeave>("leave");
+        QTest::addColumn<bool>("keys"); // 修改 and 删除 by Enter and Delete on the grid
         for (const char *page : {"journal", "book", "register"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, back").arg(QLatin1String(page))))
-                << QString::fromLatin1(page) << TLeave::Back;
-            QTest::newRow(qPrintable(QStringLiteral("%1, tray").arg(QLatin1String(page))))
-                << QString::fromLatin1(page) << TLeave::Tray;
+            for (const bool keys : {false, true}) {
+                const QString by = keys ? QStringLiteral(", keys") : QString();
+                QTest::newRow(qPrintable(QStringLiteral("%1, back%2").arg(QLatin1String(page), by)))
+                    << QString::fromLatin1(page) << TLeave::Back << keys;
+                QTest::newRow(qPrintable(QStringLiteral("%1, tray%2").arg(QLatin1String(page), by)))
+                    << QString::fromLatin1(page) << TLeave::Tray << keys;
+            }
         }
     }
     void commandsFollowTheRowClickedAfterReturning()
     {
         QFETCH(QString, page);
         QFETCH(TLeave, leave);
+        QFETCH(bool, keys);
         const QString path = m_home.Path() + QStringLiteral("/work/kept.vtb");
         QFile::remove(path);
         QVERIFY(QFile::copy(m_fixture, path));
@@ -163,7 +170,10 @@ private slots:
             host.hide();
             QCoreApplication::processEvents();
             host.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            // Made active, as the window coming back from the tray is (the
+            // offscreen platform does not tell the widgets by itself).
+            QApplication::setActiveWindow(&host);
+            QVERIFY(QTest::qWaitForWindowActive(&host));
         }
         QCOMPARE(host.ActiveForm(), kept);
         QVERIFY(grid->RowCount() > 8);
@@ -175,7 +185,21 @@ private slots:
         QVERIFY(picked != RowTranID(grid, 3));
         ClickRow(grid, row);
         QCOMPARE(grid->Row(), row);
-        Command(kept, update)->trigger();
+        const auto edit = [&] {
+            if (keys)
+                QTest::keyClick(grid, Qt::Key_Return);
+            else
+                Command(kept, update)->trigger();
+        };
+        const auto erase = [&] {
+            if (keys)
+                QTest::keyClick(grid, Qt::Key_Delete);
+            else
+                Command(kept, remove)->trigger();
+        };
+        if (keys)
+            QCOMPARE(QApplication::focusWidget(), grid);
+        edit();
         QCOMPARE(opened, QList<int>{picked});
         // A double click (and a click on the row already picked) opens it too.
         opened.clear();
@@ -186,7 +210,7 @@ private slots:
         const QString date = grid->Cells(3, row).left(10);
         const int records = StoredRecords();
         messages.answers << mrYes;
-        Command(kept, remove)->trigger();
+        erase();
         QCOMPARE(messages.messages.size(), 1);
         // The question names the record the user is about to lose.
         const QString question = messages.messages.constFirst();
@@ -201,7 +225,7 @@ private slots:
         messages.messages.clear();
         const int highlighted = grid->Row() > 0 ? RowTranID(grid, grid->Row()) : 0;
         messages.answers << mrYes;
-        Command(kept, remove)->trigger();
+        erase();
         if (highlighted > 0) {
             QCOMPARE(Stored(highlighted), 0);
             QCOMPARE(StoredRecords(), records - 2);
@@ -211,7 +235,7 @@ private slots:
         }
         // And 修改 opens nothing, or the highlighted row.
         opened.clear();
-        Command(kept, update)->trigger();
+        edit();
         const int nowHighlighted = grid->Row() > 0 ? RowTranID(grid, grid->Row()) : 0;
         QCOMPARE(opened, nowHighlighted > 0 ? QList<int>{nowHighlighted} : QList<int>());
     }
