@@ -643,6 +643,48 @@ private slots:
         }
     }
 
+    // A second start naming another book while the idle lock holds the
+    // book: the password comes first; cancelled, the locked book stays and
+    // nothing is asked; given, the request goes on as on an open book (the
+    // question, then the other book on Yes).
+    void aSecondStartNamingABookUnderTheIdleLock_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("password given") << "ok";
+        QTest::newRow("prompt cancelled") << "cancel";
+    }
+    void aSecondStartNamingABookUnderTheIdleLock()
+    {
+        QFETCH(QString, answer);
+        qint64 now = 0;
+        auto window = IdleWindow(now);
+        window->IdleApp->SetActive(true);
+        const QString first = window->Book()->ActiveBookFile();
+        const QString other = MakeBook(QStringLiteral("乙账本.vtb"));
+        now += 61 * 1000;
+        window->IdleApp->CheckNow();
+        QVERIFY(window->BookLocked());
+
+        TDialogAnswers dialogs({answer});
+        TAnsweringMessages messages({int(mrYes)});
+        window->OpenRequest(other);
+        QCOMPARE(dialogs.Prompts(), 1);
+        const bool given = answer == QLatin1String("ok");
+        QCOMPARE(window->BookLocked(), !given);
+        QCOMPARE(window->IdleLock()->Locked(), !given);
+        QVERIFY(window->Book()->Opened());
+        if (given) {
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages.first().contains(QStringLiteral("要关闭当前账簿“账本”")),
+                     qPrintable(messages.messages.first()));
+            QCOMPARE(window->Book()->ActiveBookFile(), other);
+        } else {
+            QCOMPARE(messages.messages, QStringList());
+            QCOMPARE(window->Book()->ActiveBookFile(), first);
+            QVERIFY(!BookMenusVisible(*window));
+        }
+    }
+
     // A dialog under the idle lock, whether it was left open or came up
     // while the book was locked (a reminder, a message): covered, it takes
     // no typing, no Enter or Escape and none of its shortcuts; once the
