@@ -66,6 +66,9 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
         TInexTransactForm::OrdinaryCategoriesOnly(picker);
         return picker;
     });
+    // A category decides whether its part is income or expense: leaving it
+    // moves the totals as leaving an amount does.
+    controllink1->OnLeave = [this](int, int) { UpdateSplitTotals(); };
     // Preset from the cell's name when it is a known category.
     controllink1->OnEnter = [this](QLineEdit *editor, int row) {
         const QString name = gridmain->Cells(kColCategory, row).trimmed();
@@ -161,6 +164,30 @@ void TSplitTransactForm::UpdateSplitTotals()
         const Money net = income - expense;
         SetAmountValue(net < Money() ? -net : net);
     }
+}
+
+QString TSplitTransactForm::FigureInputs() const
+{
+    QStringList cells{vclacctidb->text()};
+    for (int row = 1; row < gridmain->RowCount(); ++row)
+        cells << gridmain->Cells(kColCategory, row) << gridmain->Cells(kColAmount, row);
+    return cells.join(QChar(0x1f));
+}
+
+void TSplitTransactForm::RememberFigureInputs()
+{
+    FFigureInputs = FigureInputs();
+}
+
+void TSplitTransactForm::WorkOutFigures()
+{
+    // Worked out again only when a part or the second account changed: an
+    // amount typed by hand after them stays what was typed.
+    const QString inputs = FigureInputs();
+    if (inputs == FFigureInputs)
+        return;
+    FFigureInputs = inputs;
+    UpdateSplitTotals();
 }
 
 int TSplitTransactForm::RowWithoutCategory() const

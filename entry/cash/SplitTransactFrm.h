@@ -43,6 +43,10 @@ protected:
     void InitVcl() override;
     void InitAdd() override;
     void InitUpdate() override;
+    // The first amount follows the parts whichever was typed last: a part's
+    // category corrected after its amount moves the net too.
+    void WorkOutFigures() override;
+    void RememberFigureInputs() override;
 
 private:
     struct TSplitRow
@@ -64,6 +68,10 @@ private:
     // was opened with (a quick link's category) and left as it came is not
     // one: it is stored as before, for nothing.
     int RowWithoutAmount() const;
+    // The category and amount cells and the second account, as the totals
+    // were last worked out from them.
+    QString FigureInputs() const;
+    QString FFigureInputs;
     // The categories the dialog was opened with, by grid row.
     QHash<int, QString> FPresetRows;
 };

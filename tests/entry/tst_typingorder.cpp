@@ -5,11 +5,13 @@
 // rows stored in both books are the same, with the figure expected.
 #include "VtKindTestKit.h"
 
+#include "SpendBookFrm.h"
 #include "VtCalcEdit.h"
 #include "VtTranObjectInvest.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransactInvest.h"
 #include "VtTransactTransfer.h"
+#include "WasteBookFrm.h"
 
 #include <QRegularExpression>
 
@@ -155,10 +157,27 @@ public:
 // Plays the steps on the dialog, leaving each field as Tab does:
 // "name=text" types, "name>text" picks from the list, "name#n" chooses the
 // n-th entry of a box, a bare name is passed through; "name~text" types and
-// stays in the field.
+// stays in the field. "grid[c,r]=text" types into a grid cell through its
+// control (F2, the text, Enter), "name!" ticks or unticks a box with Space
+// and "@name" presses a button (a save refused on the way leaves its
+// balloon and the dialog open).
 void Play(QWidget &form, const QStringList &steps)
 {
+    static const QRegularExpression cell(QStringLiteral("^(\\w+)\\[(\\d+),(\\d+)\\]=(.*)$"));
     for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('@'))) {
+            Press(form, step.mid(1).toLatin1().constData());
+            continue;
+        }
+        if (step.endsWith(QLatin1Char('!'))) {
+            Tick(form, step.chopped(1).toLatin1().constData());
+            continue;
+        }
+        if (const QRegularExpressionMatch m = cell.match(step); m.hasMatch()) {
+            EditGridCell(Find<VtGrid>(form, m.captured(1).toLatin1().constData()), m.captured(2).toInt(),
+                         m.captured(3).toInt(), m.captured(4));
+            continue;
+        }
         const int at = step.indexOf(QRegularExpression(QStringLiteral("[=>#~]")));
         const QByteArray name = (at < 0 ? step : step.left(at)).toLatin1();
         const QString text = at < 0 ? QString() : step.mid(at + 1);
@@ -177,9 +196,37 @@ void Play(QWidget &form, const QStringList &steps)
     }
 }
 
+// The figure a query gives for the record: its rows joined by "; ", their
+// fields by "|", numbers as money ("35.5", "-20").
+QString Figure(VtTestBook &book, const QString &sql, int tranId)
+{
+    QStringList rows = ledgertest::Rows(book, sql, QVariantList{tranId});
+    for (QString &row : rows) {
+        QStringList fields = row.split(QLatin1Char('|'));
+        for (QString &field : fields) {
+            bool number = false;
+            field.toDouble(&number);
+            if (number || field.isEmpty())
+                field = NullToCurr(field).ToString();
+        }
+        row = fields.join(QLatin1Char('|'));
+    }
+    return rows.join(QStringLiteral("; "));
+}
+
+// The ledger lines of the record and of the records saved with it (a
+// payment from several accounts): "account or category|debit less
+// credit", by account.
+const QString kLines = QStringLiteral(
+    "SELECT COALESCE((SELECT AcctName FROM AcctBasic WHERE AcctID=L.AcctID),"
+    "(SELECT CategoryName FROM InexCategory WHERE CategoryID=L.AcctID)),L.Debit-L.Credit"
+    " FROM TranBill L WHERE L.BillID=(SELECT BillID FROM TranRecord WHERE TranID=:T)"
+    " ORDER BY L.AcctID,L.Debit-L.Credit");
+
 struct TTyped
 {
     bool saved = false;
+    QString balloon; // what a refused save said
     QStringList rows;
     QString figure;
 };
@@ -190,17 +237,90 @@ TTyped TypeRecord(TTranType type, const QString &account, const QStringList &ste
 {
     OrderBook b;
     AnsweringMessages messages;
+    TTyped typed;
     DialogRunner runner([&](TTransactForm &f) {
         Play(f, steps);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        typed.balloon = LastBalloonText(f);
     });
     std::unique_ptr<TTransact> entry = CreateTransact(type);
     if (TAcctBasicItem *acct = b.Named(account))
         entry->SetAcctIDA(acct->ID());
-    TTyped typed;
     typed.saved = ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0);
     typed.rows = b.StoredRows();
-    typed.figure = NullToCurr(b.book->SqlOneValue(figureSql, QVariantList{entry->TranID()})).ToString();
+    typed.figure = Figure(b.book, figureSql, entry->TranID());
+    return typed;
+}
+
+// A record typed into a fresh book (its steps as TypeRecord plays them),
+// then edited from the page ("journal": 收支流水账, "book": 收支账本 on its
+// 收入 or 支出 side as the record's category) through 修改 with the edit
+// steps.
+TTyped EditFromPage(const QString &pageName, TTranType type, const QString &account, const QStringList &stored,
+                    const QStringList &edit, const QString &figureSql)
+{
+    OrderBook b;
+    AnsweringMessages messages;
+    TTyped typed;
+    std::unique_ptr<TTransact> entry = CreateTransact(type);
+    if (TAcctBasicItem *acct = b.Named(account))
+        entry->SetAcctIDA(acct->ID());
+    {
+        DialogRunner runner([&](TTransactForm &f) {
+            Play(f, stored);
+            Press(f, "vclconfirm");
+        });
+        if (!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0)) {
+            typed.balloon = QStringLiteral("the record to edit was not stored");
+            return typed;
+        }
+    }
+    std::unique_ptr<TInexBookPage> page;
+    int tranCol = 0;
+    if (pageName == QLatin1String("journal")) {
+        auto *journal = new TWasteBookPage;
+        page.reset(journal);
+        journal->SetAllowSaveGridState(false);
+        journal->ActivatePage();
+        journal->FromDate = Day(2024, 1, 1);
+        journal->EndDate = Day(2024, 12, 31);
+        journal->LoadWasteBook();
+        tranCol = TWasteBookPage::colTranID;
+    } else {
+        auto *book = new TSpendBookPage;
+        page.reset(book);
+        book->SetAllowSaveGridState(false);
+        book->ActivatePage();
+        book->FromDate = Day(2024, 1, 1);
+        book->EndDate = Day(2024, 12, 31);
+        const int side = type == ttIncome ? 0 : 1;
+        book->cbxinex->setCurrentIndex(side);
+        emit book->cbxinex->activated(side);
+        tranCol = TSpendBookPage::colTranID;
+    }
+    int row = 1;
+    while (row < page->GridMaster->RowCount() && page->GridMaster->Cells(tranCol, row).toInt() != entry->TranID())
+        ++row;
+    if (row >= page->GridMaster->RowCount()) {
+        typed.balloon = QStringLiteral("the page does not list the record");
+        return typed;
+    }
+    page->SetSelectedRow(row);
+    page->GridMaster->SelectRow(row);
+    DialogRunner runner([&](TTransactForm &f) {
+        Play(f, edit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        typed.balloon = LastBalloonText(f);
+        typed.saved = f.result() == mrOk;
+    });
+    page->atUpdaterecord->trigger();
+    typed.saved = typed.saved && runner.runs == 1;
+    // A record of several money accounts changed is stored anew: the
+    // newest of its type is the record's.
+    const int tranId = NullToInt(b.book->SqlOneValue(QStringLiteral("SELECT MAX(TranID) FROM TranRecord WHERE TranType=:T"),
+                                                     QVariantList{int(type)}));
+    typed.rows = b.StoredRows();
+    typed.figure = Figure(b.book, figureSql, tranId);
     return typed;
 }
 
@@ -304,6 +424,105 @@ private slots:
                            "vcltrandate=2024-03-10"}
             << "SELECT CreditA FROM TranRecord WHERE TranID=:T" << "35.5";
 
+        // An income of 5000 into 工资卡 on 03-10: the date typed last, the
+        // account picked last, and the amount corrected after a save was
+        // refused for want of the account (its balloon shown).
+        const QStringList income{"vcltrandate=2024-03-10", "vclacctida>工资卡", "vclcategoryid>工资收入",
+                                 "vclamounta=5000"};
+        QTest::newRow("income, date last") << int(ttIncome) << "" << income << DateLast(income) << kLines
+                                           << "工资卡|5000; 工资收入|-5000";
+        QTest::newRow("income, account last")
+            << int(ttIncome) << "" << income
+            << QStringList{"vcltrandate=2024-03-10", "vclcategoryid>工资收入", "vclamounta=5000", "vclacctida>工资卡"}
+            << kLines << "工资卡|5000; 工资收入|-5000";
+        QTest::newRow("income, amount corrected after the balloon")
+            << int(ttIncome) << "" << income
+            << QStringList{"vclcategoryid>工资收入", "vclamounta=4000", "@vclconfirm", "vclamounta=5000",
+                           "vclacctida>工资卡", "vcltrandate=2024-03-10"}
+            << kLines << "工资卡|5000; 工资收入|-5000";
+        // Opened as an income and switched to 支出 before the category.
+        QTest::newRow("income dialog switched to expense, account last")
+            << int(ttIncome) << ""
+            << QStringList{"vcltrandate=2024-03-10", "vclacctida>工资卡", "rbnexpense!", "vclcategoryid>早午晚餐",
+                           "vclamounta=35.50"}
+            << QStringList{"vclamounta=30", "rbnexpense!", "vclcategoryid>早午晚餐", "vclamounta=35.50",
+                           "vcltrandate=2024-03-10", "vclacctida>工资卡"}
+            << kLines << "工资卡|-35.5; 早午晚餐|35.5";
+        // On the account of several currencies the currency is offered
+        // once the account is picked, after the amount as before it.
+        QTest::newRow("expense on the card of several currencies, account last")
+            << int(ttExpense) << ""
+            << QStringList{"vcltrandate=2024-03-10", "vclacctida>外币卡", "vclcategoryid>早午晚餐", "vclamounta=20"}
+            << QStringList{"vclcategoryid>早午晚餐", "vclamounta=20", "vcltrandate=2024-03-10", "vclacctida>外币卡"}
+            << kLines << "外币卡|-20; 早午晚餐|20";
+
+        // A split of 现金 on 03-10: 早午晚餐 150, 水果零食 75.50 and 工资收入 20
+        // back, 205.50 paid out. The account picked last, a part corrected
+        // after the totals showed (its amount, or its category from income
+        // to expense), the rows typed from the last, each amount before its
+        // category: the same split.
+        const QStringList parts{"vcltrandate=2024-03-10", "vclacctida>现金",     "gridmain[1,1]=早午晚餐",
+                                "gridmain[2,1]=150",      "gridmain[1,2]=水果零食", "gridmain[2,2]=75.50",
+                                "gridmain[1,3]=工资收入", "gridmain[2,3]=20"};
+        const QString splitLines = QStringLiteral("现金|-205.5; 工资收入|-20; 早午晚餐|150; 水果零食|75.5");
+        QStringList splitAccountLast = parts;
+        splitAccountLast.append(splitAccountLast.takeAt(1));
+        QTest::newRow("split, account last") << int(ttSplit) << "" << parts << splitAccountLast << kLines << splitLines;
+        QTest::newRow("split, a part's amount corrected")
+            << int(ttSplit) << "" << parts << parts + QStringList{"gridmain[2,2]=80", "gridmain[2,2]=75.50"} << kLines
+            << splitLines;
+        QStringList categoryCorrected = parts;
+        categoryCorrected.replace(2, QStringLiteral("gridmain[1,1]=奖金收入"));
+        QTest::newRow("split, a part's category corrected")
+            << int(ttSplit) << "" << parts << categoryCorrected + QStringList{"gridmain[1,1]=早午晚餐"} << kLines
+            << splitLines;
+        QTest::newRow("split, rows from the last, amounts first")
+            << int(ttSplit) << "" << parts
+            << QStringList{"gridmain[2,3]=20",       "gridmain[1,3]=工资收入", "gridmain[2,2]=75.50",
+                           "gridmain[1,2]=水果零食", "gridmain[2,1]=150",      "gridmain[1,1]=早午晚餐",
+                           "vclacctida>现金",        "vcltrandate=2024-03-10"}
+            << kLines << splitLines;
+
+        // 800 lent to 借给小王 from 工资卡 on 03-10: the date typed last, the
+        // money account picked before the amount.
+        const QStringList lend{"vcltrandate=2024-03-10", "vclamounta=800", "vclacctidb>工资卡"};
+        const QString lentFromBank = QStringLiteral("工资卡|-800; 借给小王|800; 借出款项|800");
+        QTest::newRow("lend, date last") << int(ttLend) << "借给小王" << lend << DateLast(lend) << kLines
+                                         << lentFromBank;
+        QTest::newRow("lend, money account first")
+            << int(ttLend) << "借给小王" << lend
+            << QStringList{"vclacctidb>工资卡", "vclamounta=800", "vcltrandate=2024-03-10"} << kLines << lentFromBank;
+        // The box ticked, a row typed and the box unticked again: the
+        // single account and the amount shown are what is lent.
+        QTest::newRow("lend, the box ticked and unticked")
+            << int(ttLend) << "借给小王" << lend
+            << QStringList{"vclamounta=800", "cbxmultiacct!", "gridmain[1,1]=现金", "gridmain[2,1]=200",
+                           "cbxmultiacct!", "vclamounta=800", "vclacctidb>工资卡", "vcltrandate=2024-03-10"}
+            << kLines << lentFromBank;
+        // 310 lent from 现金 200 and 工资卡 110: the amount follows the grid
+        // whether it was typed before the box was ticked, a row's account
+        // is typed after its amount, or a row's amount is corrected after
+        // the total showed.
+        const QStringList lendTwo{"vcltrandate=2024-03-10", "cbxmultiacct!",    "gridmain[1,1]=现金",
+                                  "gridmain[2,1]=200",      "gridmain[1,2]=工资卡", "gridmain[2,2]=110"};
+        const QString lentFromTwo = QStringLiteral("现金|-200; 工资卡|-110; 借给小王|310; 借出款项|310");
+        QTest::newRow("lend from two accounts, date last")
+            << int(ttLend) << "借给小王" << lendTwo << DateLast(lendTwo) << kLines << lentFromTwo;
+        QTest::newRow("lend from two accounts, amount typed before the box")
+            << int(ttLend) << "借给小王" << lendTwo << QStringList{"vclamounta=500"} + lendTwo << kLines
+            << lentFromTwo;
+        QTest::newRow("lend from two accounts, accounts after their amounts")
+            << int(ttLend) << "借给小王" << lendTwo
+            << QStringList{"cbxmultiacct!",     "gridmain[2,2]=110", "gridmain[2,1]=200",
+                           "gridmain[1,2]=工资卡", "gridmain[1,1]=现金", "vcltrandate=2024-03-10"}
+            << kLines << lentFromTwo;
+        QTest::newRow("lend from two accounts, an amount corrected")
+            << int(ttLend) << "借给小王" << lendTwo
+            << lendTwo + QStringList{"gridmain[2,2]=150", "gridmain[2,2]=110"} << kLines << lentFromTwo;
+        QTest::newRow("lend from two accounts, total typed after the grid")
+            << int(ttLend) << "借给小王" << lendTwo << lendTwo + QStringList{"vclamounta=310"} << kLines
+            << lentFromTwo;
+
         // 1 : 2 on 03-05, when 50 were held (150 today).
         const QStringList split{QStringLiteral("vcltrandate=2024-03-05"), QStringLiteral("vclobjeida>000011"),
                                 QStringLiteral("vclpercent=2")};
@@ -348,10 +567,101 @@ private slots:
         QFETCH(QString, figureSql);
         QFETCH(QString, figure);
         const TTyped first = TypeRecord(TTranType(type), account, topDown, figureSql);
-        QVERIFY(first.saved);
+        QVERIFY2(first.saved, qPrintable(first.balloon));
         QCOMPARE(first.figure, figure);
         const TTyped second = TypeRecord(TTranType(type), account, otherOrder, figureSql);
-        QVERIFY(second.saved);
+        QVERIFY2(second.saved, qPrintable(second.balloon));
+        QCOMPARE(second.rows, first.rows);
+    }
+
+    // A record edited from the journal or the income and expense book
+    // through 修改 stores the same rows whichever order its fields were
+    // changed in.
+    void anEditFromThePagesStoresTheSameRows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("topDown");
+        QTest::addColumn<QStringList>("otherOrder");
+        QTest::addColumn<QString>("figure");
+
+        // 35.50 of 早午晚餐 from 工资卡 on 03-10 becomes 48 of 水果零食 from
+        // 现金 on 03-12.
+        const QStringList expense{"vcltrandate=2024-03-10", "vclacctida>工资卡", "vclcategoryid>早午晚餐",
+                                  "vclamounta=35.50"};
+        const QStringList expenseEdit{"vcltrandate=2024-03-12", "vclacctida>现金", "vclcategoryid>水果零食",
+                                      "vclamounta=48"};
+        const QStringList expenseBackwards{"vclamounta=48", "vclcategoryid>水果零食", "vclacctida>现金",
+                                           "vcltrandate=2024-03-12"};
+        const QStringList expenseCorrected{"vclamounta=40", "vclacctida>现金", "vclcategoryid>水果零食",
+                                           "vcltrandate=2024-03-12", "vclamounta=48"};
+        const QString expenseLines = QStringLiteral("现金|-48; 水果零食|48");
+        for (const char *page : {"journal", "book"}) {
+            QTest::addRow("%s, expense, fields backwards", page)
+                << page << int(ttExpense) << "" << expense << expenseEdit << expenseBackwards << expenseLines;
+            QTest::addRow("%s, expense, amount corrected", page)
+                << page << int(ttExpense) << "" << expense << expenseEdit << expenseCorrected << expenseLines;
+        }
+        // An income of 5000 becomes 6000 of 奖金收入 into 现金.
+        const QStringList income{"vcltrandate=2024-03-10", "vclacctida>工资卡", "vclcategoryid>工资收入",
+                                 "vclamounta=5000"};
+        QTest::newRow("book, income, account last")
+            << "book" << int(ttIncome) << "" << income
+            << QStringList{"vclacctida>现金", "vclcategoryid>奖金收入", "vclamounta=6000"}
+            << QStringList{"vclamounta=6000", "vclcategoryid>奖金收入", "vclacctida>现金"}
+            << "现金|6000; 奖金收入|-6000";
+
+        // The split of 现金 (早午晚餐 150, 水果零食 75.50, 工资收入 20 back)
+        // edited: 水果零食 becomes 80 and 工资收入 奖金收入, paid from 工资卡.
+        const QStringList split{"vcltrandate=2024-03-10", "vclacctida>现金",     "gridmain[1,1]=早午晚餐",
+                                "gridmain[2,1]=150",      "gridmain[1,2]=水果零食", "gridmain[2,2]=75.50",
+                                "gridmain[1,3]=工资收入", "gridmain[2,3]=20"};
+        const QStringList splitEdit{"vclacctida>工资卡", "gridmain[2,2]=80", "gridmain[1,3]=奖金收入"};
+        const QString splitLines = QStringLiteral("工资卡|-210; 奖金收入|-20; 早午晚餐|150; 水果零食|80");
+        for (const char *page : {"journal", "book"}) {
+            QTest::addRow("%s, split, account last", page)
+                << page << int(ttSplit) << "" << split << splitEdit
+                << QStringList{"gridmain[1,3]=奖金收入", "gridmain[2,2]=80", "vclacctida>工资卡"} << splitLines;
+            QTest::addRow("%s, split, a part corrected twice", page)
+                << page << int(ttSplit) << "" << split << splitEdit
+                << QStringList{"gridmain[2,2]=90", "gridmain[1,3]=奖金收入", "vclacctida>工资卡",
+                               "gridmain[2,2]=80"}
+                << splitLines;
+        }
+
+        // 水果零食 turned into 奖金收入: the part comes in, 54.50 goes out.
+        QTest::newRow("journal, split, a part turned from expense to income")
+            << "journal" << int(ttSplit) << "" << split
+            << QStringList{"vclacctida>工资卡", "gridmain[1,2]=奖金收入"}
+            << QStringList{"gridmain[1,2]=奖金收入", "vclacctida>工资卡"}
+            << "工资卡|-54.5; 工资收入|-20; 奖金收入|-75.5; 早午晚餐|150";
+
+        // 310 lent to 借给小王 from 现金 200 and 工资卡 110 becomes 290 on
+        // 03-12, 工资卡 giving 90.
+        const QStringList lend{"vcltrandate=2024-03-10", "cbxmultiacct!",    "gridmain[1,1]=现金",
+                               "gridmain[2,1]=200",      "gridmain[1,2]=工资卡", "gridmain[2,2]=110"};
+        QTest::newRow("journal, lend from two accounts, date last")
+            << "journal" << int(ttLend) << "借给小王" << lend
+            << QStringList{"vcltrandate=2024-03-12", "gridmain[2,2]=90"}
+            << QStringList{"gridmain[2,2]=90", "vcltrandate=2024-03-12"}
+            << "现金|-200; 工资卡|-90; 借给小王|290; 借出款项|290";
+    }
+    void anEditFromThePagesStoresTheSameRows()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, type);
+        QFETCH(QString, account);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, topDown);
+        QFETCH(QStringList, otherOrder);
+        QFETCH(QString, figure);
+        const TTyped first = EditFromPage(page, TTranType(type), account, stored, topDown, kLines);
+        QVERIFY2(first.saved, qPrintable(first.balloon));
+        QCOMPARE(first.figure, figure);
+        const TTyped second = EditFromPage(page, TTranType(type), account, stored, otherOrder, kLines);
+        QVERIFY2(second.saved, qPrintable(second.balloon));
         QCOMPARE(second.rows, first.rows);
     }
 
