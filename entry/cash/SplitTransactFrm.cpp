@@ -148,6 +148,9 @@ QList<TSplitTransactForm::TSplitRow> TSplitTransactForm::ValidRows() const
 
 void TSplitTransactForm::UpdateSplitTotals()
 {
+    // What the totals are worked out from now (a cell left, a row clicked
+    // or another field changed): an amount typed by hand after this stays.
+    FFigureInputs = FigureInputs();
     Money income;
     Money expense;
     for (const TSplitRow &part : ValidRows())
@@ -168,7 +171,7 @@ void TSplitTransactForm::UpdateSplitTotals()
 
 QString TSplitTransactForm::FigureInputs() const
 {
-    QStringList cells{vclacctidb->text()};
+    QStringList cells{QString::number(vclacctidb->IntValue())};
     for (int row = 1; row < gridmain->RowCount(); ++row)
         cells << gridmain->Cells(kColCategory, row) << gridmain->Cells(kColAmount, row);
     return cells.join(QChar(0x1f));
@@ -183,11 +186,8 @@ void TSplitTransactForm::WorkOutFigures()
 {
     // Worked out again only when a part or the second account changed: an
     // amount typed by hand after them stays what was typed.
-    const QString inputs = FigureInputs();
-    if (inputs == FFigureInputs)
-        return;
-    FFigureInputs = inputs;
-    UpdateSplitTotals();
+    if (FigureInputs() != FFigureInputs)
+        UpdateSplitTotals();
 }
 
 int TSplitTransactForm::RowWithoutCategory() const

@@ -483,6 +483,20 @@ private slots:
                            "vclacctida>现金",        "vcltrandate=2024-03-10"}
             << kLines << splitLines;
 
+        // The same split paid 100 from 工资卡 and 105.50 from 现金: the
+        // second account picked before the parts or after them (the first
+        // amount then corrected by hand from the 205.50 worked out).
+        const QString twoAccounts = QStringLiteral("现金|-105.5; 工资卡|-100; 工资收入|-20; 早午晚餐|150; 水果零食|75.5");
+        const QStringList second{"vclacctidb>工资卡", "vclamountb=100"};
+        QTest::newRow("split from two accounts, second account first")
+            << int(ttSplit) << "" << parts + second + QStringList{"vclamounta=105.50"}
+            << QStringList{"vcltrandate=2024-03-10", "vclacctida>现金"} + second + parts.mid(2)
+                   + QStringList{"vclamounta=105.50"}
+            << kLines << twoAccounts;
+        QTest::newRow("split from two accounts, first amount typed before the second")
+            << int(ttSplit) << "" << parts + second + QStringList{"vclamounta=105.50"}
+            << parts + QStringList{"vclamounta=105.50"} + second << kLines << twoAccounts;
+
         // 800 lent to 借给小王 from 工资卡 on 03-10: the date typed last, the
         // money account picked before the amount.
         const QStringList lend{"vcltrandate=2024-03-10", "vclamounta=800", "vclacctidb>工资卡"};
