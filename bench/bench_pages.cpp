@@ -17,8 +17,9 @@
 // expense book for 本年, the journal for every year (also under 支出, a sort
 // of it by its 支出 header just after opening, the page read above its rows
 // as it is scrolled to its top, and 本月 chosen after it) and the income and
-// expense book for every year (also sorted by 支出, and 本月 after it), each
-// set beside the statements it ran; the busiest cash register for 本年 and for all its
+// expense book for every year (also sorted by 支出, and 本月 after it), the
+// detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
+// 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
@@ -43,6 +44,8 @@
 #include "HomeFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InveBookFrm.h"
+#include "ReportDetailCashTranFrm.h"
+#include "ReportDetailInexFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportOptionFrm.h"
 #include "SpendBookFrm.h"
@@ -306,6 +309,20 @@ int BusiestCash(TGlobalObject &g)
         " WHERE A.AcctType=10 AND B.AcctType=0 GROUP BY B.AcctID ORDER BY COUNT(*) DESC, B.AcctID LIMIT 1")));
 }
 
+// Times work, each run after prepare, with the rows the grid then shows and
+// the peak memory, and sets it beside the statements it ran, run again raw.
+TFigures PreparedStep(TGlobalObject &g, const Options &o, const std::function<void()> &prepare,
+                      const std::function<void()> &work, const VtGrid *grid)
+{
+    TFigures f;
+    f.PageMs = BestPrepared(o.Repeat, prepare, work);
+    f.Shown = grid->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    prepare();
+    RawOfRecorded(g, o, work, f);
+    return f;
+}
+
 // A book page (the journal, the income and expense book) shown as the host
 // shows it, on the period.
 void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &to)
@@ -331,7 +348,6 @@ template <class TPage>
 TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTime &from, const TDateTime &to,
                   TBookStep step, const std::function<void()> &Load)
 {
-    TFigures f;
     std::function<void()> work;
     switch (step) {
     case TBookStep::Load:
@@ -368,12 +384,7 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         if (step == TBookStep::MonthAfterAll || step == TBookStep::ScrollToTop)
             Load();
     };
-    f.PageMs = BestPrepared(o.Repeat, prepare, work);
-    f.Shown = page.GridMaster->RowCount() - 1;
-    f.PeakMiB = PeakSince();
-    prepare();
-    RawOfRecorded(g, o, work, f);
-    return f;
+    return PreparedStep(g, o, prepare, work, page.GridMaster);
 }
 
 // The journal on the period with a direction filter (-1: 收支, 0 收入,
@@ -500,6 +511,34 @@ TFigures Summary(TGlobalObject &g, const Options &o, const TDateTime &from, cons
     const TReportSql sql = page.ReportSql;
     f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, sql.Text, sql.Values); });
     return f;
+}
+
+// A detail report (收支明细表, 资金流动明细表) shown as the host shows it,
+// refreshed on every day of the book as 所有 gives them, or on 本月 after it;
+// set beside the statements it ran, run again raw.
+template <class TPage>
+TFigures DetailReport(TGlobalObject &g, const Options &o, const TDateTime &monthFrom, bool monthAfterAll)
+{
+    ResetPeak();
+    TPage page;
+    page.resize(1280, 800);
+    page.show();
+    page.ActivatePage();
+    const auto show = [&page](const TDateTime &from, const TDateTime &to) {
+        page.vclfromdate->SetDate(from);
+        page.vclenddate->SetDate(to);
+        page.vclredo->click();
+    };
+    const TDateTime first = NullToDate(g.SqlOneValue(QStringLiteral("SELECT MIN(TranDate) FROM TranBill")));
+    const TDateTime last = NullToDate(g.SqlOneValue(QStringLiteral("SELECT MAX(TranDate) FROM TranBill")));
+    const std::function<void()> work = monthAfterAll
+                                           ? std::function<void()>([&] { show(monthFrom, monthFrom.AddMonths(1).AddDays(-1)); })
+                                           : std::function<void()>([&] { show(first, last); });
+    const auto prepare = [&] {
+        if (monthAfterAll)
+            show(first, last);
+    };
+    return PreparedStep(g, o, prepare, work, page.GridReport);
 }
 
 // The home page as the host opens it: its panels' several statements, no
@@ -655,6 +694,12 @@ int Run(const Options &o)
     });
     page("income and expense book, 本月 after all", [&] {
         return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::MonthAfterAll);
+    });
+    page("收支明细表, all", [&] { return DetailReport<TReportDetailInexPage>(g, o, monthFrom, false); });
+    page("收支明细表, 本月 after all", [&] { return DetailReport<TReportDetailInexPage>(g, o, monthFrom, true); });
+    page("资金流动明细表, all", [&] { return DetailReport<TReportDetailCashTranPage>(g, o, monthFrom, false); });
+    page("资金流动明细表, 本月 after all", [&] {
+        return DetailReport<TReportDetailCashTranPage>(g, o, monthFrom, true);
     });
     page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
     page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });

@@ -7,6 +7,7 @@
 #include "VtExcel.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridPager.h"
 #include "VtPrintPreview.h"
 #include "VtReport.h"
 #include "VtScrolledPage.h"
@@ -413,6 +414,8 @@ void TReportBasicForm::attocenterExecute()
 
 void TReportBasicForm::ExportReport()
 {
+    // A report read in pages is exported whole.
+    GridReport->ReadAllRows();
     // The shared grid export writes .XLS and .HTML as a table and a name
     // ending in ".CSV" as comma-separated values.
     VtExportGridToFile(this, GridReport,
@@ -429,6 +432,8 @@ void TReportBasicForm::PreviewReport()
 
 void TReportBasicForm::PreparePreview(TGridPreviewForm &form)
 {
+    // A report read in pages is printed whole.
+    GridReport->ReadAllRows();
     SetPrintParam();
     TNicePreview *preview = form.Preview();
     preview->SetFitToPage(true);
@@ -465,6 +470,28 @@ void TReportBasicForm::ClearGrid()
 TVtQueryPtr TReportBasicForm::OpenReportSql()
 {
     return VtGlobalObject()->OpenSql(ReportSql.Text, ReportSql.Values);
+}
+
+void TReportBasicForm::LoadReportPages(const std::function<void(TVtQuery &AQuery, int ARow)> &AFillRow)
+{
+    if (!FReportPager)
+        FReportPager = new TVtGridPager(GridReport, TVtGridPager::TOpensAt::Start, {});
+    FReportPager->SetFillRow(AFillRow);
+    FReportPager->Load(ReportSql.Text, ReportSql.Values, QStringLiteral("A.ID"));
+}
+
+bool TReportBasicForm::HasMoreReportRows() const
+{
+    return FReportPager && FReportPager->HasMore();
+}
+
+TVtQueryPtr TReportBasicForm::OpenReportTotals(const QString &ASelect)
+{
+    TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT ") + ASelect + QStringLiteral(" FROM (")
+                                                  + TVtGridPager::WithoutOrder(ReportSql.Text) + QStringLiteral(")"),
+                                              ReportSql.Values);
+    q->First();
+    return q;
 }
 
 TReportSql TReportBasicForm::GenDateRangeStr(const QString &AField, const TDateTime &AFromDate,

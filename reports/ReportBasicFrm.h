@@ -20,6 +20,7 @@
 
 class QAction;
 class TGridPreviewForm;
+class TVtGridPager;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -97,6 +98,18 @@ public:
     void ClearGrid();
     // Opens ReportSql with its values; the caller releases the query.
     TVtQueryPtr OpenReportSql();
+    // ReportSql's rows in place of GridReport's, read in pages from the
+    // start of the list (TVtGridPager, the ledger line's ID making the order
+    // total): the first page now, the next whenever the grid is scrolled to
+    // its bottom row, the rest before a find, grouping, print or export.
+    // AFillRow puts one row of the statement into a grid row. A footer added
+    // after stays below the rows read later.
+    void LoadReportPages(const std::function<void(TVtQuery &AQuery, int ARow)> &AFillRow);
+    // True while rows of the report are not in the grid yet.
+    bool HasMoreReportRows() const;
+    // One row of an aggregate over ReportSql's rows: ASelect ("SUM(..),
+    // COUNT(..)") over the statement without its order, read by the caller.
+    TVtQueryPtr OpenReportTotals(const QString &ASelect);
     // " AND AField>=first day AND AField<the day after the last".
     static TReportSql GenDateRangeStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
     static TReportSql GenDateBoundStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
@@ -163,6 +176,7 @@ public slots:
     void attocenterExecute();
 
 private:
+    TVtGridPager *FReportPager = nullptr;
     void EnsureHideCols();
 
     QList<int> FHideColList;

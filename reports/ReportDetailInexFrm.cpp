@@ -105,7 +105,7 @@ void TReportDetailInexPage::GetSqlText(QString &ASql)
            + QStringLiteral(" FROM TranBill A,InexCategory B,ObjeList C,TranDetail D,AcctBasic E")
            + QStringLiteral(" WHERE A.AcctID>0  AND A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
            + QStringLiteral(" AND A.DetailID=D.DetailID AND A.RelateAcct=E.AcctID  %s")
-           + QStringLiteral(" Order  by A.TranDate,A.TranID");
+           + QStringLiteral(" ORDER BY A.TranDate,A.TranID");
 }
 
 void TReportDetailInexPage::GetSimpleStr(TReportSql &AStr)
@@ -137,41 +137,43 @@ void TReportDetailInexPage::ShowGrid()
     ExCount = 0;
     GroupGrid(0, true);
 
-    TVtQueryPtr q = OpenReportSql();
-    GridReport->setUpdatesEnabled(false);
-    GridReport->ClearRows();
-    GridReport->SetRowCount(q->RecordCount() + 1);
-    int r = 1;
-    for (q->First(); !q->Eof(); q->Next(), ++r) {
-        const Money debit = NullToCurr(q->Value(QStringLiteral("Debit")));
-        const Money credit = NullToCurr(q->Value(QStringLiteral("Credit")));
-        const Money baseDebit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBDebit"))));
-        const Money baseCredit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBCredit"))));
-        AssignCells(colDate, r, VarToDateDef(q->Value(QStringLiteral("TranDate"))).ToDateText());
-        AssignCells(colCategory, r, NullToStr(q->Value(QStringLiteral("CategoryName"))));
-        AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+    LoadReportPages([this](TVtQuery &q, int r) {
+        const Money debit = NullToCurr(q.Value(QStringLiteral("Debit")));
+        const Money credit = NullToCurr(q.Value(QStringLiteral("Credit")));
+        AssignCells(colDate, r, VarToDateDef(q.Value(QStringLiteral("TranDate"))).ToDateText());
+        AssignCells(colCategory, r, NullToStr(q.Value(QStringLiteral("CategoryName"))));
+        AssignCells(colCurrency, r, NullToStr(q.Value(QStringLiteral("ObjeName"))));
         VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
         VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
-        AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
-        AssignCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
-        AssignCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
-        AssignCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));
-        AssignCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        AssignCells(colTranType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
-        AssignCells(colInexAttr, r, NullToInt(q->Value(QStringLiteral("InexAttr"))) == 1 ? QStringLiteral("√") : QString());
+        AssignCells(colAccount, r, NullToStr(q.Value(QStringLiteral("AcctName"))));
+        AssignCells(colPayee, r, NullToStr(q.Value(QStringLiteral("Payee"))));
+        AssignCells(colComment, r, NullToStr(q.Value(QStringLiteral("Comment"))));
+        AssignCells(colTag, r, NullToStr(q.Value(QStringLiteral("TranTag"))));
+        AssignCells(colTranID, r, NullToStr(q.Value(QStringLiteral("TranID"))));
+        AssignCells(colTranType, r, NullToStr(q.Value(QStringLiteral("TranType"))));
+        AssignCells(colInexAttr, r, NullToInt(q.Value(QStringLiteral("InexAttr"))) == 1 ? QStringLiteral("√") : QString());
         // blank for zero, so a group without income shows no income
-        AssignCells(colBaseCredit, r, baseCredit);
-        AssignCells(colBaseDebit, r, baseDebit);
-        if (NullToInt(q->Value(QStringLiteral("CategoryType"))) != 0) {
-            ExSum += baseDebit;
-            ++ExCount;
-        } else {
-            InSum += baseCredit;
-            ++InCount;
+        AssignCells(colBaseCredit, r, Money::FromDouble(NullToFloat(q.Value(QStringLiteral("RMBCredit")))));
+        AssignCells(colBaseDebit, r, Money::FromDouble(NullToFloat(q.Value(QStringLiteral("RMBDebit")))));
+    });
+    // The totals of every line, not only of those read: an expense line
+    // counts its base-currency debit, an income line its credit, each taken
+    // to the four places a cell keeps.
+    {
+        TVtQueryPtr q = OpenReportTotals(QStringLiteral(
+            "COUNT(CASE WHEN IFNULL(CategoryType,0)=0 THEN 1 END),"
+            "SUM(CASE WHEN IFNULL(CategoryType,0)=0 THEN ROUND(IFNULL(RMBCredit,0),4) END),"
+            "COUNT(CASE WHEN IFNULL(CategoryType,0)<>0 THEN 1 END),"
+            "SUM(CASE WHEN IFNULL(CategoryType,0)<>0 THEN ROUND(IFNULL(RMBDebit,0),4) END)"));
+        if (!q->Eof()) {
+            InCount = NullToInt(q->Fields(0).Value());
+            InSum = NullToCurr(q->Fields(1).Value());
+            ExCount = NullToInt(q->Fields(2).Value());
+            ExSum = NullToCurr(q->Fields(3).Value());
         }
     }
-    VtGlobalObject()->CloseSql(q);
 
+    GridReport->setUpdatesEnabled(false);
     const int footer = GridReport->AddFooterRow();
     AssignCells(colDate, footer, QStringLiteral("合计"));
     if (InCount + ExCount > 0)

@@ -9,6 +9,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridPager.h"
 #include "InveHeldList.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
@@ -37,12 +38,14 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
     const TDateTime today = TDateTime::Today();
     FromDate = VtDateTime()->FYStartOfYear(today);
     EndDate = VtDateTime()->FYEndOfYear(today);
-    // The grid scrolled to its top row reads the page before it.
-    QScrollBar *bar = GridMaster->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int AValue) {
-        if (AValue == bar->minimum() && FPaging.More && !FPaging.Reading)
-            ReadEarlierRows();
-    });
+    // The list opens at its end; the grid scrolled to its top row reads the
+    // page before it.
+    FPager = new TVtGridPager(GridMaster, TVtGridPager::TOpensAt::End,
+                              [this](TVtQuery &AQuery, int ARow) { FillLedgerRow(AQuery, ARow, FPagedCols, FPagedKind); });
+    FPager->RowsAbove = [this](int ARows) {
+        if (SelectedRow() > 0)
+            SetSelectedRow(SelectedRow() + ARows);
+    };
 }
 
 TInexBookPage::~TInexBookPage() = default;
@@ -175,155 +178,53 @@ void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols 
                 NullToBool(value("FollowUp")));
 }
 
-namespace {
-
-int &PageRows()
-{
-    static int rows = 1000;
-    return rows;
-}
-
-} // namespace
-
 int TInexBookPage::LedgerPageRows()
 {
-    return PageRows();
+    return TVtGridPager::PageRows();
 }
 
 void TInexBookPage::SetLedgerPageRows(int ARows)
 {
-    PageRows() = std::max(1, ARows);
+    TVtGridPager::SetPageRows(ARows);
 }
 
 void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                                    TLedgerRows AKind)
 {
-    FPaging = TLedgerPaging();
-    FPaging.Cols = ACols;
-    FPaging.Kind = AKind;
-    FPaging.Params = AParams;
-    // The list's own order, made total by the line's ID (a record's lines
-    // share its date and record), is the keyset the pages are read by.
-    const qsizetype orderAt = ASql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
-    const QString order = orderAt < 0 ? QString() : ASql.mid(orderAt + 8);
-    for (const QString &key : order.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        FPaging.Keys << key.trimmed();
-    if (!FPaging.Keys.contains(QStringLiteral("A.ID"), Qt::CaseInsensitive))
-        FPaging.Keys << QStringLiteral("A.ID");
-    QString keys;
-    for (int k = 0; k < FPaging.Keys.size(); ++k)
-        keys += FPaging.Keys.at(k) + QStringLiteral(" AS VtPageKey") + QString::number(k) + QLatin1Char(',');
-    const QString body = WithoutOrder(ASql).trimmed();
-    // Every list statement starts with "SELECT ".
-    FPaging.Sql = QStringLiteral("SELECT ") + keys + body.mid(7);
-
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->ClearRows();
-    GridMaster->SetRowCount(1);
-    GridMaster->setUpdatesEnabled(true);
-    GridMaster->SetRestReader([this] {
-        if (FPaging.More) {
-            VtBusyUntilIdle();
-            ReadEarlierRows(true);
-        }
-    });
-    FPaging.More = true;
-    // Pages are read until the rows fill the grid's height: the grid must
-    // scroll for its top row to be scrolled to.
-    while (ReadEarlierRows()
-           && (GridMaster->RowCount() - 1) * GridMaster->DefaultRowHeight() <= GridMaster->viewport()->height()) {
-    }
+    FPagedCols = ACols;
+    FPagedKind = AKind;
+    // A record's lines share its date and record: the line's own ID makes
+    // the order total.
+    FPager->Load(ASql, AParams, QStringLiteral("A.ID"));
     SumLedgerRows(ASql, AParams, AKind);
 }
 
-bool TInexBookPage::ListHoldsTran(int ATranID) const
+bool TInexBookPage::HasEarlierRows() const
 {
-    if (FPaging.Sql.isEmpty())
-        return false;
-    // The condition reaches into the list's statement: the record's lines
-    // are found by their TranID, not by reading the list.
-    return !VtRequireGlobal()
-                .SqlOneValue(QStringLiteral("SELECT 1 FROM (") + FPaging.Sql
-                                 + QStringLiteral(") WHERE TranID=:TranID LIMIT 1"),
-                             FPaging.Params + QVariantList{ATranID})
-                .isNull();
+    return FPager->HasMore();
 }
 
 bool TInexBookPage::ReadEarlierRows(bool AAll)
 {
-    if (!FPaging.More || FPaging.Reading)
+    return FPager->ReadPage(AAll);
+}
+
+bool TInexBookPage::ListHoldsTran(int ATranID) const
+{
+    if (FPager->Sql().isEmpty())
         return false;
-    FPaging.Reading = true;
-    const auto done = qScopeGuard([this] { FPaging.Reading = false; });
-    QString sql = FPaging.Sql;
-    QVariantList params = FPaging.Params;
-    const int keyCount = int(FPaging.Keys.size());
-    if (!FPaging.First.isEmpty()) {
-        // Before the first row held: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...))).
-        QString before;
-        for (int k = keyCount - 1; k >= 0; --k) {
-            const QString &key = FPaging.Keys.at(k);
-            if (before.isEmpty()) {
-                before = key + QStringLiteral("<:K") + QString::number(k);
-            } else {
-                before = QStringLiteral("(") + key + QStringLiteral("<:K") + QString::number(k) + QStringLiteral(" OR (")
-                         + key + QStringLiteral("=:K") + QString::number(k) + QStringLiteral(" AND ") + before
-                         + QStringLiteral("))");
-            }
-        }
-        // The values in the order their placeholders stand.
-        QVariantList values;
-        for (int k = 0; k < keyCount - 1; ++k)
-            values << FPaging.First.at(k) << FPaging.First.at(k);
-        values << FPaging.First.at(keyCount - 1);
-        params = FPaging.Params + values;
-        sql += QStringLiteral(" AND ") + before;
-    }
-    sql += QStringLiteral(" ORDER BY ");
-    for (int k = 0; k < keyCount; ++k)
-        sql += (k ? QStringLiteral(",") : QString()) + FPaging.Keys.at(k) + QStringLiteral(" DESC");
-    const int limit = LedgerPageRows();
-    if (!AAll)
-        sql += QStringLiteral(" LIMIT ") + QString::number(limit + 1);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    // The page comes newest first, one row more than it keeps to tell
-    // whether any are left.
-    const int rows = AAll ? q->RecordCount() : std::min(q->RecordCount(), limit);
-    FPaging.More = !AAll && q->RecordCount() > limit;
-    if (rows == 0)
-        return false;
-    QScrollBar *bar = GridMaster->verticalScrollBar();
-    const int scrolled = bar->value();
-    const int selected = SelectedRow();
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->InsertRows(1, rows);
-    int row = rows;
-    for (q->First(); !q->Eof() && row > 0; q->Next(), --row) {
-        FillLedgerRow(*q, row, FPaging.Cols, FPaging.Kind);
-        if (row == 1) {
-            FPaging.First.clear();
-            for (int k = 0; k < keyCount; ++k)
-                FPaging.First << q->Value(QStringLiteral("VtPageKey") + QString::number(k));
-        }
-    }
-    GridMaster->setUpdatesEnabled(true);
-    // The rows in view and the selected one stay as they were, the new page
-    // above them (the scroll range taken from the rows now held).
-    if (selected > 0)
-        SetSelectedRow(selected + rows);
-    GridMaster->doItemsLayout();
-    if (GridMaster->RowCount() - 1 > rows)
-        bar->setValue(scrolled + (GridMaster->verticalScrollMode() == QAbstractItemView::ScrollPerItem
-                                      ? rows
-                                      : rows * GridMaster->DefaultRowHeight()));
-    return true;
+    // The condition reaches into the list's statement: the record's lines
+    // are found by their TranID, not by reading the list.
+    return !VtRequireGlobal()
+                .SqlOneValue(QStringLiteral("SELECT 1 FROM (") + FPager->Sql()
+                                 + QStringLiteral(") WHERE TranID=:TranID LIMIT 1"),
+                             FPager->Params() + QVariantList{ATranID})
+                .isNull();
 }
 
 QString TInexBookPage::WithoutOrder(const QString &AListSql)
 {
-    // The list statements end in their ORDER BY; nothing of theirs after it.
-    const qsizetype at = AListSql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
-    return at < 0 ? AListSql : AListSql.left(at);
+    return TVtGridPager::WithoutOrder(AListSql);
 }
 
 void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &AParams, TLedgerRows AKind)

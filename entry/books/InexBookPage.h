@@ -26,6 +26,7 @@ class QMenu;
 class QToolButton;
 class TTransact;
 class TVtQuery;
+class TVtGridPager;
 
 class TInexBookPage : public TDetailGridPage
 {
@@ -85,7 +86,7 @@ public:
     // selected row; false when none was left.
     bool ReadEarlierRows(bool AAll = false);
     // True while rows of the list are not in the grid yet.
-    bool HasEarlierRows() const { return FPaging.More; }
+    bool HasEarlierRows() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
     // The rows a page of the list holds; tests make it small.
@@ -142,11 +143,10 @@ protected:
                        TLedgerRows AKind = TLedgerRows::AccountLines);
     // The statement's rows in place of the grid's, then the footer's
     // figures (SumLedgerRows). The rows are read in pages from the end of
-    // the list, where the page opens: the last LedgerPageRows() first, and
-    // the page before whenever the grid is scrolled to its top row (a
-    // keyset on the statement's ORDER BY and the line's own ID, so a page
-    // costs what its rows cost however long the list). A sort, a find,
-    // print and export read the rest first (VtGrid::SetRestReader).
+    // the list, where the page opens (TVtGridPager): the last
+    // LedgerPageRows() first, and the page before whenever the grid is
+    // scrolled to its top row. A sort, a find, print and export read the
+    // rest first.
     void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                         TLedgerRows AKind = TLedgerRows::AccountLines);
     // TranCount, InSum and ExSum of a list statement, by one aggregate over
@@ -183,17 +183,8 @@ private:
     void BuyInventory();
     bool FApplyingShare = false;
 
-    // The list being read in pages.
-    struct TLedgerPaging
-    {
-        QString Sql;           // the statement, its order keys selected first, no ORDER BY
-        QVariantList Params;
-        QStringList Keys;      // the order's expressions, the line's ID last
-        QVariantList First;    // the keys of the first row the grid holds
-        TLedgerCols Cols{};
-        TLedgerRows Kind = TLedgerRows::AccountLines;
-        bool More = false;     // rows before the first one held remain
-        bool Reading = false;
-    };
-    TLedgerPaging FPaging;
+    // The list being read in pages, and how its rows are filled.
+    TVtGridPager *FPager = nullptr;
+    TLedgerCols FPagedCols{};
+    TLedgerRows FPagedKind = TLedgerRows::AccountLines;
 };

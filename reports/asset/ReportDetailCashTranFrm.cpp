@@ -122,45 +122,44 @@ void TReportDetailCashTranPage::ShowGrid()
     // a refresh shows the new rows ungrouped, and the radios say so
     GridReport->UnGroup();
     rbnnone->setChecked(true);
-    GridReport->ClearRows();
-    TVtQueryPtr q = OpenReportSql();
-    int r = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++r;
-        GridReport->SetRowCount(r + 1);
-        const Money debit = NullToCurr(q->Value(QStringLiteral("Debit")));
-        const Money credit = NullToCurr(q->Value(QStringLiteral("Credit")));
-        const Money baseDebit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBDebit"))));
-        const Money baseCredit = Money::FromDouble(NullToFloat(q->Value(QStringLiteral("RMBCredit"))));
-        const QString category = NullToStr(q->Value(QStringLiteral("CategoryName"))).trimmed();
-        QString name = NullToStr(q->Value(QStringLiteral("ShortName")));
+    GridReport->setUpdatesEnabled(true);
+    LoadReportPages([this](TVtQuery &q, int r) {
+        const Money debit = NullToCurr(q.Value(QStringLiteral("Debit")));
+        const Money credit = NullToCurr(q.Value(QStringLiteral("Credit")));
+        const QString category = NullToStr(q.Value(QStringLiteral("CategoryName"))).trimmed();
+        QString name = NullToStr(q.Value(QStringLiteral("ShortName")));
         if (!category.isEmpty())
             name += QStringLiteral("：") + category;
-        AssignCells(colDate, r, VarToDateDef(q->Value(QStringLiteral("TranDate"))).ToDateText());
+        AssignCells(colDate, r, VarToDateDef(q.Value(QStringLiteral("TranDate"))).ToDateText());
         AssignCells(colName, r, name);
-        AssignCells(colCurrency, r, NullToStr(q->Value(QStringLiteral("ObjeName"))));
+        AssignCells(colCurrency, r, NullToStr(q.Value(QStringLiteral("ObjeName"))));
         VtMoneyCellOrBlank(GridReport, colDebit, r, debit);
         VtMoneyCellOrBlank(GridReport, colCredit, r, credit);
-        AssignCells(colAccount, r, NullToStr(q->Value(QStringLiteral("AcctName"))));
-        AssignCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
-        AssignCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
-        AssignCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));
-        AssignCells(colTranID, r, NullToStr(q->Value(QStringLiteral("TranID"))));
-        AssignCells(colTranType, r, NullToStr(q->Value(QStringLiteral("TranType"))));
+        AssignCells(colAccount, r, NullToStr(q.Value(QStringLiteral("AcctName"))));
+        AssignCells(colPayee, r, NullToStr(q.Value(QStringLiteral("Payee"))));
+        AssignCells(colComment, r, NullToStr(q.Value(QStringLiteral("Comment"))));
+        AssignCells(colTag, r, NullToStr(q.Value(QStringLiteral("TranTag"))));
+        AssignCells(colTranID, r, NullToStr(q.Value(QStringLiteral("TranID"))));
+        AssignCells(colTranType, r, NullToStr(q.Value(QStringLiteral("TranType"))));
         // blank for zero, so a group without inflows shows none
-        AssignCells(colBaseDebit, r, baseDebit);
-        AssignCells(colBaseCredit, r, baseCredit);
-        // only amounts above zero count, each in its own count
-        if (baseDebit > Money()) {
-            InSum += baseDebit;
-            ++InCount;
-        }
-        if (baseCredit > Money()) {
-            ExSum += baseCredit;
-            ++ExCount;
+        AssignCells(colBaseDebit, r, Money::FromDouble(NullToFloat(q.Value(QStringLiteral("RMBDebit")))));
+        AssignCells(colBaseCredit, r, Money::FromDouble(NullToFloat(q.Value(QStringLiteral("RMBCredit")))));
+    });
+    // The totals of every line, not only of those read: only amounts above
+    // zero count, each in its own count, each taken to the four places a
+    // cell keeps.
+    {
+        TVtQueryPtr q = OpenReportTotals(QStringLiteral(
+            "COUNT(CASE WHEN ROUND(RMBDebit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBDebit,4)>0 THEN ROUND(RMBDebit,4) END),"
+            "COUNT(CASE WHEN ROUND(RMBCredit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBCredit,4)>0 THEN ROUND(RMBCredit,4) END)"));
+        if (!q->Eof()) {
+            InCount = NullToInt(q->Fields(0).Value());
+            InSum = NullToCurr(q->Fields(1).Value());
+            ExCount = NullToInt(q->Fields(2).Value());
+            ExSum = NullToCurr(q->Fields(3).Value());
         }
     }
-    VtGlobalObject()->CloseSql(q);
+    GridReport->setUpdatesEnabled(false);
 
     const int footer = GridReport->AddFooterRow();
     AssignCells(colDate, footer, QStringLiteral("合计："));

@@ -101,6 +101,8 @@ int VtGrid::AddFooterRow()
 
 void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, bool AGather)
 {
+    // Groups gather the whole list, not the part read so far.
+    ReadAllRows();
     UnGroup();
     if (ACol < 0 || ACol >= columnCount())
         return;
