@@ -81,14 +81,16 @@ void TReportDetailCashTranPage::InitializeVcl()
 void TReportDetailCashTranPage::GetSqlText(QString &ASql)
 {
     // Every line of a money account: a line without a category (a transfer,
-    // a repayment, a buy) is listed with its type's name alone.
+    // a repayment, a buy) is listed with its type's name alone. The account
+    // type is not looked up by its index, so the lines are read in date
+    // order and a page stops at its last row.
     ASql = QStringLiteral(
         "SELECT A.TranID,A.TranType,A.TranDate,B.ShortName,F.CategoryName,C.ObjeName, A.Debit,A.Credit,"
         "C.Price*A.Debit AS  RMBDebit, C.Price*A.Credit  AS RMBCredit, D.Payee,D.Comment,D.TranTag,E.AcctName,"
         "G.FollowUp,G.Attached,G.TranIcon FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,TranRecord G"
         " LEFT JOIN InexCategory F ON D.CategoryID=F.CategoryID"
         " WHERE A.TranType=B.TypeID AND A.CurrID=C.ObjeID AND  A.DetailID=D.DetailID AND A.AcctID=E.AcctID"
-        " AND A.TranID=G.TranID AND A.AcctID>0   AND E.AcctType IN (10,11,12,13,14,15,50)  %s ORDER BY A.TranDate,A.ID");
+        " AND A.TranID=G.TranID AND A.AcctID>0   AND +E.AcctType IN (10,11,12,13,14,15,50)  %s ORDER BY A.TranDate,A.ID");
 }
 
 void TReportDetailCashTranPage::GetSimpleStr(TReportSql &AStr)
