@@ -265,9 +265,9 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
 
 // A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory
 // since the last reset, or "VmRSS:", the resident memory now).
-long StatusKiB(const char *field)
+long StatusKiB(const char *field, qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
     const QByteArray name(field);

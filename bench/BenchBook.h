@@ -69,9 +69,10 @@ double ThreadCpuSeconds();
 // The rows posting would write, by bare INSERT statements in one database
 // transaction: the wall-clock seconds, the CPU seconds into cpu.
 double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Account> &accounts, double &cpu);
-// A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory
-// since the last reset, or "VmRSS:", the resident memory now).
-long StatusKiB(const char *field);
+// A figure of /proc/self/status (or of process pid's) in KiB ("VmHWM:", the
+// peak resident memory since the last reset, or "VmRSS:", the resident memory
+// now); -1 when there is none.
+long StatusKiB(const char *field, qint64 pid = 0);
 // Starts the peak resident memory ("VmHWM:") afresh from the memory now.
 void ResetPeak();
 

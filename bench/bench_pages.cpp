@@ -28,11 +28,16 @@
 // set beside the SELECTs they ran, recorded with their values and run again
 // raw. --statements lists under each page the three statements that took
 // longest.
+// --idle first starts the program itself (vantrel beside this one) on the
+// book, with a profile of its own and the display this run was started with,
+// waits until it is idle (memory and CPU time still) with only the home
+// page open, and prints
+// its resident memory (VmRSS, and VmHWM, its peak so far) before ending it.
 // "本月" and "本年" are today's month and year, as the pages and the home page
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
 //
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B]
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
@@ -63,11 +68,14 @@
 #include "WasteBookFrm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QHash>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -104,7 +112,17 @@ struct Options
     // Lists under each page the statements that took longest.
     bool Statements = false;
     QString Only;
+    // Starts the program on the book and measures it idle (--idle).
+    bool Idle = false;
 };
+
+// QT_QPA_PLATFORM as this run was started, before the pages were sent
+// offscreen: the program measured idle gets it.
+QByteArray &StartPlatform()
+{
+    static QByteArray platform;
+    return platform;
+}
 
 Options ParseOptions(const QStringList &args)
 {
@@ -119,6 +137,7 @@ Options ParseOptions(const QStringList &args)
     if (book > 0 && book + 1 < args.size())
         o.Book = args.at(book + 1);
     o.Statements = args.contains(QLatin1String("--statements"));
+    o.Idle = args.contains(QLatin1String("--idle"));
     const qsizetype only = args.indexOf(QLatin1String("--only"));
     if (only > 0 && only + 1 < args.size())
         o.Only = args.at(only + 1);
@@ -613,6 +632,88 @@ TFigures InveBook(TGlobalObject &g, const Options &o, const TDateTime &from, con
     return f;
 }
 
+// The CPU time process pid has used (all its threads), in clock ticks.
+long CpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // After the name in parentheses (which may hold spaces): the state is
+    // field 3, user and system time fields 14 and 15.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLong() + fields.value(12).toLong();
+}
+
+// The whole program with only the home page open: started on the book with a
+// profile of its own (nothing of the user's settings or running copy is
+// touched), measured once, for five seconds, its resident memory has moved less
+// than 1 MiB and it has used less than a tenth of a second of CPU time, then ended as a desktop session ends it (the book closed).
+void IdleProgram(const QString &book)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel");
+    if (!QFile::exists(program)) {
+        std::printf("idle program: %s is missing\n\n", qPrintable(program));
+        return;
+    }
+    QTemporaryDir profile;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = profile.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QString::fromLatin1(name), folder);
+    }
+    if (StartPlatform().isEmpty())
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLocal8Bit(StartPlatform()));
+    const QString platform = env.value(QStringLiteral("QT_QPA_PLATFORM"),
+                                       env.contains(QStringLiteral("WAYLAND_DISPLAY")) ? QStringLiteral("wayland")
+                                                                                       : QStringLiteral("xcb"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {book});
+    if (!process.waitForStarted()) {
+        std::printf("idle program: %s did not start\n\n", qPrintable(program));
+        return;
+    }
+    const qint64 pid = process.processId();
+    QElapsedTimer clock;
+    clock.start();
+    // VmRSS and the CPU time used so far, every half second.
+    QList<std::pair<long, long>> samples;
+    long rss = -1;
+    bool settled = false;
+    while (!settled && clock.elapsed() < 300000 && process.state() == QProcess::Running) {
+        QThread::msleep(500);
+        rss = StatusKiB("VmRSS:", pid);
+        samples << std::pair{rss, CpuTicks(pid)};
+        if (samples.size() > 10) {
+            const auto recent = samples.mid(samples.size() - 11);
+            const auto [low, high] = std::minmax_element(recent.cbegin(), recent.cend());
+            settled = high->first - low->first < 1024 && recent.last().second - recent.first().second < 10;
+        }
+    }
+    if (settled) {
+        std::printf("idle program (%s), home page: %.1f MiB resident (%.1f MiB of it the heap and other anonymous"
+                    " memory, %.1f MiB mapped files), peak %.1f MiB; read %.0f s after its start\n\n",
+                    qPrintable(platform), double(rss) / 1024, double(StatusKiB("RssAnon:", pid)) / 1024,
+                    double(StatusKiB("RssFile:", pid)) / 1024, double(StatusKiB("VmHWM:", pid)) / 1024,
+                    double(clock.elapsed()) / 1000);
+    } else {
+        std::printf("idle program: its memory did not settle (%.1f MiB now)\n\n", double(rss) / 1024);
+    }
+    process.terminate();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    std::fflush(stdout);
+}
+
 int Run(const Options &o)
 {
     const QString templatePath = TemplateBook();
@@ -628,6 +729,8 @@ int Run(const Options &o)
     // for later allocations; handing it back first makes the peak memory of
     // each page what the pages hold, as on a reused book.
     malloc_trim(0);
+    if (o.Idle)
+        IdleProgram(path);
 
     auto global = OpenBook(path);
     TGlobalObject &g = *global;
@@ -739,6 +842,7 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int main(int argc, char **argv)
 {
+    StartPlatform() = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qInstallMessageHandler(QuietOffscreen);

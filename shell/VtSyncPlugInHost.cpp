@@ -9,10 +9,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QXmlStreamReader>
 
 #include <string>
+
+// Qt's own pair (exported by Qt GUI, declared only in its private headers):
+// the context every context shares with when Qt::AA_ShareOpenGLContexts is on.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 Q_LOGGING_CATEGORY(lcSync, "vantrel.sync")
 
@@ -167,6 +174,23 @@ struct TLibraryScope
     }
 };
 
+// The web engine a plug-in brings draws through OpenGL contexts shared with
+// one global context. Qt would make that context with the application (with
+// Qt::AA_ShareOpenGLContexts set before it), loading the OpenGL driver - tens
+// of MiB resident for the whole run, a software driver more - though most runs
+// never load a plug-in; so it is made here, as Qt makes it, before the first
+// plug-in loads, and kept to the end of the run.
+void ShareGlContexts()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 bool InPlugInFolder(const QString &libraryPath)
 {
     const QFileInfo info(libraryPath);
@@ -194,6 +218,7 @@ TSyncRunResult VtRunSyncPlugIn(const QString &libraryPath, TDataEnterWay kind, c
     // unmapped safely while the program runs: it stays mapped, unused.
     library.setLoadHints(QLibrary::PreventUnloadHint);
     TLibraryScope scope{library};
+    ShareGlContexts();
     if (!library.load()) {
         qCInfo(lcSync) << "plug-in not loaded:" << library.errorString();
         return srNoLibrary;

@@ -102,9 +102,9 @@ int main(int argc, char **argv)
     // Quiet by default: the program's own debug and info lines appear only
     // when QT_LOGGING_RULES (which takes precedence) turns them on.
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.*.debug=false\nvantrel.*.info=false"));
-    // The sync plug-ins bring a web engine that needs the contexts shared,
-    // and they are loaded only after the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The sync plug-ins bring a web engine that needs the OpenGL contexts
+    // shared; the plug-in host shares them before the first plug-in loads,
+    // so a run that loads none never loads the OpenGL driver.
     TVtApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);

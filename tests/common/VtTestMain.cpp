@@ -76,7 +76,9 @@ int main(int argc, char **argv)
     if (const vttest::Entry *entry = FindEntry(wanted))
         UseScreenOf(*entry);
 
-    // As the program does: a sync plug-in's web engine needs shared contexts.
+    // A sync plug-in's web engine needs shared contexts. The program shares
+    // them just before its first plug-in loads; the tests load plug-ins and
+    // the engine by other ways too, so they share them from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
