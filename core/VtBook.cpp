@@ -1052,6 +1052,12 @@ bool TVtBook::BackUpBook(const QString &bookFile, const QString &backFile)
 {
     if (!TVtPack::PackBook(bookFile, backFile, QString()))
         return false;
+    RecordBackUp(backFile);
+    return true;
+}
+
+void TVtBook::RecordBackUp(const QString &backFile)
+{
     const QString now = NowText();
     {
         TBookSettings settings;
@@ -1068,7 +1074,6 @@ bool TVtBook::BackUpBook(const QString &bookFile, const QString &backFile)
         settings.endGroup();
     }
     WriteLastBackUpTime(now);
-    return true;
 }
 
 bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, bool autoBackUp)

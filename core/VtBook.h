@@ -190,6 +190,9 @@ public:
     // newest ten are kept) and as the last backup time. False, with nothing
     // recorded, when the archive cannot be written.
     bool BackUpBook(const QString &bookFile, const QString &backFile);
+    // Records a manual backup already written (TVtPack::PackOpenBook on a
+    // worker thread) as BackUpBook does.
+    void RecordBackUp(const QString &backFile);
     // The backup on quitting: a manual backup, or an automatic one recorded
     // in [AutoBackUp], after which only the newest KeepBackFile automatic
     // backups are kept, unless the book fails its check (PRAGMA

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcDatabase, "vantrel.book")
 
@@ -482,6 +483,8 @@ QString TVtDataBase::ErrorText() const
         return QStringLiteral("数据库未打开");
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     const int code = sqlite3_errcode(m_db) & 0xff;
+    if (code == SQLITE_AUTH && !m_refusal.isEmpty())
+        return m_refusal;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         // The damage is told to the user in words; SQLite's go to the log.
         qCWarning(lcDatabase).noquote() << m_fileName << "read failed, SQLite error" << sqlite3_extended_errcode(m_db)
@@ -726,6 +729,8 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db, k.constData(), k.size()) != SQLITE_OK)
         fail(ConnectionReason(db, fileName));
+    // A book another connection is writing is waited for, here as later.
+    sqlite3_busy_timeout(db, 5000);
     // The cipher notices a wrong key only at the first read.
     sqlite3_stmt *probe = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -748,15 +753,66 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
         if (!cut.isEmpty())
             fail(cut);
     }
-    sqlite3_busy_timeout(db, 5000);
     // Every page read from the file is decrypted; keep a generous page cache
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     sqlite3_update_hook(db, &TVtDataBase::UpdateHook, this);
+    if (!m_refusal.isEmpty())
+        sqlite3_set_authorizer(db, &TVtDataBase::RefusingAuthorizer, this);
     m_db = db;
     m_fileName = fileName;
     m_damaged = false;
+}
+
+void TVtDataBase::RefuseEdits(const QString &reason)
+{
+    m_refusal = reason;
+    if (!m_db)
+        return;
+    // Setting an authorizer expires every prepared statement, so the kept
+    // ones are checked again before they run next.
+    if (reason.isEmpty())
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    else
+        sqlite3_set_authorizer(m_db, &TVtDataBase::RefusingAuthorizer, this);
+}
+
+int TVtDataBase::RefusingAuthorizer(void * /*self*/, int action, const char *third, const char *fourth,
+                                    const char *database, const char * /*trigger*/)
+{
+    const bool temp = database && std::strcmp(database, "temp") == 0;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return temp ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+        // The pragmas that write the book's header when given a value; the
+        // others only read or tune this connection.
+        if (third && fourth
+            && (sqlite3_stricmp(third, "user_version") == 0 || sqlite3_stricmp(third, "schema_version") == 0
+                || sqlite3_stricmp(third, "application_id") == 0 || sqlite3_stricmp(third, "journal_mode") == 0
+                || sqlite3_stricmp(third, "auto_vacuum") == 0 || sqlite3_stricmp(third, "page_size") == 0))
+            return SQLITE_DENY;
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
 }
 
 void TVtDataBase::CloseDB()

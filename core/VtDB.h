@@ -193,6 +193,14 @@ public:
     // beside the file, the reason otherwise.
     static QString SettleJournal(const QString &fileName);
     const QString &FileName() const { return m_fileName; }
+    // While Reason is not empty the connection changes nothing in the book:
+    // every statement that would insert, update or delete rows of the book,
+    // or change its tables, fails with Reason as its message (temporary
+    // tables stay writable, reading is untouched). Long work that another
+    // connection does on the file (a backup, compacting) closes the book to
+    // edits so; an empty Reason opens it again.
+    void RefuseEdits(const QString &reason);
+    const QString &EditsRefused() const { return m_refusal; }
 
     // Runs one statement (or several separated by ";"). Any failure raises a
     // message made of the statement text, each line followed by CR LF, then
@@ -296,6 +304,8 @@ private:
     void RunTransEnd(bool committed);
     static void RollbackHook(void *self);
     static void UpdateHook(void *self, int op, const char *database, const char *table, long long rowId);
+    static int RefusingAuthorizer(void *self, int action, const char *third, const char *fourth, const char *database,
+                                  const char *trigger);
 
     sqlite3 *m_db = nullptr;
     mutable bool m_damaged = false;
@@ -312,6 +322,7 @@ private:
     bool m_keepHeld = false;    // the statement running reads around the held writes
     QStringList m_heldNames;    // bit i of a mask is m_heldNames[i]
     QString m_fileName;
+    QString m_refusal; // of RefuseEdits
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TParsedSql> m_parsed;
     TVtQuery m_query{this};

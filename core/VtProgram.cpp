@@ -2,6 +2,8 @@
 
 #include "DmUnit.h"
 #include "VtBook.h"
+#include "VtBookJob.h"
+#include "VtDB.h"
 #include "VtError.h"
 #include "VtSettings.h"
 
@@ -501,7 +503,7 @@ QString TVtPack::LegacyArchivePassword(const QString &password)
     return (password + FixedArchiveSuffix()).left(kLegacyKeyLength);
 }
 
-bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password)
+bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password, TVtJobControl *job)
 {
     const QFileInfo book(bookFile);
     const QFileInfo back(backFile);
@@ -540,8 +542,19 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
         qCWarning(lcProgram).noquote() << "backup:" << zip_strerror(archive.za);
         return false;
     }
+    if (job) {
+        zip_register_progress_callback_with_state(
+            archive.za, 0.001,
+            [](zip_t *, double share, void *state) {
+                static_cast<TVtJobControl *>(state)->SetProgress(qint64(share * 1000.0), 1000);
+            },
+            nullptr, job);
+        zip_register_cancel_callback_with_state(
+            archive.za, [](zip_t *, void *state) { return static_cast<TVtJobControl *>(state)->Cancelled() ? 1 : 0; },
+            nullptr, job);
+    }
     // The archive is written to a temporary file that replaces BackFile only
-    // when it is complete.
+    // when it is complete; a failed or cancelled close removes it.
     if (zip_close(archive.za) < 0) {
         qCWarning(lcProgram).noquote() << "backup: cannot write" << backFile << zip_strerror(archive.za);
         return false;
@@ -550,6 +563,25 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
     // The archive holds the book: it is the owner's alone, like the book.
     VtMakePrivate(back.absoluteFilePath());
     return true;
+}
+
+bool TVtPack::PackOpenBook(const QString &bookFile, const QString &backFile, const QString &password,
+                           const QString &key, TVtJobControl *job)
+{
+    TVtDataBase reader;
+    try {
+        reader.OpenDB(bookFile, key);
+        reader.BeginTrans();
+        // The first read takes the lock the transaction keeps to its end.
+        reader.SqlOneValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const std::exception &e) {
+        qCWarning(lcProgram).noquote() << "backup: the book does not open:" << VtExceptionMessage(e);
+        return false;
+    }
+    // Cancelled while waiting for a writer to finish: nothing is written.
+    const bool packed = !(job && job->Cancelled()) && PackBook(bookFile, backFile, password, job);
+    reader.CloseDB();
+    return packed;
 }
 
 bool TVtPack::IsBackupArchive(const QString &backFile)

@@ -140,13 +140,25 @@ private:
 // Book backups: a zip archive holding the book file as its one entry,
 // protected by the archive password. New archives use AES-256 encryption;
 // archives with the traditional zip encryption are read as well.
+class TVtJobControl;
+
 class TVtPack
 {
 public:
     // Zips BookFile into BackFile (creating BackFile's folder when missing).
     // False on any error; an existing BackFile is replaced only by a complete
-    // archive.
-    static bool PackBook(const QString &bookFile, const QString &backFile, const QString &password);
+    // archive. With Job, the writing reports its progress there and stops
+    // when the job is cancelled (false, and no BackFile is left by it). Safe
+    // on any thread.
+    static bool PackBook(const QString &bookFile, const QString &backFile, const QString &password,
+                         TVtJobControl *job = nullptr);
+    // PackBook of a book that may be open (in this program or another): a
+    // connection of its own, under Key, holds the book's read lock while the
+    // file is read, so no writer changes it under the archive and a journal
+    // a crash left is rolled back first. False when the book does not open
+    // under Key. Safe on a worker thread.
+    static bool PackOpenBook(const QString &bookFile, const QString &backFile, const QString &password,
+                             const QString &key, TVtJobControl *job = nullptr);
     // Why an archive was not unpacked.
     enum class TUnpackFault
     {

@@ -3,10 +3,13 @@
 #include "CloudDiskPanel.h"
 #include "OptionFrm.h"
 #include "VtBook.h"
+#include "VtBookJob.h"
+#include "VtBookJobRunner.h"
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
 #include "VtNetDisk.h"
 #include "VtProgram.h"
+#include "VtSettings.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -151,12 +154,14 @@ void TBackUpBaseForm::NetBackup()
     steps << TCloudStep{QString(), nullptr,
                         [this, panel] {
                             const QString archive = panel->TempFile(QStringLiteral("~cm"), QStringLiteral(".ZIP"));
-                            if (archive.isEmpty()
-                                || !TVtPack::PackBook(FBook.ActiveBookFile(), archive,
-                                                      panel->edtbackpassword->text())) {
-                                panel->SetHint(QStringLiteral("当对账簿压缩加密时发生错误"));
+                            if (archive.isEmpty())
+                                return PackFailed(panel);
+                            const TVtBookJobResult packed =
+                                PackBeside(archive, panel->edtbackpassword->text());
+                            if (packed.Outcome == TVtJobOutcome::Cancelled)
                                 return false;
-                            }
+                            if (!packed.Done())
+                                return PackFailed(panel);
                             panel->QuaiPan->FUpSourceFile = archive;
                             return true;
                         },
@@ -173,6 +178,23 @@ void TBackUpBaseForm::NetBackup()
     });
 }
 
+TVtBookJobResult TBackUpBaseForm::PackBeside(const QString &archive, const QString &password)
+{
+    // The archive is written beside the window: a large book takes a while.
+    const QString bookFile = FBook.ActiveBookFile();
+    const QString key = VtBookKey();
+    return VtRunBookJob(this, QStringLiteral("正在备份账簿"), QStringLiteral("正在备份账簿，暂时不能修改账簿。"), true,
+                        [bookFile, archive, password, key](TVtJobControl &job) {
+                            return TVtPack::PackOpenBook(bookFile, archive, password, key, &job);
+                        });
+}
+
+bool TBackUpBaseForm::PackFailed(TCloudDiskPanel *panel)
+{
+    panel->SetHint(QStringLiteral("当对账簿压缩加密时发生错误"));
+    return false;
+}
+
 bool TBackUpBaseForm::LocalBackup()
 {
     const QString target = vclbackupfile->text().trimmed();
@@ -180,7 +202,13 @@ bool TBackUpBaseForm::LocalBackup()
         HintError(vclbackupfile, QStringLiteral("请选择备份文件！"));
         return false;
     }
-    if (!FBook.QuitBackUpBook(FBook.ActiveBookFile(), target, false)) {
+    const TVtBookJobResult packed = PackBeside(target, QString());
+    // A cancelled backup leaves nothing behind and the dialog open.
+    if (packed.Outcome == TVtJobOutcome::Cancelled)
+        return false;
+    if (packed.Done())
+        FBook.RecordBackUp(target);
+    else {
         // A backup that was not made is never reported as made, nor blamed
         // on the backup folder when the book itself is gone.
         if (!QFileInfo::exists(FBook.ActiveBookFile()))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ModalFrm.h"
+#include "VtBookJobRunner.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,9 @@ public:
     explicit TBackUpBaseForm(TVtBook &book, QWidget *parent = nullptr);
 
     // "备份后退出" on the local tab: a manual backup of the active book into
-    // the file of the edit; closes with OK when it was made.
+    // the file of the edit, written beside the window with its progress;
+    // closes with OK when it was made. A cancelled backup leaves no file
+    // and the dialog open.
     virtual bool LocalBackup();
     // "备份后退出" on the cloud tab: signs in, packs the book with the backup
     // password and uploads it; closes with OK once it is on the disk.
@@ -53,6 +56,10 @@ protected:
 private:
     void BrowseBackupFile();
     void TabChanged();
+    // Packs the open book into Archive beside the window, with the progress
+    // window and "取消"; the book is closed to edits meanwhile.
+    TVtBookJobResult PackBeside(const QString &archive, const QString &password);
+    static bool PackFailed(TCloudDiskPanel *panel);
 };
 
 // Asked at quit: "不备份退出" closes with OK without a backup.

@@ -1,8 +1,13 @@
 #include "OptimizeBookFrm.h"
 
 #include "VtBookDialogs.h"
+#include "VtBookJob.h"
+#include "VtBookJobRunner.h"
+#include "VtDB.h"
 #include "VtDbReason.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtSettings.h"
 #include "VtTranObject.h"
 
 #include <QCheckBox>
@@ -20,6 +25,47 @@ constexpr int kCurrAdvise = 500;
 constexpr int kSecuAdvise = 1500;
 
 } // namespace
+
+QString VtOptimizeBookFile(const QString &bookFile, const QString &key, bool thinCurrencies, bool thinSecurities,
+                           TVtJobControl *job)
+{
+    TVtDataBase db;
+    db.OpenDB(bookFile, key);
+    // The check reads every page once; compacting reads them, writes the
+    // compacted copy into a temporary file and writes that over the book
+    // (pages still in the cache are not read again): measured, about 2.7
+    // passes in all.
+    const TVtPageProgress progress(db, job, 2.7);
+    // Rewriting a damaged book would spread the damage: check it first.
+    QString damage;
+    try {
+        damage = VtQuickCheck(db);
+    } catch (const std::exception &e) {
+        damage = VtExceptionMessage(e);
+    }
+    if (!damage.isEmpty())
+        return QStringLiteral("账簿文件已损坏，不能优化：") + damage;
+    if (thinCurrencies || thinSecurities) {
+        db.BeginTrans();
+        try {
+            if (thinCurrencies)
+                TPriceHistory::Thin(db, true);
+            if (thinSecurities)
+                TPriceHistory::Thin(db, false);
+            db.CommitTrans();
+        } catch (...) {
+            db.RollBackTrans();
+            throw;
+        }
+    }
+    // The compacted copy is built in a temporary file (encrypted under the
+    // book's key like the book) rather than in memory: a book of a gigabyte
+    // would otherwise take as much memory again.
+    db.ExecSql(QStringLiteral("PRAGMA temp_store=FILE"));
+    db.ExecSql(QStringLiteral("VACUUM"));
+    db.CloseDB();
+    return QString();
+}
 
 Money VtBookFileSizeKB(const QString &fileName)
 {
@@ -114,26 +160,30 @@ void TOptimizeBookForm::RefreshCounts()
 void TOptimizeBookForm::btnOptimizeClick()
 {
     TGlobalObject *global = VtGlobalObject();
-    if (!global)
+    if (!global || !global->UniDB())
         return;
-    // Rewriting a damaged book would spread the damage: check it first.
+    // The work goes beside the window on a connection of its own; the
+    // window's connection is closed to edits meanwhile. Compacting cannot
+    // stop half-way without leaving the thinning done: it runs to its end.
+    const QString bookFile = global->UniDB()->FileName();
+    const QString key = VtBookKey();
+    const bool thinCurrencies = cbxCurrPrice->isChecked();
+    const bool thinSecurities = cbxSecuPrice->isChecked();
     QString damage;
-    try {
-        damage = VtQuickCheck(*global->UniDB());
-    } catch (const std::exception &e) {
-        damage = VtExceptionMessage(e);
-    }
+    const TVtBookJobResult result =
+        VtRunBookJob(this, QStringLiteral("正在优化账簿"), QStringLiteral("正在优化账簿，暂时不能修改账簿。"), false,
+                     [&damage, bookFile, key, thinCurrencies, thinSecurities](TVtJobControl &job) {
+                         damage = VtOptimizeBookFile(bookFile, key, thinCurrencies, thinSecurities, &job);
+                         return damage.isEmpty();
+                     });
     if (!damage.isEmpty()) {
-        HintError(btnOptimize, QStringLiteral("账簿文件已损坏，不能优化：") + damage);
+        HintError(btnOptimize, damage);
         return;
     }
-    VtInTrans(*global, QStringLiteral("OptimizeBookFrm"), QStringLiteral("TOptimizeBookForm.btnOptimizeClick"), [&] {
-        if (cbxCurrPrice->isChecked())
-            VtPrunePriceHistory(QStringLiteral("HistCurrPrice"));
-        if (cbxSecuPrice->isChecked())
-            VtPrunePriceHistory(QStringLiteral("HistSecuPrice"));
-    });
-    global->ExecSql(QStringLiteral("VACUUM"));
+    if (!result.Done()) {
+        ShowMessageDlg(result.Error.isEmpty() ? QStringLiteral("优化账簿时发生错误。") : result.Error, mtError, mbOK);
+        return;
+    }
     FNewSize = VtBookFileSizeKB(FBookFile);
     QString ratio = QStringLiteral("0");
     if (FOldSize.Raw() > 0)

@@ -8,6 +8,7 @@
 #include "VtMoney.h"
 
 class QCheckBox;
+class TVtJobControl;
 class QLabel;
 class QPushButton;
 
@@ -16,6 +17,15 @@ Money VtBookFileSizeKB(const QString &fileName);
 // Thins one history table (HistCurrPrice or HistSecuPrice; any other name
 // does nothing) by TPriceHistory::Thin.
 void VtPrunePriceHistory(const QString &table);
+// The optimisation itself, on a connection of its own to BookFile under Key
+// (safe on a worker thread; the book's own connection must hold no
+// transaction): checks the book (PRAGMA quick_check), thins the ticked
+// price histories in one transaction, then compacts the file (VACUUM, its
+// copy built in a temporary file, not in memory). '' when done; the damage
+// in words when the check fails, and then nothing is changed. Raises on an
+// SQL error. Job, when given, follows the pages read and written.
+QString VtOptimizeBookFile(const QString &bookFile, const QString &key, bool thinCurrencies, bool thinSecurities,
+                           TVtJobControl *job = nullptr);
 
 class TOptimizeBookForm : public TModalForm
 {

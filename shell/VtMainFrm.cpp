@@ -11,6 +11,7 @@
 #include "PassSetFrm.h"
 #include "RestoreSelectFrm.h"
 #include "VtIdleLock.h"
+#include "VtBookJob.h"
 #include "VtQuestionDefault.h"
 #include "SkinPickerFrm.h"
 #include "VtAccount.h"
@@ -1982,6 +1983,10 @@ void TVtMainForm::IdleTimeout()
 {
     if (FUnlocking)
         return; // the password is being asked already
+    // A backup or optimisation under way is watched: the lock waits for the
+    // next idle time.
+    if (VtBookJobRunning())
+        return;
     // A protected book is locked: its password was given for the time the
     // user was there. Every window is covered where it is, with what was
     // typed into it; no question is asked while nobody is there.
@@ -2020,6 +2025,12 @@ void TVtMainForm::closeEvent(QCloseEvent *event)
 
 bool TVtMainForm::QuitSequence()
 {
+    // The book is being backed up or compacted beside the window: the
+    // program ends only after that work (its window says how far it is).
+    if (VtBookJobRunning()) {
+        ShowMessageDlg(QStringLiteral("正在处理账簿，请等待完成后再退出。"), mtInformation, mbOK);
+        return false;
+    }
     // The diary windows go first, each saving its day or asking about a book
     // already closed; one that stays open keeps the program running.
     if (!WindowDown && !VtCloseDiaries())

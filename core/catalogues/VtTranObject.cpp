@@ -1,5 +1,6 @@
 #include "VtTranObject.h"
 
+#include "VtDB.h"
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 #include "VtTranObjectInvest.h"
@@ -34,14 +35,20 @@ double TPriceHistory::Nearest(const std::map<QString, double> &history, const QS
 
 void TPriceHistory::Thin(TGlobalObject *global, bool currencies)
 {
+    Thin(*global->UniDB(), currencies);
+}
+
+void TPriceHistory::Thin(TVtDataBase &db, bool currencies)
+{
     const QString table = currencies ? QStringLiteral("HistCurrPrice") : QStringLiteral("HistSecuPrice");
     const QString key = currencies ? QStringLiteral("StandardCode") : QStringLiteral("StandardCode||'|'||ObjeType");
     // Per object, its days and the rows of each day.
     std::map<QString, std::map<QString, QList<qint64>>> objects;
-    auto q = global->OpenSql(QStringLiteral("SELECT ID,") + key + QStringLiteral(",substr(PriceDate,1,10) FROM ") + table);
-    for (q->First(); !q->Eof(); q->Next())
-        objects[NullToStr(q->Fields(1).Value())][NullToStr(q->Fields(2).Value())].append(q->Fields(0).Value().toLongLong());
-    global->CloseSql(q);
+    db.ForEachRow(QStringLiteral("SELECT ID,") + key + QStringLiteral(",substr(PriceDate,1,10) FROM ") + table, QVariant(),
+                  [&objects](TVtQuery &q) {
+                      objects[NullToStr(q.Fields(1).Value())][NullToStr(q.Fields(2).Value())].append(
+                          q.Fields(0).Value().toLongLong());
+                  });
 
     QList<qint64> dropped;
     for (const auto &[object, days] : objects) {
@@ -65,7 +72,7 @@ void TPriceHistory::Thin(TGlobalObject *global, bool currencies)
                 dropped += ids;
     }
     for (qint64 id : dropped)
-        global->ExecSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=:ID"), QVariantList{id});
+        db.ExecSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=:ID"), QVariantList{id});
 }
 
 Money TPriceHistory::PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current)

@@ -28,6 +28,7 @@
 #include <optional>
 
 class TGlobalObject;
+class TVtDataBase;
 class TTranObject;
 
 // Where the price history of one object lives: currencies in HistCurrPrice by
@@ -76,6 +77,8 @@ public:
     // sheet of any month's end, and today's, reads the prices it read
     // before. Every row of a kept day stays.
     static void Thin(TGlobalObject *global, bool currencies);
+    // The same on a connection of its own (safe on a worker thread).
+    static void Thin(TVtDataBase &db, bool currencies);
     // The history day the reports price a day at: the nearest, either side,
     // the earlier at equal distance; none for an empty history. Days are
     // "YYYY-MM-DD".

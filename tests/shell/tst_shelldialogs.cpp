@@ -14,6 +14,8 @@
 #include "VtGrid.h"
 #include "VtSettings.h"
 #include "VtApplication.h"
+#include "VtBookJob.h"
+#include "VtDB.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace vtshelltest;
 
@@ -64,6 +67,31 @@ QStringList Dump(TGlobalObject &global)
     }
     return lines;
 }
+
+// The progress window of work running beside the window, while it shows.
+QWidget *BookJobWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("VtBookJobForm") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A second connection that holds the book's write lock until Release: work
+// on the book waits behind it, so the test acts while that work runs.
+class TBookHolder
+{
+public:
+    explicit TBookHolder(const QString &path)
+    {
+        m_db.OpenDB(path);
+        m_db.ExecSql(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    void Release() { m_db.ExecSql(QStringLiteral("ROLLBACK")); }
+
+private:
+    TVtDataBase m_db;
+};
 
 } // namespace
 
@@ -125,6 +153,84 @@ private slots:
         QCOMPARE(messages.messages, QStringList{QStringLiteral("备份完成！")});
         QVERIFY(!m_book->book->GetLastBackUpTime().isEmpty());
         QCOMPARE(VtBackupList().value(0).Path, target);
+    }
+
+    // The backup is written beside the window with its progress: while it
+    // runs the book takes no change, and the archive restores to the same
+    // book.
+    void backupRunsBesideTheWindow()
+    {
+        TAnsweringMessages messages;
+        const QString target = Work() + QStringLiteral("旁边.vtz");
+        TGlobalObject *global = VtGlobalObject();
+        const QStringList before = Dump(*global);
+        std::unique_ptr<TBookHolder> holder;
+        bool running = false;
+        bool shown = false;
+        QString refused;
+        TRunnerScope scope([&](QDialog &dialog) {
+            auto *form = qobject_cast<TManulBackUpForm *>(&dialog);
+            form->show();
+            form->vclbackupfile->setText(target);
+            QTimer::singleShot(0, [&] {
+                running = VtBookJobRunning();
+                shown = BookJobWindow() != nullptr;
+                try {
+                    global->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=ParamValue"));
+                } catch (const std::exception &e) {
+                    refused = VtExceptionMessage(e);
+                }
+                holder->Release();
+            });
+            holder = std::make_unique<TBookHolder>(m_book->path);
+            QTest::mouseClick(form->btnbackup, Qt::LeftButton);
+            return form->result();
+        });
+        QCOMPARE(ExecuteManulBackUpForm(*m_book->book), int(mrOk));
+        QVERIFY(running);
+        QVERIFY(shown);
+        QVERIFY2(refused.endsWith(QStringLiteral("正在备份账簿，暂时不能修改账簿。")), qPrintable(refused));
+        QCOMPARE(messages.messages, QStringList{QStringLiteral("备份完成！")});
+        QVERIFY(!VtBookJobRunning());
+        // Editable again.
+        global->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=ParamValue"));
+        const QString restored = Work() + QStringLiteral("restored.vtb");
+        QVERIFY(TVtPack::UnPackBook(target, restored, QString()));
+        TGlobalObject copy;
+        copy.OpenDB(restored);
+        QCOMPARE(Dump(copy), before);
+    }
+
+    // "取消" in the progress window: no archive, nothing recorded, the
+    // dialog stays open and the book takes changes again.
+    void cancelledBackupLeavesNothing()
+    {
+        TAnsweringMessages messages;
+        const QString target = Work() + QStringLiteral("取消.vtz");
+        std::unique_ptr<TBookHolder> holder;
+        bool stayed = false;
+        TRunnerScope scope([&](QDialog &dialog) {
+            auto *form = qobject_cast<TManulBackUpForm *>(&dialog);
+            form->show();
+            form->vclbackupfile->setText(target);
+            QTimer::singleShot(0, [&] {
+                if (QWidget *window = BookJobWindow())
+                    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+                holder->Release();
+            });
+            holder = std::make_unique<TBookHolder>(m_book->path);
+            QTest::mouseClick(form->btnbackup, Qt::LeftButton);
+            stayed = form->isVisible() && form->result() == 0;
+            QTest::keyClick(form, Qt::Key_Escape);
+            return form->result();
+        });
+        QCOMPARE(ExecuteManulBackUpForm(*m_book->book), int(mrCancel));
+        QVERIFY(stayed);
+        QCOMPARE(messages.messages, QStringList{});
+        QCOMPARE(QDir(Work()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("取消")), QStringList{});
+        QVERIFY(m_book->book->GetLastBackUpTime().isEmpty());
+        QVERIFY(VtBackupList().isEmpty());
+        VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=ParamValue"));
     }
 
     // A backup that cannot be written is never reported as made.

@@ -1,0 +1,125 @@
+// bench_bookjobs: the long work on a large book that runs beside the window:
+// "备份账簿" and "优化账簿".
+//
+// Copies the book given with --book FILE (bench_pages keeps one) into a
+// temporary folder, so the given file is never written, opens the copy as
+// the program does and times, each from a fresh copy:
+//   - the backup: TVtPack::PackOpenBook as the backup dialog's worker runs
+//     it (a connection of its own holding the read lock while the file is
+//     zipped and encrypted), with the archive's size;
+//   - the optimisation as it ran before on the window's connection (quick
+//     check, both price histories thinned, VACUUM with SQLite's temporary
+//     store in memory);
+//   - the optimisation as the dialog's worker runs it now
+//     (VtOptimizeBookFile: its own connection, the compacted copy in a
+//     temporary file).
+// For each: the milliseconds (wall clock, and the CPU time of the thread,
+// which a loaded machine disturbs less), the peak resident memory while it
+// ran (VmHWM, reset before each step), with the memory before it.
+//
+// usage: bench_bookjobs --book FILE
+#include "BenchBook.h"
+#include "OptimizeBookFrm.h"
+#include "VtBookJob.h"
+#include "VtDB.h"
+#include "VtDbReason.h"
+#include "VtGlobal.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+#include "VtTranObject.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+using namespace benchbook;
+
+QString FreshCopy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(from), qPrintable(to));
+        std::exit(1);
+    }
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+void Step(const char *name, const std::function<void()> &work, const QString &sizeOf = QString())
+{
+    malloc_trim(0);
+    const double before = double(StatusKiB("VmRSS:")) / 1024.0;
+    ResetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = ThreadCpuSeconds();
+    work();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double cpuMs = (ThreadCpuSeconds() - cpu) * 1000.0;
+    const double peak = double(StatusKiB("VmHWM:")) / 1024.0;
+    std::printf("%-44s %10.0f %10.0f %12.1f %12.1f", name, ms, cpuMs, before, peak);
+    if (!sizeOf.isEmpty())
+        std::printf(" %12.1f", double(QFileInfo(sizeOf).size()) / 1048576.0);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QLatin1String("--book"));
+    if (at < 0 || at + 1 >= args.size() || !QFileInfo(args.at(at + 1)).isFile()) {
+        std::fprintf(stderr, "usage: bench_bookjobs --book FILE\n");
+        return 2;
+    }
+    const QString given = args.at(at + 1);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book.vtb"));
+    const QString archive = dir.filePath(QStringLiteral("book.vtz"));
+    std::printf("book: %s, %.1f MiB\n\n", qPrintable(given), double(QFileInfo(given).size()) / 1048576.0);
+    std::printf("%-44s %10s %10s %12s %12s %12s\n", "step", "ms", "cpu ms", "MiB before", "peak MiB", "file MiB");
+
+    FreshCopy(given, book);
+    auto global = OpenBook(book);
+    Step("backup (PackOpenBook)", [&] {
+        TVtJobControl job;
+        if (!TVtPack::PackOpenBook(book, archive, QString(), VtBookKey(), &job))
+            std::fprintf(stderr, "backup failed\n");
+    }, archive);
+    QFile::remove(archive);
+
+    Step("optimisation before (window's connection)", [&] {
+        TVtDataBase &db = *global->UniDB();
+        if (!VtQuickCheck(db).isEmpty())
+            std::fprintf(stderr, "damaged\n");
+        db.BeginTrans();
+        TPriceHistory::Thin(db, true);
+        TPriceHistory::Thin(db, false);
+        db.CommitTrans();
+        db.ExecSql(QStringLiteral("VACUUM"));
+    }, book);
+    CloseBook(global);
+
+    FreshCopy(given, book);
+    global = OpenBook(book);
+    Step("optimisation now (VtOptimizeBookFile)", [&] {
+        TVtJobControl job;
+        const QString damage = VtOptimizeBookFile(book, VtBookKey(), true, true, &job);
+        if (!damage.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(damage));
+        std::printf("(progress at the end: %d per mille)\n", job.Permille());
+    }, book);
+    CloseBook(global);
+    return 0;
+}

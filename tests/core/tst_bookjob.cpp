@@ -1,0 +1,204 @@
+#include "VtTest.h"
+#include "VtTestBook.h"
+
+#include "VtBookJob.h"
+#include "VtDB.h"
+#include "VtProgram.h"
+#include "VtSettings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kRefusal = QStringLiteral("正在备份账簿，暂时不能修改账簿。");
+
+QString ErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return VtExceptionMessage(e);
+    }
+    return QStringLiteral("<no error>");
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// A book closed to edits while long work runs on its file, and the backup
+// that such work writes.
+class TestBookJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every way a change reaches the book is refused with the reason while
+    // the book is closed to edits; reading, temporary tables and the
+    // connection's own settings still work, and writing works again after.
+    void editsRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("insert") << "INSERT INTO Probe (ID,Name) VALUES (9,'x')";
+        QTest::newRow("update") << "UPDATE Probe SET Name='y'";
+        QTest::newRow("delete") << "DELETE FROM Probe";
+        QTest::newRow("create table") << "CREATE TABLE Other (ID INTEGER)";
+        QTest::newRow("create index") << "CREATE INDEX ProbeName ON Probe(Name)";
+        QTest::newRow("drop table") << "DROP TABLE Probe";
+        QTest::newRow("alter table") << "ALTER TABLE Probe ADD COLUMN More TEXT";
+        QTest::newRow("header pragma") << "PRAGMA user_version=7";
+        QTest::newRow("several statements") << "SELECT 1; DELETE FROM Probe";
+        QTest::newRow("write through OpenSql") << "open:DELETE FROM Probe";
+        QTest::newRow("kept statement") << "kept";
+        QTest::newRow("table append") << "table";
+    }
+    void editsRefused()
+    {
+        QFETCH(QString, way);
+        VtTestBook book;
+        TVtDataBase &db = *book->UniDB();
+        db.ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY, Name TEXT)"));
+        db.ExecSql(QStringLiteral("INSERT INTO Probe (ID,Name) VALUES (1,'a')"));
+        // A statement the connection keeps from before the lock.
+        const QString kept = QStringLiteral("UPDATE Probe SET Name=:N WHERE ID=1");
+        db.ExecSql(kept, QVariantList{QStringLiteral("b")});
+        const int version = NullToInt(db.SqlOneValue(QStringLiteral("PRAGMA user_version")));
+        {
+            const TVtBookEditLock lock(book.Global(), kRefusal);
+            QVERIFY(VtBookJobRunning());
+            const QString error = ErrorOf([&] {
+                if (way == QLatin1String("kept")) {
+                    db.ExecSql(kept, QVariantList{QStringLiteral("c")});
+                } else if (way == QLatin1String("table")) {
+                    TVtTable &table = book->UniTable();
+                    table.SetTableName(QStringLiteral("Probe"));
+                    table.Open();
+                    table.Append();
+                    table.SetFieldValue(QStringLiteral("Name"), QStringLiteral("d"));
+                    table.Post();
+                } else if (way.startsWith(QLatin1String("open:"))) {
+                    db.OpenSql(way.mid(5));
+                } else {
+                    db.ExecSql(way);
+                }
+            });
+            QVERIFY2(error.endsWith(kRefusal), qPrintable(error));
+            // Reading and the connection's own work go on.
+            QCOMPARE(db.SqlOneValue(QStringLiteral("SELECT Name FROM Probe WHERE ID=1")).toString(), QStringLiteral("b"));
+            QCOMPARE(NullToInt(db.SqlOneValue(QStringLiteral("PRAGMA user_version"))), version);
+            db.ExecSql(QStringLiteral("CREATE TEMP TABLE Scratch (ID INTEGER)"));
+            db.ExecSql(QStringLiteral("INSERT INTO Scratch VALUES (1)"));
+            db.ExecSql(QStringLiteral("PRAGMA cache_size=-1000"));
+        }
+        QVERIFY(!VtBookJobRunning());
+        QCOMPARE(NullToInt(db.SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 1);
+        db.ExecSql(kept, QVariantList{QStringLiteral("e")});
+        db.ExecSql(QStringLiteral("INSERT INTO Probe (ID,Name) VALUES (2,'f')"));
+        QCOMPARE(NullToInt(db.SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 2);
+    }
+
+    // Locks nest: the inner one's end leaves the book closed.
+    void nestedLocks()
+    {
+        VtTestBook book;
+        TVtDataBase &db = *book->UniDB();
+        db.ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY)"));
+        {
+            const TVtBookEditLock outer(book.Global(), kRefusal);
+            { const TVtBookEditLock inner(book.Global(), QStringLiteral("另一件")); }
+            QVERIFY(VtBookJobRunning());
+            QVERIFY(ErrorOf([&] { db.ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1)")); }).endsWith(kRefusal));
+        }
+        db.ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+    }
+
+    // The backup of an open book while it is closed to edits: the archive
+    // restores to the book's very bytes, and the progress ends whole.
+    void packOpenBookRestoresTheBook()
+    {
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY, Name TEXT)"));
+        book->ExecSql(QStringLiteral("INSERT INTO Probe (ID,Name) VALUES (1,'备份')"));
+        const QString archive = book.Folder() + QStringLiteral("/backups/book.vtz");
+        TVtJobControl job;
+        {
+            const TVtBookEditLock lock(book.Global(), kRefusal);
+            QVERIFY(TVtPack::PackOpenBook(book.Path(), archive, QString(), VtBookKey(), &job));
+        }
+        QCOMPARE(job.Permille(), 1000);
+        const QString restored = book.Folder() + QStringLiteral("/restored.vtb");
+        QVERIFY(TVtPack::UnPackBook(archive, restored, QString()));
+        QCOMPARE(ReadFile(restored), ReadFile(book.Path()));
+        TVtDataBase check;
+        check.OpenDB(restored);
+        QCOMPARE(check.SqlOneValue(QStringLiteral("SELECT Name FROM Probe")).toString(), QStringLiteral("备份"));
+    }
+
+    // A cancelled backup writes nothing: no archive, no temporary file, an
+    // older archive of that name as it was; the book is untouched.
+    void cancelledBackupLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<bool>("openBook");
+        QTest::newRow("new archive") << false << false;
+        QTest::newRow("over an older archive") << true << false;
+        QTest::newRow("open book, new archive") << false << true;
+    }
+    void cancelledBackupLeavesNothing()
+    {
+        QFETCH(bool, older);
+        QFETCH(bool, openBook);
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY)"));
+        QTemporaryDir out;
+        const QString archive = out.filePath(QStringLiteral("book.vtz"));
+        if (older) {
+            QFile f(archive);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an older archive");
+        }
+        const QByteArray bookBytes = ReadFile(book.Path());
+        TVtJobControl job;
+        job.Cancel();
+        if (openBook)
+            QVERIFY(!TVtPack::PackOpenBook(book.Path(), archive, QString(), VtBookKey(), &job));
+        else
+            QVERIFY(!TVtPack::PackBook(book.Path(), archive, QString(), &job));
+        const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, older ? QStringList{QStringLiteral("book.vtz")} : QStringList{});
+        if (older)
+            QCOMPARE(ReadFile(archive), QByteArray("an older archive"));
+        QCOMPARE(ReadFile(book.Path()), bookBytes);
+    }
+
+    // A book that does not open under the key is not packed.
+    void packOpenBookNeedsTheKey()
+    {
+        VtTestBook book;
+        QTemporaryDir out;
+        const QString archive = out.filePath(QStringLiteral("book.vtz"));
+        QVERIFY(!TVtPack::PackOpenBook(book.Path(), archive, QString(), QStringLiteral("not the key"), nullptr));
+        QVERIFY(!QFile::exists(archive));
+    }
+
+    // Progress never moves back and stays within the whole.
+    void progressOnlyMovesOn()
+    {
+        TVtJobControl job;
+        job.SetProgress(300, 1000);
+        job.SetProgress(200, 1000);
+        QCOMPARE(job.Permille(), 300);
+        job.SetProgress(5, 0);
+        QCOMPARE(job.Permille(), 300);
+        job.SetProgress(3000, 1000);
+        QCOMPARE(job.Permille(), 1000);
+    }
+};
+
+VT_TEST_CLASS(TestBookJob)
+#include "tst_bookjob.moc"
