@@ -716,6 +716,7 @@ bool TTransact::Add()
         AddRecord();
         AddBill();
         FollowClosedMarks(TTransactRec());
+        FollowTradePrices(TTransactRec());
     } catch (const std::exception &e) {
         // Numbers drawn for rows that were never written are not handed out
         // again by a counter; the next draw reads what is stored.
@@ -768,6 +769,7 @@ bool TTransact::Modify()
             RewriteMultiRecord();
         }
         FollowClosedMarks(OldTranRecord);
+        FollowTradePrices(OldTranRecord);
     } catch (const std::exception &e) {
         FID = oldId;
         FTranID = oldTranId;
@@ -1073,6 +1075,7 @@ bool TTransact::Delete()
         DeleteBill();
         DeleteRecord();
         FollowClosedMarks(before);
+        FollowTradePrices(before);
     } catch (const std::exception &e) {
         RaiseError(e, Unit(), QStringLiteral("TTransact.Delete"));
     }

@@ -451,6 +451,12 @@ protected:
     // stored before the write (empty for an add). Nothing for the closing
     // adjustments themselves.
     void FollowClosedMarks(const TTransactRec &before);
+    // After a write: an object made without a price that no quote has come
+    // for yet (TTranObject::FollowsTrades), named by the record before or
+    // after it, takes the price of its latest priced trade (a buy, sell,
+    // subscription or reinvestment) and a history of its trading days, in
+    // the write's transaction; with no trade left it is unpriced again.
+    void FollowTradePrices(const TTransactRec &before);
 
     TTranBill Bill;
     // Set by investment sells; not written by the base class.

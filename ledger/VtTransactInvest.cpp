@@ -10,6 +10,7 @@
 #include "VtLotMatch.h"
 #include "VtTransactInternal.h"
 #include "VtHeldCounts.h"
+#include "VtTranObjectSecurity.h"
 
 #include <algorithm>
 
@@ -1152,4 +1153,35 @@ QString VtTranRowCaption(const QString &ATypeName, int ATranType, const QString 
 {
     const auto type = VtEnumFromOrdinal<TTranType>(ATranType);
     return VtJoinCaption(ATypeName, type && vtinve::IsGainSell(*type) ? QString() : ACategory);
+}
+
+// --- the price of an object that follows its trades --------------------------------
+
+void TTransact::FollowTradePrices(const TTransactRec &before)
+{
+    TGlobalObject &global = Global();
+    const int objects[] = {before.ObjeIDA, FObjeIDA != before.ObjeIDA ? FObjeIDA : 0};
+    for (const int obje : objects) {
+        if (obje <= 0 || !TTranObject::FollowsTrades(&global, obje))
+            continue;
+        TTranObject *catalogue = nullptr;
+        switch (TObjeList(&global).GetObjectType(obje)) {
+        case otSecurity: catalogue = global.SecurityList(); break;
+        case otOpenFund: catalogue = global.OpenFundList(); break;
+        default: continue;
+        }
+        // The trades that set a price a unit: a rights issue's discounted
+        // price and the amount-only adjustments say nothing of its worth.
+        std::vector<TTradePrice> trades;
+        TVtQueryPtr q = global.OpenSql(
+            QStringLiteral("SELECT TranDate,Price FROM TranRecord WHERE ObjeIDA=:ObjeID AND Price>0 AND TranType IN "
+                           "(:A,:B,:C,:D,:E,:F,:G) ORDER BY TranDate,TranID"),
+            QVariantList{obje, int(ttSecuBuy), int(ttSecuSell), int(ttSecuNew), int(ttFundBuy), int(ttFundSell),
+                         int(ttFundNew), int(ttFundReInvest)});
+        for (q->First(); !q->Eof(); q->Next())
+            trades.push_back(TTradePrice{NullToDate(q->Value(QStringLiteral("TranDate"))),
+                                         NullToCurr(q->Value(QStringLiteral("Price")))});
+        global.CloseSql(q);
+        catalogue->FollowTrades(obje, trades);
+    }
 }

@@ -289,11 +289,60 @@ int TTranObject::GetCurrIDByID(int id) const
     return currencies ? currencies->GetIDByName(item->CurrName()) : 0;
 }
 
+bool TTranObject::FollowsTrades(TGlobalObject *global, int objeId)
+{
+    return NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM ObjeTradePrice WHERE ObjeID=:ObjeID"),
+                                         QVariantList{objeId}))
+           > 0;
+}
+
+void TTranObject::FollowTrades(int, const std::vector<TTradePrice> &) {}
+
+void TTranObject::WriteTradePrices(TTranObjectItem *item, const TPriceHistoryKey &key, const QString &kindTable,
+                                   const std::vector<TTradePrice> &trades)
+{
+    TGlobalObject *global = Global();
+    // A day after today counts as today: a later-dated price would keep
+    // today's quote from becoming current.
+    const TDateTime today = TDateTime::Today();
+    std::map<TDateTime, Money> days;
+    for (const TTradePrice &trade : trades)
+        days[std::min(trade.Day.DateOnly(), today)] = trade.Price;
+    // Objects of one code share a history (kindTable is the caller's own
+    // constant): another object's history is not this one's trades to write.
+    const bool shared = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM ") + kindTable
+                                                          + QStringLiteral(" WHERE StandardCode=:StandardCode "
+                                                                           "AND ObjeID<>:ObjeID"),
+                                                      QVariantList{key.StandardCode, item->ID()}))
+                        > 0;
+    if (!shared) {
+        // No quote has come, so every row of the history is a trade's.
+        TPriceHistory::DeleteUnshared(global, key, kindTable, QStringLiteral("StandardCode"), item->ID());
+        for (const auto &[day, price] : days)
+            TPriceHistory::Insert(global, key, day, price);
+    }
+    RestorePriceOnRollback(item);
+    if (days.empty()) {
+        item->SetUnpriced();
+    } else {
+        item->SetPriceDate(days.rbegin()->first);
+        item->SetPrice(trades.back().Price);
+    }
+    const QVariantList values{item->PriceDateValue(), item->PriceValue(), item->ID()};
+    global->ExecSql(QStringLiteral("UPDATE ObjeList SET PriceDate=:PriceDate,Price=:Price WHERE ObjeID=:ObjeID"), values);
+    global->ExecSql(QStringLiteral("UPDATE ") + kindTable
+                        + QStringLiteral(" SET PriceDate=:PriceDate,Price=:Price WHERE ObjeID=:ObjeID"),
+                    values);
+}
+
 void TTranObject::EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
                              const QString &kindTable, Money price, const TDateTime &priceDate,
                              TAlertType alertType)
 {
     TGlobalObject *global = Global();
+    // A quote: from now on the object keeps its quotes, not its trades'
+    // prices.
+    global->ExecSql(QStringLiteral("DELETE FROM ObjeTradePrice WHERE ObjeID=:ObjeID"), QVariantList{item->ID()});
     // Read before the history is written: a row of this very date must not
     // make the date count as newest. The current price counts too: an object
     // no ledger line uses keeps no history after its first row, and an older
@@ -366,6 +415,8 @@ void TObjeList::InsertRow(TGlobalObject *global, int id, TObjeType type, const Q
     global->ExecSql(QStringLiteral("INSERT INTO ObjeList (ObjeID,ObjeType,ObjeName,StandardCode,PriceDate,Price,CurrName) "
                                    "VALUES (:ObjeID,:ObjeType,:ObjeName,:StandardCode,:PriceDate,:Price,:CurrName)"),
                     QVariantList{id, int(type), name, code, priceDate, price, currName});
+    if (price.isNull())
+        global->ExecSql(QStringLiteral("INSERT OR REPLACE INTO ObjeTradePrice (ObjeID) VALUES (:ObjeID)"), QVariantList{id});
 }
 
 QString TObjeList::GetObjectName(int id)

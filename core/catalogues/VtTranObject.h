@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <vector>
 
 class TGlobalObject;
 class TVtDataBase;
@@ -140,10 +141,10 @@ public:
     // Whether the stored price has more than four decimals.
     bool HasFinerPrice() const { return FStoredPrice.has_value(); }
     void SetStoredPrice(double value);
-    // An object made in a trade dialog with no price typed has none yet:
-    // price 0 on the empty date, stored as NULLs with no history row. Its
-    // first buy gives it the trade's price (the buy dialogs); a quote or a
-    // typed price replaces that as any later price does.
+    // An object made with no price (a trade dialog's picker with the price
+    // left blank, an import that knows none) has none yet: price 0 on the
+    // empty date, stored as NULLs with no history row. From then on it
+    // follows its trades until a quote comes (TTranObject::FollowTrades).
     bool Unpriced() const { return FPrice == Money() && FPriceDate == EmptyDate(); }
     void SetUnpriced()
     {
@@ -174,6 +175,13 @@ protected:
     QString FComment;
 };
 
+// One priced trade of an object: its day and its price a unit.
+struct TTradePrice
+{
+    TDateTime Day;
+    Money Price;
+};
+
 // The list of one kind of traded object.
 class TTranObject : public TVtCollection
 {
@@ -201,12 +209,30 @@ public:
     // The global object the list works on; raises when there is none.
     TGlobalObject *Global() const;
 
+    // Whether the object's price follows its trades: it was made without a
+    // price (ObjeTradePrice holds its ID) and no quote has come since.
+    static bool FollowsTrades(TGlobalObject *global, int objeId);
+    // Gives an object that follows its trades the price of its trades, handed
+    // over in the order they happened (date, then entry): the current price
+    // is the last one's, dated its day (today at the latest, so a quote of
+    // today still wins), and, when no other object shares the history, the
+    // history holds each trading day at the day's last price. With no trade
+    // left the object is unpriced again. Written in the caller's
+    // transaction; the item comes back on a rollback. Only the kinds a trade
+    // dialog can make unpriced (securities, funds) follow; the others ignore it.
+    virtual void FollowTrades(int objeId, const std::vector<TTradePrice> &trades);
+
 protected:
+    // FollowTrades for an item of this list with its history key and kind
+    // table.
+    void WriteTradePrices(TTranObjectItem *item, const TPriceHistoryKey &key, const QString &kindTable,
+                          const std::vector<TTradePrice> &trades);
     // The price-entry rule for an item of this list, whichever path a price
     // comes by: fills in the history when the object is used by ledger lines,
     // makes the price current (in ObjeList, the kind table and the item) when
     // its date is not older than the newest history row nor the current
-    // price's date, and raises the price alert whatever was written.
+    // price's date, and raises the price alert whatever was written. A
+    // price entered so is a quote: the object no longer follows its trades.
     void EnterPrice(TTranObjectItem *item, const TPriceHistoryKey &key, bool usedByLedger,
                     const QString &kindTable, Money price, const TDateTime &priceDate, TAlertType alertType);
     // The item's price and price date come back when the open transaction
@@ -239,7 +265,8 @@ public:
     // Writes the index row of a new object.
     static void InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
                           const TDateTime &priceDate, Money price, const QString &currName);
-    // The same with the price pair as stored (NULLs for an unpriced object).
+    // The same with the price pair as stored: NULLs for an unpriced object,
+    // which then follows its trades until a quote comes.
     static void InsertRow(TGlobalObject *global, int id, TObjeType type, const QString &name, const QString &code,
                           const QVariant &priceDate, const QVariant &price, const QString &currName);
 };

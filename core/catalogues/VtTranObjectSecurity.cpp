@@ -60,6 +60,7 @@ void TSecurityItem::Delete()
         global->ExecSql(QStringLiteral("DELETE FROM ObjeSecurity WHERE ObjeID=:ObjeID"), QVariantList{FID});
         global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{FID, int(otSecurity)});
+        global->ExecSql(QStringLiteral("DELETE FROM ObjeTradePrice WHERE ObjeID=:ObjeID"), QVariantList{FID});
         // Securities of one code share their history; it goes with the last.
         TPriceHistory::DeleteUnshared(global, TPriceHistoryKey{otSecurity, FStandardCode}, QStringLiteral("ObjeSecurity"),
                                       QStringLiteral("StandardCode"), FID);
@@ -146,6 +147,17 @@ void TSecurity::UpdatePrice(int objeId, Money price, const TDateTime &priceDate)
     }
 }
 
+void TSecurity::FollowTrades(int objeId, const std::vector<TTradePrice> &trades)
+{
+    try {
+        if (auto *item = dynamic_cast<TSecurityItem *>(FindItemID(objeId)))
+            WriteTradePrices(item, TPriceHistoryKey{otSecurity, item->StandardCode()}, QStringLiteral("ObjeSecurity"),
+                             trades);
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitSecurity(), QStringLiteral("TSecurity.FollowTrades"));
+    }
+}
+
 int TSecurity::QuickAdd(const QString &name)
 {
     TGlobalObject *global = Global();
@@ -161,8 +173,8 @@ int TSecurity::QuickAdd(const QString &name)
     auto *item = Add<TSecurityItem>();
     item->SetName(name);
     item->SetStandardCode(QStringLiteral("其它"));
-    item->SetPrice(Money(1));
-    item->SetPriceDate(TDateTime::Today());
+    // No price is known: a made-up one would value every holding at it.
+    item->SetUnpriced();
     item->SetCurrName(QStringLiteral("人民币"));
     try {
         item->Add();
@@ -222,6 +234,10 @@ void TSecurity::Import(const QString &standardCode, const QString &secuName, con
         item->SetCurrName(currName);
         item->SetPrice(price);
         item->SetPriceDate(priceDate);
+        // A quote without a price makes an object with none, which follows
+        // its trades until a quote comes, never one worth 0.
+        if (price <= Money())
+            item->SetUnpriced();
         try {
             item->Add();
         } catch (...) {
@@ -233,7 +249,7 @@ void TSecurity::Import(const QString &standardCode, const QString &secuName, con
     if (found->Name() != secuName || found->StandardCode() != standardCode || found->CurrName() != currName
         || found->SecuType() != secuType)
         UpdateNameCode(found->ID(), secuName, standardCode, currName, secuType);
-    if (found->Price() != price || found->PriceDate() != priceDate)
+    if (price > Money() && (found->Price() != price || found->PriceDate() != priceDate))
         UpdatePrice(found->ID(), price, priceDate);
 }
 
@@ -286,6 +302,7 @@ void TOpenFundItem::Delete()
         global->ExecSql(QStringLiteral("DELETE FROM ObjeOpenFund WHERE ObjeID=:ObjeID"), QVariantList{FID});
         global->ExecSql(QStringLiteral("DELETE FROM ObjeList WHERE ObjeID=:ObjeID AND ObjeType=:ObjeType"),
                         QVariantList{FID, int(otOpenFund)});
+        global->ExecSql(QStringLiteral("DELETE FROM ObjeTradePrice WHERE ObjeID=:ObjeID"), QVariantList{FID});
         TPriceHistory::DeleteUnshared(global, TPriceHistoryKey{otOpenFund, FStandardCode}, QStringLiteral("ObjeOpenFund"),
                                       QStringLiteral("StandardCode"), FID);
     } catch (const std::exception &e) {
@@ -367,6 +384,17 @@ void TOpenFund::UpdatePrice(int objeId, Money price, const TDateTime &priceDate)
     }
 }
 
+void TOpenFund::FollowTrades(int objeId, const std::vector<TTradePrice> &trades)
+{
+    try {
+        if (auto *item = dynamic_cast<TOpenFundItem *>(FindItemID(objeId)))
+            WriteTradePrices(item, TPriceHistoryKey{otOpenFund, item->StandardCode()}, QStringLiteral("ObjeOpenFund"),
+                             trades);
+    } catch (const std::exception &e) {
+        RaiseError(e, UnitSecurity(), QStringLiteral("TOpenFund.FollowTrades"));
+    }
+}
+
 void TOpenFund::Import(const QString &standardCode, const QString &secuName, const QString &currName, Money price,
                        const TDateTime &priceDate, Money sgRate, Money shRate, const QString &objectClass,
                        const QString &conductor, bool onlyHold)
@@ -388,6 +416,10 @@ void TOpenFund::Import(const QString &standardCode, const QString &secuName, con
         item->SetCurrName(currName);
         item->SetPrice(price);
         item->SetPriceDate(priceDate);
+        // A quote without a price makes an object with none, which follows
+        // its trades until a quote comes, never one worth 0.
+        if (price <= Money())
+            item->SetUnpriced();
         item->SetSgRate(sgRate);
         item->SetShRate(shRate);
         item->SetObjectClass(objectClass);
@@ -405,6 +437,6 @@ void TOpenFund::Import(const QString &standardCode, const QString &secuName, con
         || found->SgRate() != sgRate || found->ShRate() != shRate || found->ObjectClass() != objectClass
         || found->Conductor() != conductor)
         UpdateNameCode(found->ID(), secuName, standardCode, currName, sgRate, shRate, objectClass, conductor);
-    if (found->Price() != price || found->PriceDate() != priceDate)
+    if (price > Money() && (found->Price() != price || found->PriceDate() != priceDate))
         UpdatePrice(found->ID(), price, priceDate);
 }

@@ -43,15 +43,17 @@ public:
     void ConvertCode(int objeId, const QString &standardCode);
     // A price typed or fetched for a date (the price-entry rule).
     void UpdatePrice(int objeId, Money price, const TDateTime &priceDate);
-    // The ID of the security of that name, created (code "其它", price 1)
-    // when the book has none.
+    void FollowTrades(int objeId, const std::vector<TTradePrice> &trades) override;
+    // The ID of the security of that name, created (code "其它", no price:
+    // it follows its trades until a quote comes) when the book has none.
     int QuickAdd(const QString &name);
     // Appends the 17 security type names; the list is not cleared first.
     static void GetSecuType(QStringList &value);
     // The trading currency of a security type: 0 for "其它".
     int GetSecuTypeCurr(const QString &value) const;
     // One quote of an exchange file or reference update. With onlyHold set, a
-    // code that no securities account holds changes nothing.
+    // code that no securities account holds changes nothing. A quote without
+    // a price (0) changes no price: a new security is made unpriced.
     void Import(const QString &standardCode, const QString &secuName, const QString &currName,
                 const QString &secuType, Money price, const TDateTime &priceDate, bool onlyHold);
 };
@@ -100,8 +102,10 @@ public:
                         const QString &conductor);
     // A net value typed or fetched for a date (the price-entry rule).
     void UpdatePrice(int objeId, Money price, const TDateTime &priceDate);
+    void FollowTrades(int objeId, const std::vector<TTradePrice> &trades) override;
     // One fund quote of an exchange file or reference update. With onlyHold
-    // set, a code that no fund account holds changes nothing.
+    // set, a code that no fund account holds changes nothing. A quote without
+    // a net value (0) changes no price: a new fund is made unpriced.
     void Import(const QString &standardCode, const QString &secuName, const QString &currName, Money price,
                 const TDateTime &priceDate, Money sgRate, Money shRate, const QString &objectClass,
                 const QString &conductor, bool onlyHold);

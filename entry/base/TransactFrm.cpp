@@ -480,7 +480,6 @@ bool TTransactForm::AddRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
-    WriteAlongside();
     HandOverSaved();
     VtNotifyRecordAdded(FTransact->TranID());
     if (FContinueAdd) {
@@ -509,7 +508,6 @@ bool TTransactForm::UpdateRecord()
         HintFormError(FTempObject->RulesErrorMsg());
         return false;
     }
-    WriteAlongside();
     HandOverSaved();
     VtNotifyRecordChanged(FTransact->TranID());
     return true;

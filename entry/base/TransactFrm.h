@@ -138,10 +138,6 @@ protected:
     // After every check passed, before the save: a question the user may
     // answer No to (nothing is written then). True in the base.
     virtual bool ConfirmSave() { return true; }
-    // What a kind writes along with its record, in the save's transaction,
-    // once the record is written and before anyone hears of it. Nothing in
-    // the base.
-    virtual void WriteAlongside() {}
 
     // --- worked-out figures
     // A figure the dialog works out from its fields follows the fields as

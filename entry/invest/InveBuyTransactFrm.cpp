@@ -139,22 +139,6 @@ void TInveBuyTransactForm::RememberFigureInputs()
     CalcExtras = PricingExtras();
 }
 
-void TInveBuyTransactForm::WriteAlongside()
-{
-    TCapitalToUnTransactForm::WriteAlongside();
-    const TTransact &t = *FTempObject;
-    const int obje = t.ObjeIDA();
-    TTranObject *catalogue = ObjeCatalogue();
-    const auto *item = catalogue ? dynamic_cast<const TTranObjectItem *>(catalogue->FindItemID(obje)) : nullptr;
-    if (!item || !item->Unpriced() || t.Price() <= Money())
-        return;
-    const TDateTime day = std::min(t.TranDate().DateOnly(), TDateTime::Today());
-    if (auto *securities = dynamic_cast<TSecurity *>(catalogue))
-        securities->UpdatePrice(obje, t.Price(), day);
-    else if (auto *funds = dynamic_cast<TOpenFund *>(catalogue))
-        funds->UpdatePrice(obje, t.Price(), day);
-}
-
 void TInveBuyTransactForm::Verify(bool &AResult)
 {
     TCapitalToUnTransactForm::Verify(AResult);

@@ -48,11 +48,6 @@ protected:
     // another object its catalogue price; then the fee and the total.
     void WorkOutFigures() override;
     void RememberFigureInputs() override;
-    // An object with no price yet (made in a picker with the price left
-    // blank) takes this buy's price, dated the buy's day (today at the
-    // latest), so a fresh holding is valued at what it was bought for until
-    // a quote comes.
-    void WriteAlongside() override;
     virtual void LoadFeeDetail();
     virtual void EvalFeeDetail();
 

@@ -188,8 +188,14 @@ private slots:
         QCOMPARE(list->Count(), 1);
         TSecurityItem *item = list->Items(0);
         QCOMPARE(item->StandardCode(), QStringLiteral("其它"));
-        QCOMPARE(item->Price(), Money(1));
-        QCOMPARE(item->PriceDate(), TDateTime::Today());
+        // No price is known: none is made up. It follows its trades until a
+        // quote comes.
+        QVERIFY(item->Unpriced());
+        QCOMPARE(Rows(book, QStringLiteral("SELECT IFNULL(Price,'none')||IFNULL(PriceDate,'') FROM ObjeList WHERE ObjeID=800000001 "
+                                           "UNION ALL SELECT IFNULL(Price,'none')||IFNULL(PriceDate,'') FROM ObjeSecurity")),
+                 (QStringList{QStringLiteral("none"), QStringLiteral("none")}));
+        QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM HistSecuPrice")), 0);
+        QVERIFY(TTranObject::FollowsTrades(list->Global(), id));
         QCOMPARE(item->CurrName(), QStringLiteral("人民币"));
         QCOMPARE(item->SecuType(), QStringLiteral("沪A股"));
 
@@ -208,6 +214,9 @@ private slots:
         TSecurity *list = book->SecurityList();
         const int a = list->QuickAdd(QStringLiteral("甲"));
         const int b = list->QuickAdd(QStringLiteral("乙")); // both have the code "其它"
+        for (int day : {1, 2})
+            TPriceHistory::Insert(list->Global(), TPriceHistoryKey{otSecurity, QStringLiteral("其它")}, Day(2024, 1, day),
+                                  Money(1));
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM HistSecuPrice WHERE StandardCode='其它'")), 2);
         list->Items(list->FindIndex(a))->Delete();
         QCOMPARE(Count(book, QStringLiteral("SELECT Count(*) FROM ObjeSecurity")), 1);
@@ -281,6 +290,7 @@ private slots:
         VtTestBook book;
         TSecurity *list = book->SecurityList();
         const int id = list->QuickAdd(QStringLiteral("旧名"));
+        TPriceHistory::Insert(list->Global(), TPriceHistoryKey{otSecurity, QStringLiteral("其它")}, Day(2024, 1, 1), Money(1));
         list->UpdateNameCode(id, QStringLiteral("新名"), QStringLiteral("600001"), QStringLiteral("美元"), QStringLiteral("沪B股"));
         TSecurityItem *item = list->Items(0);
         QCOMPARE(item->Name(), QStringLiteral("新名"));

@@ -732,6 +732,18 @@ private slots:
         QCOMPARE(holding(target.G(), target.Secu->ID()), Money(50));
         QCOMPARE(target.SecuCash->Balance(), source.SecuCash->Balance());
         QCOMPARE(target.Secu->Balance(), source.Secu->Balance());
+        // The security the import made knows no price of its own: it is worth
+        // what its latest trade paid (a made-up 1 would value it at 50), and
+        // its history holds its trading days.
+        QCOMPARE(target.G()
+                     .SqlOneValue(QStringLiteral("SELECT Price||'@'||substr(PriceDate,1,10) FROM ObjeList WHERE ObjeName='ABC'"))
+                     .toString(),
+                 QStringLiteral("12.0@2022-06-07"));
+        QCOMPARE(target.G()
+                     .SqlOneValue(QStringLiteral("SELECT group_concat(substr(PriceDate,1,10)||'='||Price) FROM "
+                                                 "(SELECT * FROM HistSecuPrice WHERE ObjeType=1 ORDER BY PriceDate)"))
+                     .toString(),
+                 QStringLiteral("2022-05-06=10.0,2022-06-07=12.0"));
     }
 
     void runFailingOnItsLastRecordChangesNothing()

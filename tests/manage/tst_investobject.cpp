@@ -533,6 +533,180 @@ private slots:
         QCOMPARE(hold->Cells(TAcctSecurityPage::holdValue, row), value);
     }
 
+    // Until a quote comes, a security made without a price is worth what its
+    // latest trade paid: a second buy, a sell, an edit and a delete of a
+    // trade each move the price (and the history holds each trading day),
+    // all through the real dialogs. A quote typed later ends that; an earlier
+    // quote only fills in history and leaves the later trade's price.
+    void priceFollowsTradesUntilAQuote()
+    {
+        RegisterEntryClasses();
+        const int stockAcct = m_book->AcctID(QStringLiteral("股票"));
+        int id = 0;
+        // One trade typed into its dialog: the date, the account, the object
+        // (made in the picker's "新建" the first time), price and quantity.
+        auto trade = [&](TTransact &t, TActionState state, const QString &day, const QString &price,
+                         const QString &quantity) {
+            TDialogScript script([&](QDialog &d) {
+                if (auto *add = qobject_cast<TSecurityDlgForm *>(&d)) {
+                    Keys(add->edtname, QStringLiteral("跟价股"));
+                    Keys(add->edtstandardcode, QStringLiteral("600998"));
+                    add->OkButton()->click();
+                    return;
+                }
+                Retype(d.findChild<QLineEdit *>(QStringLiteral("vcltrandate")), day);
+                if (state == asAdd) {
+                    auto *acct = d.findChild<TVtListCombo *>(QStringLiteral("vclacctida"));
+                    QVERIFY2(acct, qPrintable(day));
+                    QVERIFY(PickRecord(acct, stockAcct));
+                    // A sell picks among the holdings, a buy among the catalogue.
+                    auto *obje = d.findChild<TVtOjectCombo *>(QStringLiteral("vclobjeida"));
+                    QVERIFY2(obje, qPrintable(day));
+                    if (id == 0) {
+                        obje->DropDown();
+                        obje->NewButton()->click();
+                    } else {
+                        QVERIFY(PickRecord(obje, id));
+                    }
+                }
+                Retype(d.findChild<TVtCalcEdit *>(QStringLiteral("vclprice")), price);
+                Retype(d.findChild<TVtCalcEdit *>(QStringLiteral("vclquantity")), quantity);
+                QTest::keyClick(d.findChild<TVtCalcEdit *>(QStringLiteral("vclquantity")), Qt::Key_Tab);
+                QTest::mouseClick(d.findChild<QAbstractButton *>(QStringLiteral("vclconfirm")), Qt::LeftButton);
+            }, true);
+            QVERIFY(ShowTransactDlg(tstNone, state, t, nullptr, 0, 0));
+            if (id == 0)
+                id = Count(g, QStringLiteral("SELECT ObjeID FROM ObjeSecurity WHERE StandardCode='600998'"));
+        };
+        // A quote typed in the object's own dialog.
+        auto quote = [&](const QString &day, const QString &price) {
+            TDialogScript script([&](QDialog &d) {
+                auto &dialog = static_cast<TSecurityDlgForm &>(d);
+                Retype(dialog.cceprice, price);
+                dialog.cdepricedate->SetDate(TDateTime::FromQDate(QDate::fromString(day, Qt::ISODate)));
+                dialog.OkButton()->click();
+            }, true);
+            QVERIFY(ShowEditSecurityDlg(id));
+        };
+        // The price stored (catalogue and index), its day, the history
+        // ("day=price" in date order) and the holding's 市值 in the register.
+        auto check = [&](const QString &price, const QString &day, const QStringList &history, const QString &value) {
+            for (const char *table : {"ObjeSecurity", "ObjeList"})
+                QCOMPARE(g->SqlOneValue(QStringLiteral("SELECT Price||'@'||substr(PriceDate,1,10) FROM %1 WHERE ObjeID=:i")
+                                            .arg(QLatin1String(table)),
+                                        QVariantList{id})
+                             .toString(),
+                         price + QLatin1Char('@') + day);
+            QStringList rows;
+            TVtQueryPtr q = g->OpenSql(QStringLiteral("SELECT substr(PriceDate,1,10)||'='||Price AS R FROM HistSecuPrice "
+                                                      "WHERE StandardCode='600998' ORDER BY PriceDate"));
+            for (q->First(); !q->Eof(); q->Next())
+                rows << q->FieldByName(QStringLiteral("R")).AsString();
+            g->CloseSql(q);
+            QCOMPARE(rows, history);
+            TAcctSecurityPage page;
+            page.SetPageTag(ptAcctSecurityPage);
+            page.SetBusinessTag(stockAcct);
+            page.ActivatePage();
+            VtGrid *hold = page.GridHoldList;
+            QString shown;
+            for (int r = 1; r < hold->RowCount(); ++r)
+                if (hold->Cells(TAcctSecurityPage::holdName, r).startsWith(QStringLiteral("跟价股")))
+                    shown = hold->Cells(TAcctSecurityPage::holdValue, r);
+            QCOMPARE(shown, value);
+        };
+        std::unique_ptr<TTransact> first = CreateTransact(ttSecuBuy);
+        trade(*first, asAdd, QStringLiteral("20140603"), QStringLiteral("10.007"), QStringLiteral("1000"));
+        QVERIFY(id > 0);
+        check("10.007", "2014-06-03", {"2014-06-03=10.007"}, "10,007.00");
+        std::unique_ptr<TTransact> second = CreateTransact(ttSecuBuy);
+        trade(*second, asAdd, QStringLiteral("20140701"), QStringLiteral("12"), QStringLiteral("500"));
+        check("12.0", "2014-07-01", {"2014-06-03=10.007", "2014-07-01=12.0"}, "18,000.00");
+        // A trade entered late, dated before the latest, leaves the price
+        // but adds its day to the history.
+        std::unique_ptr<TTransact> late = CreateTransact(ttSecuBuy);
+        trade(*late, asAdd, QStringLiteral("20140615"), QStringLiteral("11.5"), QStringLiteral("100"));
+        check("12.0", "2014-07-01", {"2014-06-03=10.007", "2014-06-15=11.5", "2014-07-01=12.0"}, "19,200.00");
+        std::unique_ptr<TTransact> sell = CreateTransact(ttSecuSell);
+        trade(*sell, asAdd, QStringLiteral("20140801"), QStringLiteral("11"), QStringLiteral("300"));
+        check("11.0", "2014-08-01", {"2014-06-03=10.007", "2014-06-15=11.5", "2014-07-01=12.0", "2014-08-01=11.0"},
+              "14,300.00");
+        // The sell corrected in its dialog, then moved before the second buy.
+        trade(*sell, asUpdate, QStringLiteral("20140801"), QStringLiteral("13"), QStringLiteral("300"));
+        check("13.0", "2014-08-01", {"2014-06-03=10.007", "2014-06-15=11.5", "2014-07-01=12.0", "2014-08-01=13.0"},
+              "16,900.00");
+        trade(*sell, asUpdate, QStringLiteral("20140620"), QStringLiteral("13"), QStringLiteral("300"));
+        check("12.0", "2014-07-01", {"2014-06-03=10.007", "2014-06-15=11.5", "2014-06-20=13.0", "2014-07-01=12.0"},
+              "15,600.00");
+        // Deleting trades takes their days and prices back; with none left
+        // the security has no price again.
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("delete"), [&] {
+            QVERIFY(sell->Delete());
+            QVERIFY(second->Delete());
+        });
+        check("11.5", "2014-06-15", {"2014-06-03=10.007", "2014-06-15=11.5"}, "12,650.00");
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("delete"), [&] {
+            QVERIFY(late->Delete());
+            QVERIFY(first->Delete());
+        });
+        QVERIFY(g->SqlOneValue(QStringLiteral("SELECT Price FROM ObjeList WHERE ObjeID=:i"), QVariantList{id}).isNull());
+        QVERIFY(g->SecurityList()->FindItemID(id) && static_cast<TTranObjectItem *>(g->SecurityList()->FindItemID(id))->Unpriced());
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM HistSecuPrice WHERE StandardCode='600998'")), 0);
+        // Bought again; a quote dated before the trade only fills in history,
+        // and from then on the quotes hold: a later quote wins, a later trade
+        // moves nothing.
+        std::unique_ptr<TTransact> again = CreateTransact(ttSecuBuy);
+        trade(*again, asAdd, QStringLiteral("20140701"), QStringLiteral("12"), QStringLiteral("500"));
+        check("12.0", "2014-07-01", {"2014-07-01=12.0"}, "6,000.00");
+        quote(QStringLiteral("2014-06-30"), QStringLiteral("9"));
+        check("12.0", "2014-07-01", {"2014-06-30=9.0", "2014-07-01=12.0"}, "6,000.00");
+        std::unique_ptr<TTransact> after = CreateTransact(ttSecuBuy);
+        trade(*after, asAdd, QStringLiteral("20140801"), QStringLiteral("20"), QStringLiteral("100"));
+        check("12.0", "2014-07-01", {"2014-06-30=9.0", "2014-07-01=12.0"}, "7,200.00");
+        quote(QStringLiteral("2014-09-01"), QStringLiteral("15"));
+        check("15.0", "2014-09-01", {"2014-06-30=9.0", "2014-07-01=12.0", "2014-09-01=15.0"}, "9,000.00");
+    }
+
+    // A fund that a reference update brings without a net value has none
+    // (not 0): a buy entered outside any dialog gives it the buy's price; a
+    // quote without a value changes nothing, one with a value ends that.
+    void fundImportedWithoutPriceIsValuedAtItsBuys()
+    {
+        TOpenFund *funds = g->OpenFundList();
+        auto import = [&](const char *price) {
+            funds->Import(QStringLiteral("990003"), QStringLiteral("新基金"), QStringLiteral("人民币"),
+                          *Money::Parse(QString::fromLatin1(price)), TDateTime::Encode(2015, 1, 1), Money(), Money(),
+                          QStringLiteral("股票型"), QString(), false);
+        };
+        import("0");
+        const int id = funds->GetIDByStandardCode(QStringLiteral("990003"));
+        QVERIFY(id > 0 && TTranObject::FollowsTrades(g, id));
+        auto stored = [&] {
+            return g->SqlOneValue(QStringLiteral("SELECT IFNULL(Price||'@'||substr(PriceDate,1,10),'none') FROM ObjeList "
+                                                 "WHERE ObjeID=:i"),
+                                  QVariantList{id})
+                .toString();
+        };
+        QCOMPARE(stored(), QStringLiteral("none"));
+        std::unique_ptr<TTransact> buy = CreateTransact(ttFundBuy);
+        buy->SetTranDate(TDateTime::Encode(2014, 12, 10));
+        buy->SetAcctIDA(m_book->AcctID(QStringLiteral("基金")));
+        buy->SetObjeIDA(id);
+        buy->SetQuantity(Money(100));
+        buy->SetPrice(*Money::Parse(QStringLiteral("1.25")));
+        buy->SetDebitA(Money(125));
+        buy->SetAcctIDB(m_book->AcctID(QStringLiteral("工资卡")));
+        buy->SetCreditB(Money(125));
+        VtInTrans(*g, QStringLiteral("test"), QStringLiteral("buy"), [&] { QVERIFY(buy->Add()); });
+        QCOMPARE(stored(), QStringLiteral("1.25@2014-12-10"));
+        import("0");
+        QCOMPARE(stored(), QStringLiteral("1.25@2014-12-10"));
+        QVERIFY(TTranObject::FollowsTrades(g, id));
+        import("1.3");
+        QCOMPARE(stored(), QStringLiteral("1.3@2015-01-01"));
+        QVERIFY(!TTranObject::FollowsTrades(g, id));
+    }
+
     // An object with no price yet keeps none through an edit that leaves the
     // price blank, and takes a price typed there.
     void unpricedObjectEdited()
