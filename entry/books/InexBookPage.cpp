@@ -18,6 +18,7 @@
 #include "VtProgram.h"
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
+#include "VtTabOrder.h"
 
 #include <QAction>
 #include <QChart>
@@ -441,6 +442,8 @@ void TInexBookPage::AddChartAboveGrid()
     chtacct->setObjectName(QStringLiteral("chtacct"));
     chtacct->setRenderHint(QPainter::Antialiasing);
     chtacct->setMinimumHeight(120);
+    // The pie takes no key: Tab goes past it.
+    chtacct->setFocusPolicy(Qt::NoFocus);
     chartLayout->addWidget(chtacct, 1);
     gridArea->removeWidget(pnlgrid);
     SpTBXSplitter1->addWidget(pnlchart);
@@ -481,6 +484,12 @@ void TInexBookPage::LoadChartShare(const QString &ASection)
     FApplyingShare = true;
     SpTBXSplitter1->setSizes({total * share / 100, total - total * share / 100});
     FApplyingShare = false;
+}
+
+void TInexBookPage::showEvent(QShowEvent *event)
+{
+    TDetailGridPage::showEvent(event);
+    VtTabOrderAsLaidOut(this);
 }
 
 bool TInexBookPage::eventFilter(QObject *watched, QEvent *event)

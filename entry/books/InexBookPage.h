@@ -175,6 +175,9 @@ protected:
     void SaveChartShare(const QString &ASection, bool AFlush);
     void LoadChartShare(const QString &ASection);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab walks the page as it is laid out (VtTabOrderAsLaidOut): the left
+    // panel, the buttons left to right, the filters, the grid.
+    void showEvent(QShowEvent *event) override;
     // What paste does after a transaction was pasted.
     virtual void AfterPaste(int ATranID) = 0;
     void SetControlsState() override;

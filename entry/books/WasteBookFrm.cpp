@@ -10,6 +10,7 @@
 #include "VtTransact.h"
 #include "VtTBXControls.h"
 #include "VtTransactDlg.h"
+#include "VtTabOrder.h"
 
 #include "ApportTransactFrm.h"
 #include "BaseGridFindFrm.h"
@@ -200,6 +201,9 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     PslFastLink->setObjectName(QStringLiteral("PslFastLink"));
     PslFastLink->setWidgetResizable(true);
     PslFastLink->setFrameShape(QFrame::NoFrame);
+    // The area is no stop of Tab of its own (it would show nothing there):
+    // its links are.
+    PslFastLink->setFocusPolicy(Qt::NoFocus);
     auto *links = new QWidget(PslFastLink);
     links->setObjectName(QStringLiteral("pnlfastlink"));
     auto *linkLayout = new QVBoxLayout(links);
@@ -438,6 +442,8 @@ void TWasteBookPage::LoadFastEnter()
     }
     if (!ALinkList.isEmpty())
         DockLeft->setVisible(true);
+    // The new links take their place in the Tab order.
+    VtTabOrderAsLaidOut(this);
 }
 
 void TWasteBookPage::LoadAcctMenu()

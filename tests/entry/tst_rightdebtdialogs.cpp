@@ -13,6 +13,9 @@
 #include "VtListBox.h"
 #include "VtTheme.h"
 #include "VtTransactRightDebt.h"
+#include "MultiCashTransactFrm.h"
+#include "VtGrid.h"
+#include "VtTabWalk.h"
 
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -878,6 +881,60 @@ private slots:
         });
         QVERIFY(ShowTransactDlg(tstNone, asUpdate, *stored, nullptr, 0, 0));
         QCOMPARE(Marks(b, {stored->TranID()}), QStringLiteral("4242"));
+    }
+
+    // A lend paid from several accounts: Tab walks the dialog as laid out
+    // (the fields top to bottom, the accounts' grid after its switch, then
+    // 更多 and the buttons) and shows where it is at every stop; Enter in
+    // 备注 saves the lend with its two accounts, Escape leaves the next one
+    // unsaved.
+    void aLendFromTwoAccountsByKeys()
+    {
+        VtApplyTheme();
+        KindBook b;
+        AnsweringMessages messages;
+        QString walk;
+        DialogRunner runner([&](TTransactForm &f) {
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            auto &multi = static_cast<TMultiCashTransactForm &>(f);
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            multi.cbxmultiacct->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(multi.cbxmultiacct, Qt::Key_Space);
+            QVERIFY(multi.MultiLayout());
+            const QList<QWidget *> round = vttest::TabRound(f.vcltrandate);
+            QStringList names;
+            for (QWidget *w : round)
+                names << vttest::StopName(w);
+            walk = names.join(QLatin1Char(' '));
+            QVERIFY2(round.indexOf(multi.gridmain) == round.indexOf(multi.cbxmultiacct) + 1, qPrintable(walk));
+            const QString misstep =
+                vttest::OutOfReadingOrder(&f, round, {f.pnlmain, f.vclexpand, f.vclconfirm, f.vclcontinueadd, f.vclcancel});
+            QVERIFY2(misstep.isEmpty(), qPrintable(misstep));
+            const QStringList blind = vttest::StopsShowingNothing(&f, round);
+            QVERIFY2(blind.isEmpty(), qPrintable(blind.join(QLatin1Char(' '))));
+            EditGridCell(multi.gridmain, 1, 1, QStringLiteral("现金"));
+            EditGridCell(multi.gridmain, 2, 1, QStringLiteral("300"));
+            EditGridCell(multi.gridmain, 1, 2, QStringLiteral("工资卡"));
+            EditGridCell(multi.gridmain, 2, 2, QStringLiteral("500"));
+            f.vclcomment->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        auto entry = CreateTransact(ttLend);
+        QVERIFY2(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), qPrintable(walk));
+        QCOMPARE(entry->CreditA() + entry->DebitA(), Amount("800"));
+        QCOMPARE(b.LineBalance(b.cash->ID()).ToString(), QStringLiteral("-300"));
+        QCOMPARE(b.LineBalance(b.bank->ID()).ToString(), QStringLiteral("-500"));
+        const int saved = ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord"));
+
+        DialogRunner escape([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("借给小王"));
+            TypeInto(f, "vclamounta", QStringLiteral("50"));
+            QTest::keyClick(f.vclamounta, Qt::Key_Escape);
+        });
+        auto next = CreateTransact(ttLend);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *next, nullptr, 0, 0));
+        QCOMPARE(ledgertest::Count(b.book, QStringLiteral("SELECT Count(*) FROM TranRecord")), saved);
     }
 };
 

@@ -9,6 +9,12 @@
 #include "VtRelation.h"
 #include "VtSummary.h"
 #include "WasteBookFrm.h"
+#include "SpendBookFrm.h"
+#include "VtTabWalk.h"
+#include "VtShownWhole.h"
+#include <QHelpEvent>
+#include <QScreen>
+#include "VtTheme.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -795,6 +801,120 @@ private slots:
         QVERIFY(!item->isChecked());
         item->trigger();
         QVERIFY(page.GridMaster->ColWidths(col) > 0);
+    }
+
+    // One note of 1 690 characters on a row of the year, the journal placed
+    // as the page host places it: the note takes no more than half the
+    // grid, every amount shows whole, and the note's cell shows it whole in
+    // its tooltip, broken into lines within the screen.
+    void aLongNoteShowsWholeInItsTooltip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 652);
+        QTest::newRow("1024x581") << QSize(1024, 465);
+    }
+    void aLongNoteShowsWholeInItsTooltip()
+    {
+        QFETCH(QSize, size);
+        VtApplyTheme();
+        TGlobalObject &g = m_book->Global();
+        const QString note = QStringLiteral("装修材料费用明细，").repeated(187) + QStringLiteral("以发票金额为准");
+        QCOMPARE(note.size(), 1690);
+        const QString ofTheDay = QStringLiteral(
+            " WHERE TranID IN (SELECT TranID FROM TranRecord WHERE TranDate>='2015-02-01' AND TranDate<'2015-02-02')");
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment=:C") + ofTheDay, QVariantList{note});
+        const auto restore = qScopeGuard([&] { g.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment=''") + ofTheDay); });
+        QWidget host;
+        host.resize(size);
+        auto *page = new TWasteBookPage(&host);
+        page->SetAllowSaveGridState(false);
+        page->setGeometry(host.rect());
+        page->ActivatePage();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+        VtGrid *grid = page->GridMaster;
+        int row = 1;
+        while (row < grid->RowCount() && grid->Cells(TWasteBookPage::colComment, row) != note)
+            ++row;
+        QVERIFY(row < grid->RowCount());
+        QVERIFY2(grid->ColWidths(TWasteBookPage::colComment) <= grid->viewport()->width() / 2 + 1,
+                 qPrintable(QString::number(grid->ColWidths(TWasteBookPage::colComment))));
+        QCOMPARE(vttest::CutCells(grid, true), QStringList());
+        // The note's cell shows it whole in its tooltip.
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, TWasteBookPage::colComment));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        QLabel *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->isVisible())
+                tip = qobject_cast<QLabel *>(w);
+        QVERIFY(tip);
+        const auto hide = qScopeGuard([] { QToolTip::hideText(); });
+        QCOMPARE(tip->text().remove(QLatin1Char('\n')), note);
+        const QRect screen = tip->screen()->availableGeometry();
+        QVERIFY2(tip->width() <= screen.width() && tip->height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2 px on a screen of %3 x %4")
+                                .arg(tip->width()).arg(tip->height()).arg(screen.width()).arg(screen.height())));
+        QCOMPARE(vttest::LabelCut(tip), QString());
+    }
+
+    // Tab walks a book page as it is laid out: the quick links on the left
+    // top to bottom, the buttons left to right, the filters left to right,
+    // the grid, and round again; it stops nowhere that shows nothing or
+    // takes no key (the tab control whose bar is hidden, the links' scroll
+    // area, the pie).
+    void tabWalksTheBookPagesAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("收支流水账") << QStringLiteral("journal")
+                               << QStringList{"fastlink0",  "fastlink1",  "btnfastenteroption", "新增收入",
+                                              "新增支出",   "资金划转",   "SpTBXButton1",       "工资单录入",
+                                              "批量记账",   "查找与替换", "cbxaccount",         "cbxdate",
+                                              "cbxinex",    "cbxtrantag", "GridMaster"};
+        QTest::newRow("收支账本") << QStringLiteral("book")
+                              << QStringList{"新增收入", "新增支出", "存款",       "取款",    "SpTBXButton1",
+                                             "btnfilter", "cbxaccount", "cbxdate", "cbxinex", "GridMaster"};
+    }
+    void tabWalksTheBookPagesAsLaidOut()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, stops);
+        VtApplyTheme();
+        TGlobalObject &g = m_book->Global();
+        g.ExecSql(QStringLiteral("DROP TABLE IF EXISTS TypeTranFastLink"));
+        g.ExecSql(QStringLiteral("CREATE TABLE TypeTranFastLink (BookID INTEGER, TypeTranID INTEGER, TypeTranName TEXT)"));
+        const auto dropLinks = qScopeGuard([&g] { g.ExecSql(QStringLiteral("DROP TABLE TypeTranFastLink")); });
+        for (const auto &[type, name] : {std::pair{int(ttIncome), "收入"}, std::pair{int(ttTransfer), "资金划转"}})
+            g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink VALUES (0,:T,:N)"),
+                      QVariantList{type, QString::fromUtf8(name)});
+        // placed as the page host places a page
+        QWidget host;
+        host.resize(1366, 652);
+        TInexBookPage *shown = page == QLatin1String("journal") ? static_cast<TInexBookPage *>(new TWasteBookPage(&host))
+                                                                : new TSpendBookPage(&host);
+        shown->SetAllowSaveGridState(false);
+        shown->setGeometry(host.rect());
+        shown->ActivatePage();
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        const QList<QWidget *> round = vttest::TabRound(shown->GridMaster);
+        QStringList reached;
+        for (QWidget *stop : round) {
+            reached << vttest::StopName(stop);
+            QVERIFY2(stop->isVisible() && stop->isEnabled(), qPrintable(reached.last()));
+        }
+        std::rotate(reached.begin(), reached.begin() + 1, reached.end());
+        QCOMPARE(reached, stops);
+        QList<QWidget *> regions{shown->pnlbutton, shown->pnlgridtop, shown->GridMaster};
+        if (shown->DockLeft->isVisible())
+            regions.prepend(shown->DockLeft);
+        const QString misstep = vttest::OutOfReadingOrder(shown, round, regions);
+        QVERIFY2(misstep.isEmpty(), qPrintable(misstep));
+        const QStringList blind = vttest::StopsShowingNothing(&host, round);
+        QVERIFY2(blind.isEmpty(), qPrintable(blind.join(QLatin1Char(' '))));
     }
 
 private:

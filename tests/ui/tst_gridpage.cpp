@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -879,12 +880,15 @@ private slots:
 
     // A page shown with its tab bar hidden (one tab) and the focus on the
     // page itself, as the page host leaves it: Tab reaches the list and goes
-    // on past it, never stopping where the hidden bar would take the focus.
+    // on past it, never stopping where the hidden bar would take the focus,
+    // nor at the tab control without its bar.
     void tabLeavesThePageWithoutItsTabBar()
     {
         TTempHome home;
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
+        auto *button = new QPushButton(QStringLiteral("查找"), page.pnlbutton);
+        page.pnlbutton->layout()->addWidget(button);
         page.Open();
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
@@ -896,10 +900,11 @@ private slots:
             walked << QApplication::focusWidget();
         }
         QVERIFY(walked.contains(page.GridMaster));
+        QVERIFY(!walked.contains(page.TabControlMain));
         // The list is one Tab stop: the next Tab leaves it.
         page.GridMaster->setFocus();
         QTest::keyClick(page.GridMaster, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != page.GridMaster);
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 };
 

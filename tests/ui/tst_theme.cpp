@@ -25,6 +25,9 @@
 #include <QStyleOption>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QRadioButton>
 #include <functional>
 
 namespace {
@@ -705,6 +708,46 @@ private slots:
         };
         QVERIFY(ringPixels(focused) > focused->width());
         QCOMPARE(ringPixels(defaultButton), 0);
+    }
+
+    // A check box or radio that a form row stretches across the dialog
+    // shows the ring round its mark and text, not round the whole row.
+    void focusRingHugsAStretchedCheck_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("check box") << false;
+        QTest::newRow("radio") << true;
+    }
+    void focusRingHugsAStretchedCheck()
+    {
+        QFETCH(bool, radio);
+        QWidget window;
+        auto *form = new QFormLayout(&window);
+        const QString text = QStringLiteral("保存后继续新增");
+        QAbstractButton *check = radio ? static_cast<QAbstractButton *>(new QRadioButton(text, &window))
+                                       : new QCheckBox(text, &window);
+        form->addRow(QStringLiteral("选项："), check);
+        form->addRow(QStringLiteral("备注："), new QLineEdit(&window));
+        window.resize(640, 120);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(check->width() > 400);
+        check->setFocus(Qt::TabFocusReason);
+        QVERIFY(check->hasFocus());
+        const QImage image = check->grab().toImage();
+        QRect ring;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).rgb() == QColor::fromRgb(VtThemeColor::FocusRing).rgb())
+                    ring |= QRect(x, y, 1, 1);
+        QVERIFY2(!ring.isEmpty(), "no ring");
+        // The mark, the gap and the text, with the ring's own margin.
+        const int needed = check->sizeHint().width();
+        QVERIFY2(ring.right() <= needed + 4,
+                 qPrintable(QStringLiteral("ring to %1 px, the box and text need %2 px").arg(ring.right()).arg(needed)));
+        QVERIFY2(ring.width() >= check->fontMetrics().horizontalAdvance(text),
+                 qPrintable(QStringLiteral("ring %1 px wide").arg(ring.width())));
     }
 
     // Displayed text writes 账 and full-width punctuation next to Chinese;

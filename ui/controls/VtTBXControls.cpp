@@ -637,6 +637,14 @@ void TVtPicButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     }
+    // The focus look of every button: the theme's ring inside its edge
+    // (a dialog's 更多 fold toggle is reached by Tab).
+    if (hasFocus() && isEnabled()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
+    }
 }
 
 void TVtPicButton::enterEvent(QEnterEvent *event)

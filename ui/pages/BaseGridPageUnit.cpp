@@ -271,8 +271,12 @@ void TBaseGridPage::UpdateMasterTab()
         shown += TabControlMain->isTabVisible(i) ? 1 : 0;
     TabControlMain->tabBar()->setVisible(shown > 1);
     // A tab widget hands its focus to its bar: a hidden bar cannot take it,
-    // and Tab would stop there for good.
+    // and Tab would stop there for good. Without a bar that takes Tab the
+    // control is no stop of Tab at all (nothing there would show the focus
+    // or take a key).
     TabControlMain->setFocusProxy(shown > 1 ? TabControlMain->tabBar() : nullptr);
+    const bool barTakesTab = shown > 1 && (TabControlMain->tabBar()->focusPolicy() & Qt::TabFocus);
+    TabControlMain->setFocusPolicy(barTakesTab ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TBaseGridPage::showEvent(QShowEvent *event)

@@ -30,6 +30,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QTextLayout>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyleOptionToolButton>
@@ -144,15 +146,29 @@ public:
         // the keyboard's place is plain and never taken for the default
         // button's frame.
         // Radios and check boxes carry the same ring round their text and
-        // mark (the wizard's chosen type, a register's options).
+        // mark (the wizard's chosen type, a register's options), however
+        // wide a form row stretches them.
         if ((element == CE_PushButton || element == CE_RadioButton || element == CE_CheckBox)
             && (option->state & State_HasFocus) && (option->state & State_Enabled))
-            PaintFocusRing(painter, option->rect, element == CE_PushButton ? 3 : 0);
+            PaintFocusRing(painter, element == CE_PushButton ? option->rect : MarkAndTextRect(element, option, widget),
+                           element == CE_PushButton ? 3 : 0);
         // A label Tab stops at (a figure's caption, a register's account
         // and range links) shows the ring round its text.
         if (element == CE_ShapedFrame && (option->state & State_HasFocus) && (option->state & State_Enabled))
             if (const auto *label = qobject_cast<const QLabel *>(widget); label && (label->focusPolicy() & Qt::TabFocus))
                 PaintFocusRing(painter, LabelFocusRect(*label), 0);
+    }
+
+    // Round a check box's or radio's mark and text (and icon), with room
+    // for the ring, rather than the whole width it was laid out to.
+    QRect MarkAndTextRect(ControlElement AElement, const QStyleOption *AOption, const QWidget *AWidget) const
+    {
+        const bool check = AElement == CE_CheckBox;
+        QRect around = proxy()->subElementRect(check ? SE_CheckBoxIndicator : SE_RadioButtonIndicator, AOption, AWidget);
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(AOption);
+        if (button && !(button->text.isEmpty() && button->icon.isNull()))
+            around |= proxy()->subElementRect(check ? SE_CheckBoxFocusRect : SE_RadioButtonFocusRect, AOption, AWidget);
+        return around.adjusted(-3, -2, 3, 2).intersected(AOption->rect);
     }
 
     // Round the label's text (with what is drawn left of it, a drop-down
@@ -288,6 +304,30 @@ QPalette ThemePalette(const QPalette &standard)
     return pal;
 }
 
+// A cell's text for its tooltip: a text wider than nine tenths of the
+// screen in the tooltip's font is broken into lines that are not, so a
+// long note shows whole instead of running off the screen's edge.
+QString VtWrappedTip(const QString &AText, const QWidget *AView)
+{
+    const QFont font = QToolTip::font();
+    const QScreen *screen = AView->screen();
+    const int most = (screen ? screen->availableGeometry().width() : 800) * 9 / 10;
+    if (QFontMetrics(font).horizontalAdvance(AText) <= most)
+        return AText;
+    QTextLayout layout(AText, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(most);
+        lines << AText.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 TVtItemDelegate::TVtItemDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), FView(view)
@@ -335,7 +375,8 @@ bool TVtItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
         if (!shown.text.isEmpty() && !shown.text.contains(QLatin1Char('\n'))
             && QFontMetrics(shown.font).horizontalAdvance(shown.text) > textRect.width() - 2 * margin) {
             // Gone once the mouse leaves the cell.
-            QToolTip::showText(event->globalPos(), shown.text, view->viewport(), view->visualRect(index));
+            QToolTip::showText(event->globalPos(), VtWrappedTip(shown.text, view), view->viewport(),
+                               view->visualRect(index));
             return true;
         }
     }

@@ -188,7 +188,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // A cell too narrow for its text ends it with "…" and shows it whole in
-    // its tooltip (unless the cell has a tooltip of its own).
+    // its tooltip (unless the cell has a tooltip of its own), in lines no
+    // wider than nine tenths of the screen.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
     // Public so tests and printing read the option a cell is painted with.
