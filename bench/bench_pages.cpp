@@ -355,7 +355,7 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
 }
 
 // What a book page's step times: its load; a header sort by 支出 just after
-// opening (the rest of the list read first); 本月 chosen after the page
+// opening (the list read again in that order, from its first row); 本月 chosen after the page
 // showed every year; one page read above the rows held, as the grid is
 // scrolled to its top.
 enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop };

@@ -2,6 +2,7 @@
 #include "VtDbReason.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
+#include "VtUtils.h"
 #include "VtWriteFailure.h"
 
 #ifndef SQLITE_HAS_CODEC
@@ -21,6 +22,14 @@
 Q_LOGGING_CATEGORY(lcDatabase, "vantrel.book")
 
 namespace {
+
+// The collation VTTEXT: texts in the order VtCompareText gives.
+int CompareText(void *, int ALength, const void *A, int BLength, const void *B)
+{
+    const QStringView a(static_cast<const char16_t *>(A), ALength / 2);
+    const QStringView b(static_cast<const char16_t *>(B), BLength / 2);
+    return VtCompareText(a, b);
+}
 
 constexpr int kCacheLimit = 128;
 
@@ -756,6 +765,9 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     // Every page read from the file is decrypted; keep a generous page cache
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    // A list sorted by its statement comes in the order a grid sorts it:
+    // "ORDER BY x COLLATE VTTEXT".
+    sqlite3_create_collation_v2(db, "VTTEXT", SQLITE_UTF16_ALIGNED, nullptr, &CompareText, nullptr);
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     sqlite3_update_hook(db, &TVtDataBase::UpdateHook, this);
     if (!m_refusal.isEmpty())

@@ -1,6 +1,9 @@
 #include "VtUtils.h"
+
 #include "VtOutsideText.h"
 #include "VtWriteFailure.h"
+
+#include <QCollator>
 
 #include <charconv>
 #include <cmath>
@@ -742,6 +745,18 @@ QString RightChars(const QString &text, int count)
     if (count <= 0)
         return QString();
     return text.right(count);
+}
+
+int VtCompareText(QStringView a, QStringView b)
+{
+    // One collator per thread: a collator is not to be shared between
+    // threads, and making one costs more than many comparisons.
+    thread_local const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.compare(a, b);
 }
 
 QString VtJoinCaption(const QString &head, const QString &tail)

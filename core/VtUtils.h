@@ -355,6 +355,11 @@ QString RightChars(const QString &text, int count);
 // category, a member and an insurance kind, an account's type and name):
 // joined by the full-width colon; the head alone when the tail is blank.
 QString VtJoinCaption(const QString &head, const QString &tail);
+// The order the program sorts texts in (a grid's column, a group's
+// captions): Chinese by pinyin, digit runs as numbers ("第2期" before
+// "第10期"). A book's connection sorts by the same rule as the collation
+// VTTEXT, so a list sorted by its statement comes in the grid's order.
+int VtCompareText(QStringView a, QStringView b);
 void ClearAcctBalance(TAcctBalanceType &value);
 QString AcctTypeListSql(TAccountCategory category);
 // Digest of a book password; '' for an empty password.

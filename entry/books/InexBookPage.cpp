@@ -195,19 +195,32 @@ void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &APar
     FPagedCols = ACols;
     FPagedKind = AKind;
     // A record's lines share its date and record: the line's own ID makes
-    // the order total.
+    // the order total; each row keeps its line's ID, by which a sort finds
+    // the selected line again.
+    FPager->SetLineColumn(ACols.TranID);
     FPager->Load(ASql, AParams, QStringLiteral("A.ID"));
+    GridMaster->SetSortReader([this](int ACol, Qt::SortOrder AOrder) { return SortLedgerRows(ACol, AOrder); });
     SumLedgerRows(ASql, AParams, AKind);
 }
 
 bool TInexBookPage::HasEarlierRows() const
 {
-    return FPager->HasMore();
+    return FPager->HasMoreBefore();
+}
+
+bool TInexBookPage::HasLaterRows() const
+{
+    return FPager->HasMoreAfter();
 }
 
 bool TInexBookPage::ReadEarlierRows(bool AAll)
 {
-    return FPager->ReadPage(AAll);
+    return FPager->ReadPage(TVtGridPager::TSide::Before, AAll);
+}
+
+bool TInexBookPage::ReadLaterRows(bool AAll)
+{
+    return FPager->ReadPage(TVtGridPager::TSide::After, AAll);
 }
 
 bool TInexBookPage::ListHoldsTran(int ATranID) const
@@ -221,6 +234,132 @@ bool TInexBookPage::ListHoldsTran(int ATranID) const
                                  + QStringLiteral(") WHERE TranID=:TranID LIMIT 1"),
                              FPager->Params() + QVariantList{ATranID})
                 .isNull();
+}
+
+namespace {
+
+// A text result column as the grid shows it: never null.
+QString Text(const char *AColumn)
+{
+    return QStringLiteral("IFNULL(") + QLatin1String(AColumn) + QStringLiteral(",'')");
+}
+
+// True for a text the grid takes as blank (nothing but white space).
+QString BlankText(const QString &AText)
+{
+    return QStringLiteral("trim(") + AText + QStringLiteral(",char(9,10,11,12,13,32))=''");
+}
+
+// The transaction types whose row is captioned without its category (a
+// sale whose gain line is listed on its own).
+QString GainSellTypes()
+{
+    QStringList types;
+    for (int t = 0; t < VtEnumInfo<TTranType>::Count; ++t)
+        if (vtinve::IsGainSell(TTranType(t)))
+            types << QString::number(t);
+    return QStringLiteral("(") + types.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+} // namespace
+
+bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
+{
+    if (FPager->Sql().isEmpty() || !FPager->HasMore())
+        return false;
+    const TLedgerCols &cols = FPagedCols;
+    // The column's cell as the statement's result columns make it
+    // (FillLedgerRow), and whether the grid compares it as a number.
+    QString value;
+    bool number = false;
+    if (ACol == IconCol) {
+        // The marks are pictures: every cell is blank to a sort, which
+        // leaves the rows as they are.
+        return true;
+    } else if (ACol == cols.Date) {
+        value = QStringLiteral("substr(") + Text("TranDate") + QStringLiteral(",1,10)");
+    } else if (ACol == cols.Caption) {
+        const QString head = Text("ShortName");
+        QString bare = BlankText(Text("CategoryName"));
+        if (FPagedKind == TLedgerRows::AccountLines)
+            bare += QStringLiteral(" OR IFNULL(TranType,0) IN ") + GainSellTypes();
+        value = QStringLiteral("CASE WHEN ") + bare + QStringLiteral(" THEN ") + head + QStringLiteral(" ELSE ") + head
+                + QStringLiteral("||'") + QChar(0xFF1A) + QStringLiteral("'||CategoryName END");
+    } else if (ACol == cols.Debit || ACol == cols.Credit) {
+        value = QStringLiteral("IFNULL(") + (ACol == cols.Debit ? QStringLiteral("Debit") : QStringLiteral("Credit"))
+                + QStringLiteral(",0)");
+        number = true;
+    } else if (ACol == cols.Curr) {
+        value = Text("ObjeName");
+    } else if (ACol == cols.Acct) {
+        value = Text("AcctName");
+    } else if (ACol == cols.Comment) {
+        value = Text("Comment");
+    } else if (ACol == cols.Payee) {
+        value = Text("Payee");
+    } else if (ACol == cols.Tag) {
+        value = Text("TranTag");
+    } else {
+        return false;
+    }
+    TGlobalObject &global = VtRequireGlobal();
+    const QString list = QStringLiteral(" FROM (") + FPager->Sql() + QStringLiteral(")");
+    // An amount is blank when it is zero to the places kept, and compares
+    // as the two places shown.
+    const QString blank = number ? QStringLiteral("ROUND(") + value + QStringLiteral(",4)=0") : BlankText(value);
+    if (number) {
+        value = QStringLiteral("ROUND(") + value + QStringLiteral(",2)");
+    } else if (ACol != cols.Date && ACol != cols.Caption) {
+        // The grid compares a column of numbers as numbers, and a column of
+        // blanks not at all: the statement orders a column of texts.
+        const QString plain = QStringLiteral("replace(trim(") + value + QStringLiteral(",char(9,10,11,12,13,32)),',','')");
+        const bool text = !global
+                               .SqlOneValue(QStringLiteral("SELECT 1") + list + QStringLiteral(" WHERE NOT ") + blank
+                                                + QStringLiteral(" AND ") + plain
+                                                + QStringLiteral(" GLOB '*[^0-9.eE+-]*' LIMIT 1"),
+                                            FPager->Params())
+                               .isNull();
+        if (!text) {
+            const bool filled = !global
+                                     .SqlOneValue(QStringLiteral("SELECT 1") + list + QStringLiteral(" WHERE NOT ")
+                                                      + blank + QStringLiteral(" LIMIT 1"),
+                                                  FPager->Params())
+                                     .isNull();
+            return !filled;
+        }
+    }
+    VtBusyUntilIdle();
+    // The line selected before stays selected when it is read again.
+    const int selectedRow = SelectedRow();
+    const QVariant selectedLine = selectedRow > 0 && selectedRow < GridMaster->RowCount()
+                                      ? GridMaster->Objects(cols.TranID, selectedRow)
+                                      : QVariant();
+    // Blank cells last in either direction, then the column, then the
+    // list's own order among equal cells.
+    // Blank cells are all alike to the grid (none, empty, white space).
+    const QString source = QStringLiteral("SELECT * FROM (SELECT ") + blank + QStringLiteral(" AS VtSortBlank,CASE WHEN ")
+                           + blank + QStringLiteral(" THEN ") + (number ? QStringLiteral("0") : QStringLiteral("''"))
+                           + QStringLiteral(" ELSE ") + value + QStringLiteral(" END AS VtSortValue,*") + list
+                           + QStringLiteral(") WHERE 1=1");
+    const bool collated = !number && ACol != cols.Date;
+    QList<TVtGridPager::TKey> keys{
+        {QStringLiteral("VtSortBlank"), QStringLiteral("VtSortBlank"), false},
+        {collated ? QStringLiteral("VtSortValue COLLATE VTTEXT") : QStringLiteral("VtSortValue"),
+         QStringLiteral("VtSortValue"), AOrder == Qt::DescendingOrder}};
+    keys += FPager->ListKeys();
+    SetSelectedRow(0);
+    FPager->Reorder(source, keys);
+    if (selectedLine.isValid()) {
+        for (int row = 1; row < GridMaster->RowCount(); ++row) {
+            if (GridMaster->Objects(cols.TranID, row) == selectedLine) {
+                GridMaster->SelectRow(row);
+                SetSelectedRow(row);
+                GridMaster->ScrollToRow(row);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 QString TInexBookPage::WithoutOrder(const QString &AListSql)

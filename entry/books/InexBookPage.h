@@ -85,8 +85,12 @@ public:
     // with AAll) and puts it above them, keeping the rows in view and the
     // selected row; false when none was left.
     bool ReadEarlierRows(bool AAll = false);
-    // True while rows of the list are not in the grid yet.
+    // The same for the page after them, put below them.
+    bool ReadLaterRows(bool AAll = false);
+    // True while rows of the list before (after) those the grid holds are
+    // not in the grid yet.
     bool HasEarlierRows() const;
+    bool HasLaterRows() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
     // The rows a page of the list holds; tests make it small.
@@ -145,8 +149,11 @@ protected:
     // figures (SumLedgerRows). The rows are read in pages from the end of
     // the list, where the page opens (TVtGridPager): the last
     // LedgerPageRows() first, and the page before whenever the grid is
-    // scrolled to its top row. A sort, a find, print and export read the
-    // rest first.
+    // scrolled to its top row. A header sort while rows are unread reads
+    // the list again in the column's order from its first row
+    // (SortLedgerRows), the page after read as the grid is scrolled to its
+    // bottom. A find, print and export read the rest first
+    // (VtGrid::SetRestReader).
     void LoadLedgerRows(const QString &ASql, const QVariantList &AParams, const TLedgerCols &ACols,
                         TLedgerRows AKind = TLedgerRows::AccountLines);
     // TranCount, InSum and ExSum of a list statement, by one aggregate over
@@ -190,4 +197,9 @@ private:
     TVtGridPager *FPager = nullptr;
     TLedgerCols FPagedCols{};
     TLedgerRows FPagedKind = TLedgerRows::AccountLines;
+    // The header sort of a list read in pages: the list read again in the
+    // column's order (blank cells last, the list's own order among equal
+    // cells, as the grid sorts); false when the grid holds every row or
+    // the column is one the statement cannot order as the grid does.
+    bool SortLedgerRows(int ACol, Qt::SortOrder AOrder);
 };

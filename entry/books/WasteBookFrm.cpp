@@ -302,9 +302,8 @@ void TWasteBookPage::ReselectTran(int ATranID)
                 return;
             }
         }
-        // A record of the list further back than the rows read so far:
-        // read on to it.
-        if (!HasEarlierRows() || !ListHoldsTran(ATranID))
+        // A record of the list beyond the rows read so far: read on to it.
+        if ((!HasEarlierRows() && !HasLaterRows()) || !ListHoldsTran(ATranID))
             return;
         GridMaster->ReadAllRows();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "InexBookPage.h"
+#include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtSummary.h"
 
@@ -13,6 +14,23 @@
 #include <functional>
 
 namespace entrytest {
+
+// Until the result is dropped, the book's payees are blank in every way a
+// cell can be (none, empty, white space) and its comments hold equal texts
+// and numbered ones ("第2期" before "第10期"), none of it stored: what a
+// sort must order as the grid does.
+inline auto BlanksAndTies(TGlobalObject &AGlobal)
+{
+    int ticket = 0;
+    AGlobal.BeginTrans(ticket);
+    for (const char *sql : {"UPDATE TranDetail SET Payee=NULL WHERE DetailID%7=1",
+                            "UPDATE TranDetail SET Payee='' WHERE DetailID%7=2",
+                            "UPDATE TranDetail SET Payee=' ' WHERE DetailID%7=3",
+                            "UPDATE TranDetail SET Comment='第'||(DetailID%12)||'期' WHERE DetailID%5=0",
+                            "UPDATE TranDetail SET Comment='同' WHERE DetailID%5=1"})
+        AGlobal.ExecSql(QString::fromUtf8(sql));
+    return qScopeGuard([&AGlobal, ticket] { AGlobal.RollBackTrans(ticket); });
+}
 
 // Every row of the page's grid, its cells joined.
 inline QStringList GridRowTexts(const TInexBookPage &APage)
@@ -32,11 +50,10 @@ inline QStringList GridRowTexts(const TInexBookPage &APage)
 // list with the whole list's footer (ASum, its summary label); each scroll
 // to the grid's top puts the page before above them, the selected record
 // staying selected, until the grid holds the whole list in its order. A
-// sort and a find on a page just opened read the rest first and work over
-// every row. ADateCol and ACreditCol are the page's date and 支出 columns.
+// find reads the rest first; a sort reads the list in the column's order.
+// ADateCol is the page's date column.
 template <class TPage>
-void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::*ASum, int APageRows,
-                      int ADateCol, int ACreditCol)
+void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::*ASum, int APageRows, int ADateCol)
 {
     const int pageSize = TInexBookPage::LedgerPageRows();
     const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
@@ -75,23 +92,72 @@ void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::
     QCOMPARE(paged.SelectedTranID(), selected);
     QCOMPARE(paged.GridMaster->Row(), paged.SelectedRow());
 
-    // A sort by 支出 and a find of the list's first date, each on a page
-    // just opened.
-    whole.GridMaster->SortByColumn(ACreditCol, Qt::DescendingOrder);
-    const QStringList sortedRows = GridRowTexts(whole);
-    for (const bool sort : {true, false}) {
+    // A find of the list's first date on a page just opened reads the rest
+    // first and finds it on the list's first row.
+    {
         TPage page;
         AOpen(page);
         QVERIFY(page.HasEarlierRows());
-        if (sort) {
-            page.GridMaster->SortByColumn(ACreditCol, Qt::DescendingOrder);
-            QCOMPARE(GridRowTexts(page), sortedRows);
-        } else {
-            const QString first = wholeRows.first().section(QLatin1Char('|'), ADateCol, ADateCol);
-            QCOMPARE(page.GridMaster->FindFirst(first, ADateCol, false).y(), 1);
-            QCOMPARE(GridRowTexts(page), wholeRows);
-        }
+        const QString first = wholeRows.first().section(QLatin1Char('|'), ADateCol, ADateCol);
+        QCOMPARE(page.GridMaster->FindFirst(first, ADateCol, false).y(), 1);
+        QCOMPARE(GridRowTexts(page), wholeRows);
         QVERIFY(!page.HasEarlierRows());
+    }
+
+    // A header sort of a page just opened reads the list again in the
+    // column's order, from its first row, the rest as the grid is scrolled
+    // to its bottom: the rows of the whole list sorted by the grid, blanks
+    // last and equal cells in the list's order, whichever the direction.
+    // The selected line stays selected when it is among the rows read, and
+    // no row is when it is not.
+    for (const int col : {TPage::colCredit, TPage::colDebit, TPage::colDate, TPage::colCaption, TPage::colCurr,
+                          TPage::colAcct, TPage::colPayee, TPage::colComment, TPage::colTag}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const QString label = QStringLiteral("column %1, %2").arg(col).arg(order == Qt::AscendingOrder ? "up" : "down");
+            TInexBookPage::SetLedgerPageRows(100000);
+            TPage sortedWhole;
+            AOpen(sortedWhole);
+            sortedWhole.GridMaster->SortByColumn(col, order);
+            const QStringList sortedRows = GridRowTexts(sortedWhole);
+            QCOMPARE(sortedRows.size(), wholeRows.size());
+
+            TInexBookPage::SetLedgerPageRows(APageRows);
+            TPage page;
+            AOpen(page);
+            QVERIFY2(page.HasEarlierRows(), qPrintable(label));
+            const int pick = page.GridMaster->RowCount() - 1;
+            page.GridMaster->SelectRow(pick);
+            const QStringList picked = GridRowTexts(page).mid(pick - 1, 1);
+            page.GridMaster->SortByColumn(col, order);
+            QCOMPARE(page.GridMaster->SortColumn(), col);
+            QVERIFY2(!page.HasEarlierRows(), qPrintable(label));
+            const QStringList firstRows = GridRowTexts(page);
+            QVERIFY2(firstRows == sortedRows.mid(0, firstRows.size()), qPrintable(label));
+            if (page.SelectedRow() > 0) {
+                QCOMPARE(GridRowTexts(page).mid(page.SelectedRow() - 1, 1), picked);
+                QCOMPARE(page.GridMaster->Row(), page.SelectedRow());
+            } else {
+                QVERIFY2(!firstRows.contains(picked.value(0)) || picked.value(0).isEmpty(), qPrintable(label));
+                QCOMPARE(page.GridMaster->Row(), 0);
+            }
+            if (col == TPage::colCredit && order == Qt::DescendingOrder) {
+                // What reads every row (a find, print, export) reads the
+                // rest in the order shown.
+                page.GridMaster->ReadAllRows();
+            } else {
+                QScrollBar *bar = page.GridMaster->verticalScrollBar();
+                for (int turn = 0; page.HasLaterRows(); ++turn) {
+                    QVERIFY(turn < wholeRows.size());
+                    const int held = page.GridMaster->RowCount();
+                    QVERIFY(bar->value() < bar->maximum());
+                    bar->setValue(bar->maximum());
+                    QVERIFY(page.GridMaster->RowCount() > held);
+                }
+            }
+            QVERIFY2(GridRowTexts(page) == sortedRows, qPrintable(label));
+            QVERIFY(!page.HasEarlierRows() && !page.HasLaterRows());
+            QCOMPARE(VtSummaryText(page.*ASum), VtSummaryText(whole.*ASum));
+        }
     }
 }
 

@@ -358,6 +358,7 @@ private slots:
         const int cash = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='现金'"));
         const int meals = m_book->Count(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryName='早午晚餐'"));
         TFakeReportFilter filter(cash, meals);
+        const auto restore = BlanksAndTies(m_book->Global());
         CheckReadInPages<TSpendBookPage>(
             [filtered](TSpendBookPage &page) {
                 page.SetAllowSaveGridState(false);
@@ -372,7 +373,7 @@ private slots:
                     emit page.cbxdate->activated(all);
                 }
             },
-            &TSpendBookPage::lblsum, 2, TSpendBookPage::colDate, TSpendBookPage::colCredit);
+            &TSpendBookPage::lblsum, 2, TSpendBookPage::colDate);
     }
 
     void cancelledFilterIsOff()

@@ -704,6 +704,7 @@ private slots:
     {
         QFETCH(int, inexType);
         QFETCH(int, pageRows);
+        const auto restore = BlanksAndTies(m_book->Global());
         CheckReadInPages<TWasteBookPage>(
             [inexType](TWasteBookPage &page) {
                 page.SetAllowSaveGridState(false);
@@ -716,7 +717,7 @@ private slots:
                 page.cbxdate->setCurrentIndex(all);
                 emit page.cbxdate->activated(all);
             },
-            &TWasteBookPage::lblsum, pageRows, TWasteBookPage::colDate, TWasteBookPage::colCredit);
+            &TWasteBookPage::lblsum, pageRows, TWasteBookPage::colDate);
     }
 
     // The blank entry of the tag list lists the lines without a tag,

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCollator>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -943,12 +942,15 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
 {
     if (ACol < 0 || ACol >= columnCount())
         return;
-    // A sort orders the whole list, not the part read so far.
-    ReadAllRows();
     FSortColumn = ACol;
     FSortDirection = AOrder;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(ACol, AOrder);
+    // A list read in pages is read again in the new order by its owner when
+    // it can; else the sort orders the whole list, not the part read so far.
+    if (FSortReader && !FReadingRest && FSortReader(ACol, AOrder))
+        return;
+    ReadAllRows();
     const int rows = rowCount();
     if (rows < 2)
         return;
@@ -973,8 +975,6 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
         if (!d.blank && !CellNumber(d.key, d.number))
             numeric = false;
     }
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    collator.setNumericMode(true);
     std::vector<int> order(rows);
     for (int r = 0; r < rows; ++r)
         order[r] = r;
@@ -1000,7 +1000,7 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
         if (numeric)
             cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
         else
-            cmp = collator.compare(x.key, y.key);
+            cmp = VtCompareText(x.key, y.key);
         return ascending ? cmp < 0 : cmp > 0;
     });
 

@@ -173,6 +173,14 @@ public:
     // reader every row is there already.
     void SetRestReader(std::function<void()> AReadRest) { FReadRest = std::move(AReadRest); }
     void ReadAllRows();
+    // The owner of such a grid may read its list again in a column's order
+    // in place of the rows held (true: the rows are in that order now, the
+    // grid only shows the sort); false leaves the sort to the grid, which
+    // reads the rest first.
+    void SetSortReader(std::function<bool(int ACol, Qt::SortOrder AOrder)> ASortReader)
+    {
+        FSortReader = std::move(ASortReader);
+    }
 
     // ---- amounts: the exact amount a money cell was given (SetMoneyCell
     // keeps it beside the rounded text); for other cells the text read as
@@ -352,6 +360,7 @@ private:
     bool FTypedCellsOnly = false;
     QList<int> FRequiredCols;
     std::function<void()> FReadRest;
+    std::function<bool(int, Qt::SortOrder)> FSortReader;
     bool FReadingRest = false;
 
     struct Merge

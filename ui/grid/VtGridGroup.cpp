@@ -4,10 +4,9 @@
 #include "VtGridGroupLook.h"
 #include "VtGridRoles.h"
 #include "VtTheme.h"
+#include "VtUtils.h"
 
 #include <QBrush>
-#include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -121,10 +120,8 @@ void VtGrid::Group(int ACol, const QList<TVtGroupSum> &ASums, int ACaptionCol, b
             const QTableWidgetItem *it = item(r, ACol);
             keys << (it ? it->text() : QString());
         }
-        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-        collator.setNumericMode(true);
         std::stable_sort(origin.begin(), origin.end(),
-                         [&](int a, int b) { return collator.compare(keys.at(a), keys.at(b)) < 0; });
+                         [&](int a, int b) { return VtCompareText(keys.at(a), keys.at(b)) < 0; });
         PermuteRows(origin);
     }
     FGroupGathered = AGather;

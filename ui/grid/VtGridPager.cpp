@@ -22,17 +22,21 @@ int &PageRowsSetting()
 TVtGridPager::TVtGridPager(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
     : QObject(AGrid), FGrid(AGrid), FOpensAt(AOpensAt), FFillRow(std::move(AFillRow))
 {
-    // The grid scrolled to the far side of the rows held reads the page
-    // beyond it.
+    // The grid scrolled to its top row reads the page before the rows held,
+    // to its bottom row the page after them.
     QScrollBar *bar = FGrid->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int AValue) {
-        if (FMore && !FReading && AValue == (FOpensAt == TOpensAt::End ? bar->minimum() : bar->maximum()))
-            ReadPage();
+        if (FReading)
+            return;
+        if (FMoreBefore && AValue == bar->minimum())
+            ReadPage(TSide::Before, false);
+        else if (FMoreAfter && AValue == bar->maximum())
+            ReadPage(TSide::After, false);
     });
     // A grid grown taller than its rows has nothing to scroll: it reads on
     // until it has.
     connect(bar, &QScrollBar::rangeChanged, this, [this](int AMin, int AMax) {
-        if (FMore && AMax <= AMin)
+        if (HasMore() && AMax <= AMin)
             ReadWhenNoScroll();
     });
 }
@@ -56,39 +60,81 @@ QString TVtGridPager::WithoutOrder(const QString &AListSql)
 
 void TVtGridPager::Load(const QString &ASql, const QVariantList &AParams, const QString &AUniqueKey)
 {
-    FMore = false;
-    FEdge.clear();
+    FMoreBefore = FMoreAfter = false;
+    FFirst.clear();
+    FLast.clear();
     FKeys.clear();
     FParams = AParams;
     // The list's own order, made total by the unique key, is the keyset the
     // pages are read by.
     const qsizetype orderAt = ASql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
     const QString order = orderAt < 0 ? QString() : ASql.mid(orderAt + 8);
+    QStringList exprs;
     for (const QString &key : order.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        FKeys << key.trimmed();
-    if (!FKeys.contains(AUniqueKey, Qt::CaseInsensitive))
-        FKeys << AUniqueKey;
-    QString keys;
-    for (int k = 0; k < FKeys.size(); ++k)
-        keys += FKeys.at(k) + QStringLiteral(" AS VtPageKey") + QString::number(k) + QLatin1Char(',');
+        exprs << key.trimmed();
+    if (!exprs.contains(AUniqueKey, Qt::CaseInsensitive))
+        exprs << AUniqueKey;
+    QString selected;
+    for (int k = 0; k < exprs.size(); ++k) {
+        const QString column = QStringLiteral("VtPageKey") + QString::number(k);
+        selected += exprs.at(k) + QStringLiteral(" AS ") + column + QLatin1Char(',');
+        FKeys << TKey{exprs.at(k), column, false};
+    }
+    FListKeys = int(exprs.size());
     const QString body = WithoutOrder(ASql).trimmed();
     // Every list statement starts with "SELECT ".
-    FSql = QStringLiteral("SELECT ") + keys + body.mid(7);
+    FSql = QStringLiteral("SELECT ") + selected + body.mid(7);
+    FSource = FSql;
 
     FGrid->setUpdatesEnabled(false);
     FGrid->ClearRows();
     FGrid->SetRowCount(1);
     FGrid->setUpdatesEnabled(true);
     FGrid->SetRestReader([this] {
-        if (FMore) {
+        if (HasMore()) {
             VtBusyUntilIdle();
-            ReadPage(true);
+            ReadPage(TSide::Before, true);
+            ReadPage(TSide::After, true);
         }
     });
-    FMore = true;
-    // Pages are read until the rows fill the grid's height: the grid must
-    // scroll for its far row to be scrolled to.
-    while (ReadPage() && (FGrid->RowCount() - 1) * FGrid->DefaultRowHeight() <= FGrid->viewport()->height()) {
+    const TSide side = FOpensAt == TOpensAt::End ? TSide::Before : TSide::After;
+    (side == TSide::Before ? FMoreBefore : FMoreAfter) = true;
+    FillGridHeight(side);
+}
+
+QList<TVtGridPager::TKey> TVtGridPager::ListKeys() const
+{
+    QList<TKey> keys;
+    for (int k = 0; k < FListKeys; ++k) {
+        const QString column = QStringLiteral("VtPageKey") + QString::number(k);
+        keys << TKey{column, column, false};
+    }
+    return keys;
+}
+
+void TVtGridPager::Reorder(const QString &ASource, const QList<TKey> &AKeys)
+{
+    FSource = ASource;
+    FKeys = AKeys;
+    FFirst.clear();
+    FLast.clear();
+    FMoreBefore = false;
+    FMoreAfter = true;
+    // The rows go, the footer stays.
+    FGrid->setUpdatesEnabled(false);
+    const int footer = FGrid->FooterRow();
+    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
+    if (held > 0)
+        FGrid->RemoveRows(1, held);
+    FGrid->setUpdatesEnabled(true);
+    FillGridHeight(TSide::After);
+    FGrid->scrollToTop();
+}
+
+void TVtGridPager::FillGridHeight(TSide ASide)
+{
+    while (ReadPage(ASide, false)
+           && (FGrid->RowCount() - 1) * FGrid->DefaultRowHeight() <= FGrid->viewport()->height()) {
     }
 }
 
@@ -103,51 +149,62 @@ void TVtGridPager::ReadWhenNoScroll()
         [this] {
             FCheckQueued = false;
             QScrollBar *bar = FGrid->verticalScrollBar();
-            if (!FMore || FReading || !FGrid->isVisible())
+            if (!HasMore() || FReading || !FGrid->isVisible())
                 return;
             FGrid->doItemsLayout();
             if (bar->maximum() <= bar->minimum())
-                ReadPage();
+                ReadPage(FMoreAfter ? TSide::After : TSide::Before, false);
         },
         Qt::QueuedConnection);
 }
 
 bool TVtGridPager::ReadPage(bool AAll)
 {
-    if (!FMore || FReading)
+    return ReadPage(FOpensAt == TOpensAt::End ? TSide::Before : TSide::After, AAll);
+}
+
+bool TVtGridPager::ReadPage(TSide ASide, bool AAll)
+{
+    const bool before = ASide == TSide::Before;
+    if (!(before ? FMoreBefore : FMoreAfter) || FReading)
         return false;
     FReading = true;
     const auto done = qScopeGuard([this] { FReading = false; });
-    const bool atEnd = FOpensAt == TOpensAt::End;
-    QString sql = FSql;
+    QString sql = FSource;
     QVariantList params = FParams;
     const int keyCount = int(FKeys.size());
-    if (!FEdge.isEmpty()) {
-        // Beyond the edge row held: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...)))
-        // reading towards the start, with ">" towards the end.
-        const QString beyond = atEnd ? QStringLiteral("<:K") : QStringLiteral(">:K");
-        QString cond;
+    // A key read away from the rows held: downwards before them on an
+    // ascending key, upwards after them on a descending one.
+    const auto downwards = [before](const TKey &AKey) { return before != AKey.Desc; };
+    const QVariantList &edge = before ? FFirst : FLast;
+    if (!edge.isEmpty()) {
+        // Beyond the edge row: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...))), each
+        // "<" turned round where the key is read upwards.
+        QString beyond;
         for (int k = keyCount - 1; k >= 0; --k) {
-            const QString &key = FKeys.at(k);
-            if (cond.isEmpty()) {
-                cond = key + beyond + QString::number(k);
-            } else {
-                cond = QStringLiteral("(") + key + beyond + QString::number(k) + QStringLiteral(" OR (") + key
-                       + QStringLiteral("=:K") + QString::number(k) + QStringLiteral(" AND ") + cond
-                       + QStringLiteral("))");
-            }
+            const TKey &key = FKeys.at(k);
+            const QString past = key.Expr + (downwards(key) ? QStringLiteral("<:K") : QStringLiteral(">:K"))
+                                 + QString::number(k);
+            if (beyond.isEmpty())
+                beyond = past;
+            else
+                beyond = QStringLiteral("(") + past + QStringLiteral(" OR (") + key.Expr + QStringLiteral("=:K")
+                         + QString::number(k) + QStringLiteral(" AND ") + beyond + QStringLiteral("))");
         }
         // The values in the order their placeholders stand.
         QVariantList values;
         for (int k = 0; k < keyCount - 1; ++k)
-            values << FEdge.at(k) << FEdge.at(k);
-        values << FEdge.at(keyCount - 1);
-        params = FParams + values;
-        sql += QStringLiteral(" AND ") + cond;
+            values << edge.at(k) << edge.at(k);
+        values << edge.at(keyCount - 1);
+        params += values;
+        sql += QStringLiteral(" AND ") + beyond;
     }
     sql += QStringLiteral(" ORDER BY ");
-    for (int k = 0; k < keyCount; ++k)
-        sql += (k ? QStringLiteral(",") : QString()) + FKeys.at(k) + (atEnd ? QStringLiteral(" DESC") : QString());
+    for (int k = 0; k < keyCount; ++k) {
+        const TKey &key = FKeys.at(k);
+        sql += (k ? QStringLiteral(",") : QString()) + key.Expr
+               + (downwards(key) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
     const int limit = PageRows();
     if (!AAll)
         sql += QStringLiteral(" LIMIT ") + QString::number(limit + 1);
@@ -155,35 +212,47 @@ bool TVtGridPager::ReadPage(bool AAll)
     // The page comes from its edge outwards, one row more than it keeps to
     // tell whether any are left.
     const int rows = AAll ? q->RecordCount() : std::min(q->RecordCount(), limit);
-    FMore = !AAll && q->RecordCount() > limit;
+    (before ? FMoreBefore : FMoreAfter) = !AAll && q->RecordCount() > limit;
     if (rows == 0)
         return false;
+    const auto keysOf = [this, &q] {
+        QVariantList values;
+        for (const TKey &key : FKeys)
+            values << q->Value(key.Column);
+        return values;
+    };
+    const QString lineKey = QStringLiteral("VtPageKey") + QString::number(FListKeys - 1);
     QScrollBar *bar = FGrid->verticalScrollBar();
     const int scrolled = bar->value();
     // Above the rows held, or below them and above the footer.
     const int footer = FGrid->FooterRow();
-    const int at = atEnd ? 1 : (footer > 0 ? footer : FGrid->RowCount());
+    const int end = footer > 0 ? footer : FGrid->RowCount();
+    const int held = end - 1;
+    const int at = before ? 1 : end;
     FGrid->setUpdatesEnabled(false);
     FGrid->InsertRows(at, rows);
     int n = 0;
     for (q->First(); !q->Eof() && n < rows; q->Next(), ++n) {
-        const int row = atEnd ? at + rows - 1 - n : at + n;
+        const int row = before ? at + rows - 1 - n : at + n;
         FFillRow(*q, row);
-        if (n == rows - 1) {
-            FEdge.clear();
-            for (int k = 0; k < keyCount; ++k)
-                FEdge << q->Value(QStringLiteral("VtPageKey") + QString::number(k));
-        }
+        if (FLineCol >= 0)
+            FGrid->SetObjects(FLineCol, row, q->Value(lineKey));
+        // The first row read on an empty grid is also the edge on its
+        // other side.
+        if (n == 0 && held == 0)
+            (before ? FLast : FFirst) = keysOf();
+        if (n == rows - 1)
+            (before ? FFirst : FLast) = keysOf();
     }
     FGrid->setUpdatesEnabled(true);
-    if (atEnd && RowsAbove)
+    if (before && RowsAbove)
         RowsAbove(rows);
     // The scroll range taken from the rows now held.
     FGrid->doItemsLayout();
-    if (!atEnd)
+    if (!before)
         return true;
     // The rows in view stay as they were, the new page above them.
-    if (FGrid->RowCount() - 1 > rows)
+    if (held > 0)
         bar->setValue(scrolled + (FGrid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
                                       ? rows
                                       : rows * FGrid->DefaultRowHeight()));

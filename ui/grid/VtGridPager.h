@@ -1,7 +1,8 @@
 // A long list read into a grid in pages.
 //
 // The list is a statement of the book that ends in its ORDER BY (plain
-// ascending expressions). The grid first holds one end of it: the last
+// ascending expressions). Pages are read on either side of the rows held,
+// each key in its own direction. The grid first holds one end of it: the last
 // PageRows() rows for a list that opens at its end (a journal, newest
 // last), the first PageRows() for one that opens at its start (a report read
 // from the top). Scrolling the grid to that end's far side (the top row, or
@@ -10,6 +11,8 @@
 // costs what its rows cost however long the list is. Whatever works over
 // every row (a sort, a find, grouping, print, export) reads the rest first
 // through the grid's rest reader (VtGrid::SetRestReader), which Load sets.
+// A page that sorts in its statement swaps what pages are read from
+// (Reorder): the list read again from its first row, downwards.
 //
 // The pager fills no cell itself: the page's FillRow puts one row of the
 // statement into a grid row. The footer row stays last: rows read at the
@@ -33,7 +36,16 @@ class TVtGridPager : public QObject
 public:
     // Where the list opens, and so which way further pages are read.
     enum class TOpensAt { End, Start };
+    // The side of the rows held a page is read on.
+    enum class TSide { Before, After };
     using TFillRow = std::function<void(TVtQuery &AQuery, int ARow)>;
+    // One key of the order pages are read by.
+    struct TKey
+    {
+        QString Expr;   // as the statement read from names it (a collation with it)
+        QString Column; // the result column holding its value
+        bool Desc = false;
+    };
 
     TVtGridPager(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow);
 
@@ -41,17 +53,34 @@ public:
     // removed too): pages are read until they fill the grid's height, so
     // that it scrolls. AUniqueKey makes the order total.
     void Load(const QString &ASql, const QVariantList &AParams, const QString &AUniqueKey = QStringLiteral("A.ID"));
-    // Reads the next page (every row left with AAll) and puts it in the
-    // grid; false when none was left. A page read above the rows keeps the
-    // rows in view (RowsAbove tells the page so it can move its own
-    // bookkeeping of the selected row).
+    // Reads the next page where the list opens (every row left with AAll)
+    // and puts it in the grid; false when none was left.
     bool ReadPage(bool AAll = false);
+    // The same on the given side of the rows held. A page read above the
+    // rows keeps the rows in view (RowsAbove tells the page so it can move
+    // its own bookkeeping of the selected row).
+    bool ReadPage(TSide ASide, bool AAll);
     // True while rows of the list are not in the grid yet.
-    bool HasMore() const { return FMore; }
-    // The statement as loaded, its order keys selected first and without its
-    // ORDER BY, and its values: a page may reach into it.
+    bool HasMore() const { return FMoreBefore || FMoreAfter; }
+    bool HasMoreBefore() const { return FMoreBefore; }
+    bool HasMoreAfter() const { return FMoreAfter; }
+    // The statement as loaded, its order keys selected first (VtPageKey0..,
+    // the unique key last) and without its ORDER BY, and its values: a page
+    // may reach into it.
     const QString &Sql() const { return FSql; }
     const QVariantList &Params() const { return FParams; }
+    // The loaded statement's own keys (VtPageKey0..), the unique key last.
+    QList<TKey> ListKeys() const;
+    // Reads the list again from ASource, a statement over Sql() with
+    // Params() that ends in a WHERE (" AND ..." is appended) and selects the
+    // keys' columns, in the order of AKeys (which end in ListKeys(), so the
+    // order is total): the grid's rows replaced by its first rows, read
+    // downwards until they fill the grid's height, the rest as the grid is
+    // scrolled to its bottom.
+    void Reorder(const QString &ASource, const QList<TKey> &AKeys);
+    // The column whose cells keep each row's unique key (SetObjects); -1:
+    // none.
+    void SetLineColumn(int ACol) { FLineCol = ACol; }
     // The way rows are filled from now on.
     void SetFillRow(TFillRow AFillRow) { FFillRow = std::move(AFillRow); }
     // Called with the count of rows just put above those held.
@@ -65,15 +94,23 @@ public:
 
 private:
     void ReadWhenNoScroll();
+    // Reads pages on that side until the rows fill the grid's height (the
+    // grid must scroll for its far row to be scrolled to).
+    void FillGridHeight(TSide ASide);
 
     VtGrid *FGrid;
     TOpensAt FOpensAt;
     TFillRow FFillRow;
     QString FSql;
     QVariantList FParams;
-    QStringList FKeys;   // the order's expressions, the unique key last
-    QVariantList FEdge;  // the keys of the row held at the edge pages are read beyond
-    bool FMore = false;
+    int FListKeys = 0;   // the statement's own keys, the unique key last
+    QString FSource;     // what pages are read from: FSql, or FSql under a sort's keys; ends in a WHERE
+    QList<TKey> FKeys;   // the order of FSource, the list's own keys last
+    QVariantList FFirst; // the keys of the first row the grid holds
+    QVariantList FLast;  // the keys of the last row the grid holds
+    int FLineCol = -1;
+    bool FMoreBefore = false;
+    bool FMoreAfter = false;
     bool FReading = false;
     bool FCheckQueued = false;
 };
