@@ -30,8 +30,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcBook, "vantrel.book")
-
 namespace {
 
 const QString kUnit = QStringLiteral("VtBook");

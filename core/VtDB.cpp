@@ -19,7 +19,7 @@
 #include <bit>
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcDatabase, "vantrel.book")
+Q_LOGGING_CATEGORY(lcBook, "vantrel.book")
 
 namespace {
 
@@ -480,7 +480,7 @@ QString ConnectionReason(sqlite3 *db, const QString &fileName)
         return VtDatabaseReasonText(SQLITE_NOMEM, QString());
     const int code = sqlite3_extended_errcode(db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    qCInfo(lcDatabase).noquote() << fileName << "not opened, SQLite error" << code << message;
+    qCInfo(lcBook).noquote() << fileName << "not opened, SQLite error" << code << message;
     return VtDatabaseReasonText(code, message);
 }
 
@@ -496,7 +496,7 @@ QString TVtDataBase::ErrorText() const
         return m_refusal;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         // The damage is told to the user in words; SQLite's go to the log.
-        qCWarning(lcDatabase).noquote() << m_fileName << "read failed, SQLite error" << sqlite3_extended_errcode(m_db)
+        qCWarning(lcBook).noquote() << m_fileName << "read failed, SQLite error" << sqlite3_extended_errcode(m_db)
                                         << message;
         const QString reason = VtDatabaseReasonText(code, message);
         NoteDamage(reason);
@@ -633,7 +633,7 @@ QString VtQuickCheck(TVtDataBase &db)
         lines << NullToStr(query->ValueAt(row, 0));
     if (lines == QStringList{QStringLiteral("ok")})
         return QString();
-    qCWarning(lcDatabase).noquote() << db.FileName() << "quick_check:" << lines.join(QStringLiteral(" | "));
+    qCWarning(lcBook).noquote() << db.FileName() << "quick_check:" << lines.join(QStringLiteral(" | "));
     // The findings, without the heading that names the schema ("*** in
     // database main ***"), and the pages they name.
     static const QRegularExpression pageNumber(QStringLiteral("\\bpage (\\d+)"),

@@ -5,9 +5,13 @@
 // user is told in Chinese, and SQLite's words go to the log ("vantrel.book").
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 class TVtDataBase;
+
+// "vantrel.book": what SQLite and the book's own work say, for the log.
+Q_DECLARE_LOGGING_CATEGORY(lcBook)
 
 // Why SQLite could not open or read a book: a file that is no database (or
 // one under another key), damaged pages, a disk, permission or space fault,
