@@ -494,6 +494,19 @@ TVtQueryPtr TReportBasicForm::OpenReportTotals(const QString &ASelect)
     return q;
 }
 
+TReportInOutTotals TReportBasicForm::ReadInOutTotals(const QString &ASelect)
+{
+    TReportInOutTotals totals;
+    TVtQueryPtr q = OpenReportTotals(ASelect);
+    if (!q->Eof()) {
+        totals.InCount = NullToInt(q->Fields(0).Value());
+        totals.InSum = NullToCurr(q->Fields(1).Value());
+        totals.ExCount = NullToInt(q->Fields(2).Value());
+        totals.ExSum = NullToCurr(q->Fields(3).Value());
+    }
+    return totals;
+}
+
 TReportSql TReportBasicForm::GenDateRangeStr(const QString &AField, const TDateTime &AFromDate,
                                              const TDateTime &AEndDate)
 {

@@ -13,6 +13,7 @@
 
 #include "CommPageUnit.h"
 #include "VtDB.h"
+#include "VtMoney.h"
 #include "VtReportSql.h"
 
 #include <QList>
@@ -38,6 +39,16 @@ enum TReportCellFormat : int { rcfText, rcfDate, rcfMoney };
 // The images of the filter action: no filter in force, filter in force.
 constexpr int kReportFilterOffImage = 46;
 constexpr int kReportFilterOnImage = 48;
+
+// What a detail report's footer adds up: the lines in and their sum, the
+// lines out and theirs.
+struct TReportInOutTotals
+{
+    int InCount = 0;
+    Money InSum;
+    int ExCount = 0;
+    Money ExSum;
+};
 
 class TReportBasicForm : public TCommPage
 {
@@ -110,6 +121,10 @@ public:
     // One row of an aggregate over ReportSql's rows: ASelect ("SUM(..),
     // COUNT(..)") over the statement without its order, read by the caller.
     TVtQueryPtr OpenReportTotals(const QString &ASelect);
+    // The footer's totals over every row of ReportSql, not only those read:
+    // ASelect gives the count and the sum of the lines in, then those of the
+    // lines out (OpenReportTotals); zeros where there are none.
+    TReportInOutTotals ReadInOutTotals(const QString &ASelect);
     // " AND AField>=first day AND AField<the day after the last".
     static TReportSql GenDateRangeStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
     static TReportSql GenDateBoundStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);

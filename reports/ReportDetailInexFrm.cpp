@@ -131,10 +131,6 @@ void TReportDetailInexPage::InitHideCols()
 
 void TReportDetailInexPage::ShowGrid()
 {
-    InSum = Money();
-    ExSum = Money();
-    InCount = 0;
-    ExCount = 0;
     GroupGrid(0, true);
 
     LoadReportPages([this](TVtQuery &q, int r) {
@@ -159,30 +155,23 @@ void TReportDetailInexPage::ShowGrid()
     // The totals of every line, not only of those read: an expense line
     // counts its base-currency debit, an income line its credit, each taken
     // to the four places a cell keeps.
-    {
-        TVtQueryPtr q = OpenReportTotals(QStringLiteral(
-            "COUNT(CASE WHEN IFNULL(CategoryType,0)=0 THEN 1 END),"
-            "SUM(CASE WHEN IFNULL(CategoryType,0)=0 THEN ROUND(IFNULL(RMBCredit,0),4) END),"
-            "COUNT(CASE WHEN IFNULL(CategoryType,0)<>0 THEN 1 END),"
-            "SUM(CASE WHEN IFNULL(CategoryType,0)<>0 THEN ROUND(IFNULL(RMBDebit,0),4) END)"));
-        if (!q->Eof()) {
-            InCount = NullToInt(q->Fields(0).Value());
-            InSum = NullToCurr(q->Fields(1).Value());
-            ExCount = NullToInt(q->Fields(2).Value());
-            ExSum = NullToCurr(q->Fields(3).Value());
-        }
-    }
+    const TReportInOutTotals totals = ReadInOutTotals(QStringLiteral(
+        "COUNT(CASE WHEN IFNULL(CategoryType,0)=0 THEN 1 END),"
+        "SUM(CASE WHEN IFNULL(CategoryType,0)=0 THEN ROUND(IFNULL(RMBCredit,0),4) END),"
+        "COUNT(CASE WHEN IFNULL(CategoryType,0)<>0 THEN 1 END),"
+        "SUM(CASE WHEN IFNULL(CategoryType,0)<>0 THEN ROUND(IFNULL(RMBDebit,0),4) END)"));
 
     GridReport->setUpdatesEnabled(false);
     const int footer = GridReport->AddFooterRow();
     AssignCells(colDate, footer, QStringLiteral("合计"));
-    if (InCount + ExCount > 0)
-        AssignCells(colCategory, footer, InCount + ExCount);
-    VtMoneyCellOrBlank(GridReport, colCredit, footer, InSum);
-    VtMoneyCellOrBlank(GridReport, colDebit, footer, ExSum);
+    if (totals.InCount + totals.ExCount > 0)
+        AssignCells(colCategory, footer, totals.InCount + totals.ExCount);
+    VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.InSum);
+    VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.ExSum);
     AssignCells(colComment, footer, QStringLiteral("收支差额："));
     // the margin as text: the tag column keeps its alignment
-    AssignCells(colTag, footer, (InSum - ExSum).IsZero() ? QString() : VtFormatMoney(InSum - ExSum));
+    const Money margin = totals.InSum - totals.ExSum;
+    AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
     GridReport->setUpdatesEnabled(true);
     rbnnone->setChecked(true);
     GroupCol = 0;

@@ -49,10 +49,6 @@ public:
     // Opens the row's transaction; group rows and the footer open nothing.
     void GridReportDblClickCell(int ARow, int ACol);
 
-    Money InSum;
-    Money ExSum;
-    int InCount = 0;
-    int ExCount = 0;
     int GroupCol = 0;
 
     QComboBox *cbxdateselect = nullptr;

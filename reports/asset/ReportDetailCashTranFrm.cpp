@@ -116,10 +116,6 @@ void TReportDetailCashTranPage::InitHideCols()
 
 void TReportDetailCashTranPage::ShowGrid()
 {
-    InSum = Money();
-    ExSum = Money();
-    InCount = 0;
-    ExCount = 0;
     GridReport->setUpdatesEnabled(false);
     // a refresh shows the new rows ungrouped, and the radios say so
     GridReport->UnGroup();
@@ -150,27 +146,20 @@ void TReportDetailCashTranPage::ShowGrid()
     // The totals of every line, not only of those read: only amounts above
     // zero count, each in its own count, each taken to the four places a
     // cell keeps.
-    {
-        TVtQueryPtr q = OpenReportTotals(QStringLiteral(
-            "COUNT(CASE WHEN ROUND(RMBDebit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBDebit,4)>0 THEN ROUND(RMBDebit,4) END),"
-            "COUNT(CASE WHEN ROUND(RMBCredit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBCredit,4)>0 THEN ROUND(RMBCredit,4) END)"));
-        if (!q->Eof()) {
-            InCount = NullToInt(q->Fields(0).Value());
-            InSum = NullToCurr(q->Fields(1).Value());
-            ExCount = NullToInt(q->Fields(2).Value());
-            ExSum = NullToCurr(q->Fields(3).Value());
-        }
-    }
+    const TReportInOutTotals totals = ReadInOutTotals(QStringLiteral(
+        "COUNT(CASE WHEN ROUND(RMBDebit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBDebit,4)>0 THEN ROUND(RMBDebit,4) END),"
+        "COUNT(CASE WHEN ROUND(RMBCredit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBCredit,4)>0 THEN ROUND(RMBCredit,4) END)"));
     GridReport->setUpdatesEnabled(false);
 
     const int footer = GridReport->AddFooterRow();
     AssignCells(colDate, footer, QStringLiteral("合计："));
-    AssignCells(colName, footer, InCount + ExCount);
-    VtMoneyCellOrBlank(GridReport, colDebit, footer, InSum);
-    VtMoneyCellOrBlank(GridReport, colCredit, footer, ExSum);
+    AssignCells(colName, footer, totals.InCount + totals.ExCount);
+    VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.InSum);
+    VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.ExSum);
     AssignCells(colComment, footer, QStringLiteral("差额："));
     // the difference as text: the tag column keeps its alignment
-    AssignCells(colTag, footer, (InSum - ExSum).IsZero() ? QString() : VtFormatMoney(InSum - ExSum));
+    const Money margin = totals.InSum - totals.ExSum;
+    AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
     InitHideCols();
     GridReport->setUpdatesEnabled(true);
 }

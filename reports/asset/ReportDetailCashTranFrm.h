@@ -29,11 +29,6 @@ public:
     void rbnnoneClick(int ATag);
     void GridReportDblClickCell(int ARow, int ACol);
 
-    Money InSum;
-    Money ExSum;
-    int InCount = 0;
-    int ExCount = 0;
-
     QComboBox *cbxdateselect = nullptr;
     TVtDateEdit *vclfromdate = nullptr;
     TVtDateEdit *vclenddate = nullptr;
