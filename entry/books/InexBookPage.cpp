@@ -47,6 +47,8 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
         if (SelectedRow() > 0)
             SetSelectedRow(SelectedRow() + ARows);
     };
+    // Both pages carry these two buttons first in their row.
+    GridMaster->SetEmptyText(QStringLiteral("这段时间还没有收支记录，点击“新增收入”或“新增支出”开始"));
 }
 
 TInexBookPage::~TInexBookPage() = default;

@@ -13,6 +13,7 @@
 #include "VtListComboBox.h"
 #include "VtOjectCombo.h"
 #include "VtTranObjectCategory.h"
+#include "VtTheme.h"
 #include "VtTransact.h"
 
 #include <QAction>
@@ -74,6 +75,13 @@ TEnterTemplateForm::TEnterTemplateForm(QWidget *parent) : TModalForm(parent)
     enterHead->addWidget(vclentertempname, 1);
     enterHead->addWidget(atsaveenter);
     enterBox->addLayout(enterHead);
+    // What to do first in a book without templates.
+    lblnotemplate = new QLabel(QStringLiteral("还没有记账模板，请到“模板管理”点击“新增模板”建立"), enterPage);
+    lblnotemplate->setObjectName(QStringLiteral("lblnotemplate"));
+    VtSetTextRole(lblnotemplate, QStringLiteral("secondary"));
+    lblnotemplate->setWordWrap(true);
+    lblnotemplate->hide();
+    enterBox->addWidget(lblnotemplate);
     GridEnter = NewGrid(enterPage, "GridEnter", true);
     enterBox->addWidget(GridEnter, 1);
     lblentersum = new QLabel(enterPage);
@@ -282,6 +290,13 @@ void TEnterTemplateForm::InitForm(int ABook)
     LoadTemplate(GridEnter, name);
     vclentertempname->AssignValue(0, name);
     pgcmain->setCurrentIndex(0);
+    ShowNoTemplateNotice();
+}
+
+void TEnterTemplateForm::ShowNoTemplateNotice()
+{
+    lblnotemplate->setVisible(
+        NullToInt(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT Count(*) FROM TemplateMaster"))) == 0);
 }
 
 void TEnterTemplateForm::LoadTemplate(VtGrid *AGrid, const QString &AName)
@@ -524,6 +539,7 @@ void TEnterTemplateForm::atsavetempExecute()
     cbxdefaulttemp->setChecked(NullToBool(global.SqlOneValue(
         QStringLiteral("SELECT IsDefault FROM TemplateMaster  WHERE TemplateName=:AName"), QVariantList{name})));
     SetEditState(false);
+    ShowNoTemplateNotice();
 }
 
 void TEnterTemplateForm::atdeltempExecute()
@@ -549,6 +565,7 @@ void TEnterTemplateForm::atdeltempExecute()
     ClearGrid(GridAdmin);
     lbladminsum->clear();
     cbxdefaulttemp->setChecked(false);
+    ShowNoTemplateNotice();
 }
 
 void TEnterTemplateForm::SetDefaultTemplate()

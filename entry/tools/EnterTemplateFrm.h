@@ -52,6 +52,8 @@ public:
     QPushButton *atsaveenter = nullptr;
     VtGrid *GridEnter = nullptr;
     QLabel *lblentersum = nullptr;
+    // Shown on the entering tab while the book has no template.
+    QLabel *lblnotemplate = nullptr;
     TVtListComboBox *vcladmintempname = nullptr;
     QPushButton *ataddtemp = nullptr;
     QPushButton *atmodtemp = nullptr;
@@ -75,6 +77,7 @@ private:
     void SetEditState(bool AEditing);
     void SaveTemplateRows(int ATemplateID);
     QLabel *SumLabel(VtGrid *AGrid) const;
+    void ShowNoTemplateNotice();
 
     bool FEditing = false;
 };

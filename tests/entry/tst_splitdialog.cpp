@@ -8,6 +8,8 @@
 #include "VtGridEditLink.h"
 #include "VtOjectCombo.h"
 #include "VtSummary.h"
+#include "VtTabWalk.h"
+#include "VtTheme.h"
 
 #include <QLabel>
 
@@ -386,6 +388,43 @@ private slots:
                                         QVariantList{int(ttSplit)}).toInt(),
                      0);
         }
+    }
+
+    // Tab walks the split as laid out (the fields, the parts' grid, the
+    // second account and its amount, the rest, 更多 and the buttons) and
+    // shows where it is at every stop; Escape with no cell open leaves the
+    // dialog and saves nothing.
+    void tabWalksTheSplitAsLaidOut()
+    {
+        VtApplyTheme();
+        EntryBook b;
+        AnsweringMessages messages;
+        QString walk, misstep, blind;
+        bool gridAfterAmount = false;
+        DialogRunner runner([&](TTransactForm &f) {
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            auto &s = static_cast<TSplitTransactForm &>(f);
+            const QList<QWidget *> round = vttest::TabRound(f.vcltrandate);
+            QStringList names;
+            for (QWidget *w : round)
+                names << vttest::StopName(w);
+            walk = names.join(QLatin1Char(' '));
+            gridAfterAmount = round.indexOf(s.gridmain) == round.indexOf(f.vclamounta) + 1
+                              && round.indexOf(s.vclacctidb) == round.indexOf(s.gridmain) + 1;
+            misstep = vttest::OutOfReadingOrder(&f, round,
+                                                {f.pnlmain, f.vclexpand, f.vclconfirm, f.vclcontinueadd, f.vclcancel});
+            blind = vttest::StopsShowingNothing(&f, round).join(QLatin1Char(' '));
+            EnterParts(s, {{QStringLiteral("早午晚餐"), QStringLiteral("50")}});
+            f.vclcomment->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        auto entry = CreateTransact(ttSplit);
+        QVERIFY(!ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0));
+        QVERIFY2(gridAfterAmount, qPrintable(walk));
+        QVERIFY2(misstep.isEmpty(), qPrintable(misstep));
+        QVERIFY2(blind.isEmpty(), qPrintable(blind));
+        QCOMPARE(b.G()->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")).toInt(), 0);
     }
 
     void escapeRestoresTheCell()

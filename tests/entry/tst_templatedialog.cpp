@@ -349,6 +349,37 @@ private slots:
         QVERIFY(Details(b, 1).isEmpty());
     }
 
+    // A book without templates says on the entering tab where to make one;
+    // the note goes once one is saved and comes back when the last is
+    // deleted.
+    void aBookWithoutTemplatesSaysWhereToMakeOne()
+    {
+        EntryBook b;
+        AnsweringMessages messages;
+        messages.answers = {mrYes};
+        QList<bool> shown;
+        QString note;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            note = f.lblnotemplate->text();
+            shown << f.lblnotemplate->isVisibleTo(&f);
+            f.pgcmain->setCurrentIndex(1);
+            Press(f, "ataddtemp");
+            TypeInto(f, "vcladmintempname", QStringLiteral("每月固定"));
+            TypeRow(f.GridAdmin, 1, {QStringLiteral("现金"), QStringLiteral("早午晚餐"), QStringLiteral("600")});
+            Press(f, "atsavetemp");
+            f.pgcmain->setCurrentIndex(0);
+            shown << f.lblnotemplate->isVisibleTo(&f);
+            f.pgcmain->setCurrentIndex(1);
+            Press(f, "atdeltemp");
+            f.pgcmain->setCurrentIndex(0);
+            shown << f.lblnotemplate->isVisibleTo(&f);
+        });
+        QVERIFY(ShowEnterTemplateDlg(0));
+        QCOMPARE(shown, (QList<bool>{true, false, true}));
+        QVERIFY(note.contains(QStringLiteral("模板管理")) && note.contains(QStringLiteral("新增模板")));
+        QVERIFY(Masters(b).isEmpty());
+    }
+
     // The balloons of the two name checks.
     void namesAreRequired()
     {

@@ -860,6 +860,48 @@ private slots:
         QCOMPARE(vttest::LabelCut(tip), QString());
     }
 
+    // A period without a record says so and what to press, on both pages,
+    // and a period with records shows them instead.
+    void anEmptyPeriodSaysWhatToDo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<TDateTime>("from");
+        QTest::addColumn<bool>("empty");
+        for (const char *page : {"journal", "book"}) {
+            QTest::addRow("%s, a year before the book", page) << QString::fromLatin1(page) << Day(2012, 1, 1) << true;
+            QTest::addRow("%s, its first year", page) << QString::fromLatin1(page) << Day(2014, 1, 1) << false;
+        }
+    }
+    void anEmptyPeriodSaysWhatToDo()
+    {
+        QFETCH(QString, page);
+        QFETCH(TDateTime, from);
+        QFETCH(bool, empty);
+        std::unique_ptr<TInexBookPage> shown;
+        if (page == QLatin1String("journal"))
+            shown = std::make_unique<TWasteBookPage>();
+        else
+            shown = std::make_unique<TSpendBookPage>();
+        shown->SetAllowSaveGridState(false);
+        shown->ActivatePage();
+        shown->FromDate = from;
+        shown->EndDate = TDateTime::Encode(from.Year(), 12, 31);
+        if (auto *journal = qobject_cast<TWasteBookPage *>(shown.get()))
+            journal->LoadWasteBook();
+        else
+            static_cast<TSpendBookPage *>(shown.get())->LoadSpendBook();
+        QCOMPARE(shown->GridMaster->ShowsEmptyText(), empty);
+        QCOMPARE(shown->GridMaster->RowCount() == 1, empty);
+        // The buttons the text names are on the page.
+        for (const char *caption : {"新增收入", "新增支出"}) {
+            QVERIFY(shown->GridMaster->EmptyText().contains(QString::fromUtf8(caption)));
+            bool found = false;
+            for (const QAbstractButton *button : shown->pnlbutton->findChildren<QAbstractButton *>())
+                found = found || (button->isVisibleTo(shown.get()) && button->text() == QString::fromUtf8(caption));
+            QVERIFY2(found, caption);
+        }
+    }
+
     // Tab walks a book page as it is laid out: the quick links on the left
     // top to bottom, the buttons left to right, the filters left to right,
     // the grid, and round again; it stops nowhere that shows nothing or

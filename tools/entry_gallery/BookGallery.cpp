@@ -1,7 +1,7 @@
 // entry_book_gallery <folder>: opens a copy of the fixture book and saves a
 // picture of the journal (with the split hint open), the income and expense
-// book with its pie, the investment book grouped by account type and the
-// household items page.
+// book with its pie, both again on a day without entries, the investment
+// book grouped by account type and the household items page.
 #include "InveBookFrm.h"
 #include "VtGalleryArgs.h"
 #include "InventoryFrm.h"
@@ -143,6 +143,17 @@ int main(int argc, char **argv)
         Show(page, QSize(1100, 700));
         VtChooseItem(page.cbxdate, QStringLiteral("最近一年"));
         Save(&page, QStringLiteral("book-spend"));
+    }
+    {
+        // A day without entries: what the empty list says on each page.
+        TWasteBookPage journal;
+        Show(journal, QSize(1024, 500));
+        VtChooseItem(journal.cbxdate, QStringLiteral("今天"));
+        Save(&journal, QStringLiteral("book-journal-empty"));
+        TSpendBookPage spend;
+        Show(spend, QSize(1024, 581));
+        VtChooseItem(spend.cbxdate, QStringLiteral("今天"));
+        Save(&spend, QStringLiteral("book-spend-empty"));
     }
     {
         TInveBookPage page;

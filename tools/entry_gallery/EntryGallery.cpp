@@ -290,6 +290,14 @@ int main(int argc, char **argv)
         Save(&form, QStringLiteral("entry-salary.png"));
     }
 
+    // No template yet: what the entering tab says.
+    {
+        TEnterTemplateForm form;
+        form.InitForm(0);
+        form.show();
+        form.activateWindow();
+        Save(&form, QStringLiteral("entry-template-none.png"));
+    }
     // Two templates; the monthly one is the default.
     {
         const int rent = CategoryID(global, QStringLiteral("房租"), 1);

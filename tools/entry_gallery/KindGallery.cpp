@@ -1,8 +1,10 @@
 // entry_kind_gallery <folder>: opens a copy of the fixture book and saves a
 // picture of each dialog of the account kinds (fixed deposits, credit cards,
-// valuables, insurance, receivables and debts) filled as a household would
-// fill it.
+// valuables, insurance, receivables and debts) and of the split filled as a
+// household would fill them.
 #include "GalleryKit.h"
+#include "MultiCashTransactFrm.h"
+#include "SplitTransactFrm.h"
 #include "VtAccount.h"
 #include "VtFixtureBook.h"
 #include "VtGlobal.h"
@@ -35,6 +37,17 @@ void Cell(TTransactForm &form, const char *grid, int col, int row, const QString
         g->SetCells(col, row, text);
     else
         gFailed << QString::fromLatin1(grid);
+}
+
+// Ticks "从多个账户支付" and fills the accounts' grid: name and amount a row.
+void PayFrom(TTransactForm &form, const QList<QPair<QString, QString>> &rows)
+{
+    Click(form, "cbxmultiacct");
+    int row = 1;
+    for (const auto &[name, amount] : rows) {
+        Cell(form, "gridmain", 1, row, name);
+        Cell(form, "gridmain", 2, row++, amount);
+    }
 }
 
 } // namespace
@@ -139,11 +152,7 @@ int main(int argc, char **argv)
     // Valuables.
     Shoot(ttValuableBuy, piano, QStringLiteral("kind-valuable-buy"), [&](TTransactForm &f) {
         Type(f, "vclamounta", QStringLiteral("5000"));
-        Click(f, "cbxmultiacct");
-        Cell(f, "gridmain", 1, 1, QStringLiteral("现金"));
-        Cell(f, "gridmain", 2, 1, QStringLiteral("3,000"));
-        Cell(f, "gridmain", 1, 2, QStringLiteral("工资卡"));
-        Cell(f, "gridmain", 2, 2, QStringLiteral("2000"));
+        PayFrom(f, {{QStringLiteral("现金"), QStringLiteral("3,000")}, {QStringLiteral("工资卡"), QStringLiteral("2000")}});
         Type(f, "vclcomment", QStringLiteral("琴凳和调音"));
     });
     Shoot(ttValuableSell, piano, QStringLiteral("kind-valuable-sell"), [&](TTransactForm &f) {
@@ -244,6 +253,47 @@ int main(int argc, char **argv)
         }
         Pick(f, "vclacctidb", salary, QStringLiteral("工资卡"));
         Type(f, "vclamounta", QStringLiteral("900"));
+    });
+    // A supermarket receipt split over four categories, typed as the grid's
+    // editors leave their cells; then the same bill paid partly by card.
+    const auto splitParts = [&](TTransactForm &f) {
+        auto *split = qobject_cast<TSplitTransactForm *>(&f);
+        if (!split) {
+            gFailed << QStringLiteral("split");
+            return;
+        }
+        const QStringList parts[] = {{QStringLiteral("日常用品"), QStringLiteral("126.80"), QStringLiteral("超市"),
+                                      QStringLiteral("纸巾洗衣液")},
+                                     {QStringLiteral("水果零食"), QStringLiteral("58.50"), QStringLiteral("超市"),
+                                      QStringLiteral("水果")},
+                                     {QStringLiteral("早午晚餐"), QStringLiteral("212.30"), QString(),
+                                      QStringLiteral("一周的菜")},
+                                     {QStringLiteral("维修保养"), QStringLiteral("35"), QString(), QStringLiteral("灯泡")}};
+        int row = 1;
+        for (const QStringList &part : parts) {
+            for (int col = 1; col <= 4; ++col)
+                split->gridmain->SetCells(col, row, part.at(col - 1));
+            ++row;
+        }
+        split->UpdateSplitTotals();
+        Type(f, "vclcomment", QStringLiteral("周末超市采购"));
+    };
+    Shoot(ttSplit, cash, QStringLiteral("kind-split"), splitParts);
+    Shoot(ttSplit, cash, QStringLiteral("kind-split-second"), [&](TTransactForm &f) {
+        splitParts(f);
+        Type(f, "vclamounta", QStringLiteral("200"));
+        Pick(f, "vclacctidb", card, QStringLiteral("信用卡"));
+        Type(f, "vclamountb", QStringLiteral("232.60"));
+    });
+    // A loan paid out of three money accounts.
+    Shoot(ttLend, company, QStringLiteral("kind-debt-lend-multi"), [&](TTransactForm &f) {
+        Type(f, "vcltraninfo", QStringLiteral("借给公司周转"));
+        PayFrom(f, {{QStringLiteral("现金"), QStringLiteral("1500")},
+                    {QStringLiteral("工资卡"), QStringLiteral("8000")},
+                    {QStringLiteral("信用卡"), QStringLiteral("500")}});
+        if (auto *multi = qobject_cast<TMultiCashTransactForm *>(&f))
+            multi->gridmain->setFocus();
+        Type(f, "vclamounta", QStringLiteral("10000"));
     });
     return Finish();
 }
