@@ -109,7 +109,7 @@ TSplitTransactForm::TSplitTransactForm(QWidget *parent) : TTransactForm(parent)
     lblsum->setObjectName(QStringLiteral("lblsum"));
     MainLayout->insertRow(MainRowOf(gridmain) + 1, lblsum);
 
-    grpother = new QGroupBox(QStringLiteral("  如果其中部分钱是从另外的账户收支的，请填写："), pnlmain);
+    grpother = new QGroupBox(QStringLiteral("如果其中部分钱是从另外的账户收支的，请填写："), pnlmain);
     grpother->setObjectName(QStringLiteral("grpother"));
     auto *other = new QFormLayout(grpother);
     vclacctidb = new TVtAcctCombo(grpother);

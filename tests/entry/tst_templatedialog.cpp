@@ -6,6 +6,8 @@
 #include "EnterTemplateFrm.h"
 #include "VtListBox.h"
 #include "VtSummary.h"
+#include "VtTabWalk.h"
+#include "VtTheme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -486,6 +488,48 @@ private slots:
         QVERIFY(closed);
         QVERIFY(messages.messages.isEmpty());
         QCOMPARE(RecordCount(b), 0);
+    }
+
+    // Each tab walked by Tab reads as laid out (the tab bar, the name row
+    // left to right, the managing tab's buttons, the grid) and shows where
+    // the focus is at every stop; the managing tab is walked while a
+    // template is being edited.
+    void tabWalksEachTabAsLaidOut_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("模板记账") << 0 << QStringList{"vclentertempname", "atsaveenter", "GridEnter", "qt_tabwidget_tabbar"};
+        QTest::newRow("模板管理") << 1
+                              << QStringList{"vcladmintempname", "cbxdefaulttemp", "atsavetemp", "atcanceltemp",
+                                             "GridAdmin",        "qt_tabwidget_tabbar"};
+    }
+    void tabWalksEachTabAsLaidOut()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, stops);
+        VtApplyTheme();
+        EntryBook b;
+        AddTemplate(b, 1, QStringLiteral("每月固定"), true, {{b.cash->ID(), kMeals, "600", QString()}});
+        QStringList reached;
+        QString misstep, blind;
+        TemplateRunner runner([&](TEnterTemplateForm &f) {
+            f.pgcmain->setCurrentIndex(tab);
+            QWidget *first = tab == 0 ? static_cast<QWidget *>(f.vclentertempname) : f.vcladmintempname;
+            if (tab == 1) {
+                f.vcladmintempname->AssignValue(0, QStringLiteral("每月固定"));
+                f.LoadTemplate(f.GridAdmin, QStringLiteral("每月固定"));
+                Press(f, "atmodtemp");
+            }
+            const QList<QWidget *> round = vttest::TabRound(first);
+            for (QWidget *w : round)
+                reached << vttest::StopName(w);
+            misstep = vttest::OutOfReadingOrder(&f, round, {f.pgcmain->tabBar(), f.pgcmain->currentWidget()});
+            blind = vttest::StopsShowingNothing(&f, round).join(QLatin1Char(' '));
+        });
+        QVERIFY(ShowEnterTemplateDlg(0));
+        QCOMPARE(reached, stops);
+        QVERIFY2(misstep.isEmpty(), qPrintable(misstep));
+        QVERIFY2(blind.isEmpty(), qPrintable(blind));
     }
 
     // Only a row holding an entry has a tick box on the entering tab: a

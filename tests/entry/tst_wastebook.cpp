@@ -1,5 +1,6 @@
 // The journal page on the two-year fixture book.
 #include "VtBookPagingCheck.h"
+#include "BaseGridFindFrm.h"
 #include "VtEntryTestKit.h"
 #include "VtJournalFixture.h"
 #include "VtLandscapePrint.h"
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QToolTip>
+#include <QSignalSpy>
 
 using namespace entrytest;
 
@@ -50,6 +52,21 @@ void ShowDays(TWasteBookPage &page, const TDateTime &from, const TDateTime &to)
     page.FromDate = from;
     page.EndDate = to;
     page.LoadWasteBook();
+}
+
+// The journal ("journal") or the income and expense book in AHost, placed
+// as the page host places a page, shown and activated.
+TInexBookPage *ShowInHost(QWidget &AHost, const QString &APage)
+{
+    AHost.resize(1366, 652);
+    TInexBookPage *shown = APage == QLatin1String("journal") ? static_cast<TInexBookPage *>(new TWasteBookPage(&AHost))
+                                                             : new TSpendBookPage(&AHost);
+    shown->SetAllowSaveGridState(false);
+    shown->setGeometry(AHost.rect());
+    shown->ActivatePage();
+    AHost.show();
+    AHost.activateWindow();
+    return shown;
 }
 
 int RowOf(const TWasteBookPage &page, const QString &acct, const QString &captionEnd = QString())
@@ -567,6 +584,57 @@ private slots:
         QCOMPARE(page.atmovedown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down));
     }
 
+    // Every key the row menu shows beside a command (查找 Ctrl+F, the
+    // journal's 位置上移 Ctrl+Up and 位置下移 Ctrl+Down) runs that command when
+    // pressed in the page's grid, on both pages as the page host shows them.
+    void theKeysTheRowMenuShowsWork_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("收支流水账") << QStringLiteral("journal") << QStringList{"Ctrl+F", "Ctrl+Up", "Ctrl+Down"};
+        QTest::newRow("收支账本") << QStringLiteral("book") << QStringList{"Ctrl+F"};
+    }
+    void theKeysTheRowMenuShowsWork()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, keys);
+        AnsweringMessages messages;
+        QWidget host;
+        TInexBookPage *shown = ShowInHost(host, page);
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QVERIFY(shown->GridMaster->RowCount() > 1);
+        const int row = shown->GridMaster->RowCount() - 1;
+        shown->GridMaster->SelectRow(row);
+        shown->SetSelectedRow(row);
+        QStringList menuKeys;
+        std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->menu())
+                    walk(action->menu());
+                else if (!action->shortcut().isEmpty())
+                    menuKeys << action->shortcut().toString(QKeySequence::PortableText);
+            }
+        };
+        walk(shown->GridMaster->PopupMenu());
+        QCOMPARE(menuKeys, keys);
+        for (const QString &key : keys) {
+            QAction *command = nullptr;
+            for (QAction *action : shown->GridMaster->PopupMenu()->actions())
+                if (action->shortcut() == QKeySequence(key))
+                    command = action;
+            QVERIFY(command);
+            QSignalSpy ran(command, &QAction::triggered);
+            shown->GridMaster->setFocus();
+            const QKeySequence sequence(key);
+            QTest::keyClick(shown->GridMaster, sequence[0].key(), sequence[0].keyboardModifiers());
+            QVERIFY2(ran.count() == 1, qPrintable(key));
+            if (QWidget *find = shown->FindForm())
+                find->close();
+            host.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&host));
+        }
+    }
+
     void accountMenuFilesAccountsByKind()
     {
         TGlobalObject &g = m_book->Global();
@@ -932,16 +1000,8 @@ private slots:
         for (const auto &[type, name] : {std::pair{int(ttIncome), "收入"}, std::pair{int(ttTransfer), "资金划转"}})
             g.ExecSql(QStringLiteral("INSERT INTO TypeTranFastLink VALUES (0,:T,:N)"),
                       QVariantList{type, QString::fromUtf8(name)});
-        // placed as the page host places a page
         QWidget host;
-        host.resize(1366, 652);
-        TInexBookPage *shown = page == QLatin1String("journal") ? static_cast<TInexBookPage *>(new TWasteBookPage(&host))
-                                                                : new TSpendBookPage(&host);
-        shown->SetAllowSaveGridState(false);
-        shown->setGeometry(host.rect());
-        shown->ActivatePage();
-        host.show();
-        host.activateWindow();
+        TInexBookPage *shown = ShowInHost(host, page);
         QVERIFY(QTest::qWaitForWindowActive(&host));
         const QList<QWidget *> round = vttest::TabRound(shown->GridMaster);
         QStringList reached;
