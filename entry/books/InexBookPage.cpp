@@ -156,6 +156,12 @@ void TInexBookPage::DateChoiceToRange()
         VtDateTime()->GetDateOption(*choice, FromDate, EndDate);
 }
 
+void TInexBookPage::ShowDateChoice(TDateRange AChoice)
+{
+    cbxdate->setCurrentIndex(int(AChoice));
+    DateChoiceToRange();
+}
+
 void TInexBookPage::FillLedgerRow(TVtQuery &AQuery, int ARow, const TLedgerCols &ACols, TLedgerRows AKind)
 {
     const auto value = [&AQuery](const char *name) { return AQuery.Value(QString::fromLatin1(name)); };

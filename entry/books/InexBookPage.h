@@ -8,6 +8,7 @@
 #pragma once
 
 #include "DetailGridPageUnit.h"
+#include "VtDateUtils.h"
 #include "VtDateValue.h"
 #include "VtMoney.h"
 #include "VtSummary.h"
@@ -174,6 +175,9 @@ protected:
     void AddOtherEntryCommands(bool AWithInventory);
     // The selected date choice into FromDate and EndDate.
     void DateChoiceToRange();
+    // Selects the date choice (without its handler) and takes its period:
+    // what the list shows is what the choice names.
+    void ShowDateChoice(TDateRange AChoice);
     // Puts a pie chart above the grid with a splitter between them; moving
     // the splitter runs SaveHabit, a new height LoadHabit.
     void AddChartAboveGrid();

@@ -70,7 +70,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
 
     // The filters: the date combo shows "最近一年" without running its
     // handler; activation sets the range.
-    AddFilterCombos(11);
+    AddFilterCombos(int(dfwThisYear));
     cbxinex = new QComboBox(pnlgridtop);
     cbxinex->setObjectName(QStringLiteral("cbxinex"));
     cbxinex->addItems({QStringLiteral("收入"), QStringLiteral("支出")});
@@ -139,8 +139,11 @@ TSpendBookPage::~TSpendBookPage() = default;
 void TSpendBookPage::InitializeVar()
 {
     TInexBookPage::InitializeVar();
-    FromDate = VtDateTime()->FYStartOfYear(TDateTime::Today());
-    EndDate = TDateTime::Encode(2999, 12, 31);
+    // As the journal: every activation shows the current fiscal year under
+    // the date choice "今年", never a period the choice does not name. The
+    // advanced filter keeps its own dates and the choice "所有".
+    if (!FFilterOn)
+        ShowDateChoice(dfwThisYear);
 }
 
 void TSpendBookPage::ActivatePage()

@@ -108,7 +108,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
 
     // The filters above the grid; "今年" is shown without running its
     // handler: activation sets the range.
-    AddFilterCombos(6);
+    AddFilterCombos(int(dfwThisYear));
     cbxinex = new QComboBox(pnlgridtop);
     cbxinex->setObjectName(QStringLiteral("cbxinex"));
     cbxinex->addItems({QStringLiteral("收支"), QStringLiteral("收入"), QStringLiteral("支出")});
@@ -224,9 +224,10 @@ TWasteBookPage::~TWasteBookPage() = default;
 void TWasteBookPage::InitializeVar()
 {
     TInexBookPage::InitializeVar();
-    // Every activation shows the current fiscal year, as the date choice
-    // "今年" names it: rows dated after it are not listed nor summed.
-    VtDateTime()->GetDateOption(dfwThisYear, FromDate, EndDate);
+    // Every activation (the page shown again too) shows the current fiscal
+    // year, and the date choice says "今年" whatever was chosen before: rows
+    // dated after it are not listed nor summed.
+    ShowDateChoice(dfwThisYear);
 }
 
 void TWasteBookPage::ActivatePage()

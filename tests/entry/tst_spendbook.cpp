@@ -94,8 +94,8 @@ private slots:
         page.SetAllowSaveGridState(false);
         page.ActivatePage();
         QCOMPARE(page.FromDate.ToDateText(), QStringLiteral("2015-01-01"));
-        QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2999-12-31"));
-        QCOMPARE(page.cbxdate->currentText(), QStringLiteral("最近一年"));
+        QCOMPARE(page.EndDate.ToDateText(), QStringLiteral("2015-12-31"));
+        QCOMPARE(page.cbxdate->currentText(), QStringLiteral("今年"));
         QCOMPARE(page.cbxinex->currentText(), QStringLiteral("支出"));
         QVERIFY(!page.pnlhead->isVisibleTo(&page));
         // The card spending entered ahead of its date.

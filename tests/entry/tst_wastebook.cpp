@@ -584,6 +584,41 @@ private slots:
         QCOMPARE(page.atmovedown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down));
     }
 
+    // The date choice names the period listed: when the page opens, after
+    // a choice, and when the page host shows the page again (后退 to it),
+    // which brings back the current fiscal year under "今年".
+    void theDateChoiceNamesThePeriodListed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("收支流水账") << QStringLiteral("journal");
+        QTest::newRow("收支账本") << QStringLiteral("book");
+    }
+    void theDateChoiceNamesThePeriodListed()
+    {
+        QFETCH(QString, page);
+        QWidget host;
+        TInexBookPage *shown = ShowInHost(host, page);
+        const auto named = [shown] {
+            TDateTime from, to;
+            VtDateTime()->GetDateOption(*VtEnumFromOrdinal<TDateRange>(shown->cbxdate->currentIndex()), from, to);
+            return shown->cbxdate->currentText() + QLatin1Char(' ') + from.ToDateText() + QLatin1Char('~')
+                   + to.ToDateText();
+        };
+        const auto listed = [shown] {
+            return shown->cbxdate->currentText() + QLatin1Char(' ') + shown->FromDate.ToDateText() + QLatin1Char('~')
+                   + shown->EndDate.ToDateText();
+        };
+        QCOMPARE(listed(), QStringLiteral("今年 2015-01-01~2015-12-31"));
+        const int month = shown->cbxdate->findText(QStringLiteral("本月"));
+        shown->cbxdate->setCurrentIndex(month);
+        emit shown->cbxdate->activated(month);
+        QCOMPARE(listed(), named());
+        QCOMPARE(listed(), QStringLiteral("本月 2015-01-01~2015-01-31"));
+        shown->ActivatePage();
+        QCOMPARE(listed(), QStringLiteral("今年 2015-01-01~2015-12-31"));
+        QCOMPARE(listed(), named());
+    }
+
     // Every key the row menu shows beside a command (查找 Ctrl+F, the
     // journal's 位置上移 Ctrl+Up and 位置下移 Ctrl+Down) runs that command when
     // pressed in the page's grid, on both pages as the page host shows them.
