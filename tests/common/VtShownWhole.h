@@ -10,9 +10,13 @@
 
 #include "VtGrid.h"
 #include "VtGridFrozen.h"
+#include "VtGridMoneyShown.h"
+#include "VtMoney.h"
 #include "VtGridProgress.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -89,10 +93,12 @@ struct TCellText
     int Room = 0;
 };
 
-inline TCellText CellText(const VtGrid *AGrid, int ACol, int ARow)
+// The same for AText as that cell would draw it (an amount the cell does
+// not hold, in the cell's font and room).
+inline TCellText CellTextAs(const VtGrid *AGrid, int ACol, int ARow, const QString &AText)
 {
     const QModelIndex index = AGrid->model()->index(ARow - 1, ACol);
-    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = AText;
     if (text.isEmpty() || AGrid->isColumnHidden(ACol) || AGrid->isRowHidden(ARow - 1))
         return {};
     const QAbstractItemView *view = AGrid;
@@ -123,6 +129,24 @@ inline TCellText CellText(const VtGrid *AGrid, int ACol, int ARow)
     return {text, QFontMetrics(option.font).horizontalAdvance(text), textRect.width() - 2 * margin};
 }
 
+inline TCellText CellText(const VtGrid *AGrid, int ACol, int ARow)
+{
+    return CellTextAs(AGrid, ACol, ARow, AGrid->model()->index(ARow - 1, ACol).data(Qt::DisplayRole).toString());
+}
+
+// The tooltip a pause of the mouse over the cell (data rows from 1) shows,
+// or none; the caller hides it (QToolTip::hideText).
+inline QLabel *ShowCellTip(const VtGrid *AGrid, int ACol, int ARow)
+{
+    const QRect cell = AGrid->visualRect(AGrid->model()->index(ARow - 1, ACol));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), AGrid->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(AGrid->viewport(), &help);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::ToolTip && w->isVisible())
+            return qobject_cast<QLabel *>(w);
+    return nullptr;
+}
+
 // Empty when the cell's text (data rows from 1) is drawn whole, else what
 // was cut.
 inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
@@ -138,8 +162,20 @@ inline QString CellCut(const VtGrid *AGrid, int ACol, int ARow)
         .arg(cell.Room);
 }
 
+// The widest amount under a million a money column of APlaces shows.
+inline QString LargestAmountUnderAMillion(int APlaces)
+{
+    int64_t fraction = 0;
+    for (int p = 0, unit = int(Money::Scale / 10); p < APlaces && unit > 0; ++p, unit /= 10)
+        fraction += 9 * unit;
+    return VtFormatMoney(Money::FromRaw(-(999999 * Money::Scale + fraction)), APlaces);
+}
+
 // The width a shown column could give up and still show its header and
-// every text of it whole.
+// every text of it whole; a money column (which keeps room for any amount
+// under a million beside a long note) also that amount, measured as the
+// grid measures a cell (its style's size for the text, as the header's
+// size hint measures the header).
 inline int ColumnSpare(const VtGrid *AGrid, int ACol)
 {
     int spare = AGrid->ColWidths(ACol) - AGrid->horizontalHeader()->sectionSizeHint(ACol);
@@ -147,6 +183,20 @@ inline int ColumnSpare(const VtGrid *AGrid, int ACol)
         const TCellText cell = CellText(AGrid, ACol, r);
         if (!cell.Text.isEmpty())
             spare = std::min(spare, cell.Room - cell.Width);
+    }
+    int places = AGrid->MoneyColumnDecimals(ACol);
+    if (places < 0)
+        places = VtShownMoneyDecimals(AGrid, ACol);
+    if (places >= 0) {
+        QStyleOptionViewItem amount;
+        amount.initFrom(AGrid);
+        amount.widget = AGrid;
+        amount.font = AGrid->font();
+        amount.features |= QStyleOptionViewItem::HasDisplay;
+        amount.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        amount.text = LargestAmountUnderAMillion(places);
+        const QSize need = AGrid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &amount, QSize(), AGrid);
+        spare = std::min(spare, AGrid->ColWidths(ACol) - need.width());
     }
     return spare;
 }

@@ -13,7 +13,7 @@
 #include "SpendBookFrm.h"
 #include "VtTabWalk.h"
 #include "VtShownWhole.h"
-#include <QHelpEvent>
+#include "VtMoney.h"
 #include <QScreen>
 #include "VtTheme.h"
 
@@ -909,8 +909,9 @@ private slots:
 
     // One note of 1 690 characters on a row of the year, the journal placed
     // as the page host places it: the note takes no more than half the
-    // grid, every amount shows whole, and the note's cell shows it whole in
-    // its tooltip, broken into lines within the screen.
+    // grid and is the only text cut, the amount columns keep room for any
+    // six-figure amount, and the note's cell shows it whole in its tooltip,
+    // broken into lines within the screen.
     void aLongNoteShowsWholeInItsTooltip_data()
     {
         QTest::addColumn<QSize>("size");
@@ -942,19 +943,24 @@ private slots:
         while (row < grid->RowCount() && grid->Cells(TWasteBookPage::colComment, row) != note)
             ++row;
         QVERIFY(row < grid->RowCount());
-        QVERIFY2(grid->ColWidths(TWasteBookPage::colComment) <= grid->viewport()->width() / 2 + 1,
-                 qPrintable(QString::number(grid->ColWidths(TWasteBookPage::colComment))));
-        QCOMPARE(vttest::CutCells(grid, true), QStringList());
+        const QList<int> widths = vttest::ColumnWidths(grid);
+        QString shown;
+        for (int w : widths)
+            shown += QLatin1Char(' ') + QString::number(w);
+        shown = QStringLiteral("%1 px:%2").arg(grid->viewport()->width()).arg(shown);
+        QVERIFY2(widths[TWasteBookPage::colComment] <= grid->viewport()->width() / 2 + 1, qPrintable(shown));
+        for (const QString &cut : vttest::CutCells(grid))
+            QVERIFY2(cut.startsWith(note.left(20)), qPrintable(cut));
+        for (int col : {int(TWasteBookPage::colDebit), int(TWasteBookPage::colCredit)}) {
+            const QString amount = VtFormatMoney(Money::FromUnits(123456) + Money::FromRaw(7800));
+            const vttest::TCellText cell = vttest::CellTextAs(grid, col, row, amount);
+            QVERIFY2(cell.Width <= cell.Room,
+                     qPrintable(QStringLiteral("%1: %2 px in %3; %4").arg(amount).arg(cell.Width).arg(cell.Room).arg(shown)));
+        }
         // The note's cell shows it whole in its tooltip.
-        const QRect cell = grid->visualRect(grid->model()->index(row - 1, TWasteBookPage::colComment));
-        QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
-        QCoreApplication::sendEvent(grid->viewport(), &help);
-        QLabel *tip = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowType() == Qt::ToolTip && w->isVisible())
-                tip = qobject_cast<QLabel *>(w);
-        QVERIFY(tip);
         const auto hide = qScopeGuard([] { QToolTip::hideText(); });
+        QLabel *tip = vttest::ShowCellTip(grid, TWasteBookPage::colComment, row);
+        QVERIFY(tip);
         QCOMPARE(tip->text().remove(QLatin1Char('\n')), note);
         const QRect screen = tip->screen()->availableGeometry();
         QVERIFY2(tip->width() <= screen.width() && tip->height() <= screen.height(),

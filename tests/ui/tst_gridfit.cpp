@@ -1,17 +1,23 @@
 // Column widths by what the columns hold: the sharing rule on its own
 // (words give way before figures, width moves from the columns that spare
 // it), what a column needs as its delegate draws it, a grid kept fitted
-// as its width and rows change, and one destroyed while it is watched.
+// as its width and rows change, amounts kept wide enough beside a long
+// note, and one destroyed while it is watched.
 #include "VtTest.h"
 
 #include "VtGrid.h"
 #include "VtGridButtons.h"
 #include "VtGridFit.h"
+#include "VtGridMoneyShown.h"
 #include "VtGridProgress.h"
+#include "VtMoney.h"
 #include "VtShownWhole.h"
+#include "VtTheme.h"
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QToolTip>
 #include <QtTest>
 #include <numeric>
 
@@ -190,6 +196,89 @@ private slots:
         grid.resize(700, 200);
         QCoreApplication::processEvents();
         QCOMPARE(columns(), dragged);
+    }
+
+    // A journal's columns with a note of 1 690 characters on one row: the
+    // note is cut (whole in its cell's tooltip) so the amount columns keep
+    // the width their owner gave them and room for any amount under a
+    // million, though the rows hold only small ones; every other text stays
+    // whole and the grid does not scroll sideways. Amounts shown by a money
+    // column and by a column that keeps the typed text alike.
+    void amountsKeepTheirWidthBesideALongNote_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("1366 wide, money column") << 1366 << false;
+        QTest::newRow("1024 wide, money column") << 1024 << false;
+        QTest::newRow("1366 wide, typed amounts") << 1366 << true;
+        QTest::newRow("1024 wide, typed amounts") << 1024 << true;
+    }
+    void amountsKeepTheirWidthBesideALongNote()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, typed);
+        VtApplyTheme();
+        enum { colFlag, colDate, colCaption, colCurr, colIn, colOut, colAcct, colNote, colPayee, colTag, colCount };
+        const int designed[colCount] = {24, 90, 130, 60, 90, 90, 90, 160, 80, 70};
+        VtGrid grid;
+        grid.SetHeaders({QString(), QStringLiteral("日期"), QStringLiteral("收支类型"), QStringLiteral("币种"),
+                         QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("账户"), QStringLiteral("备注"),
+                         QStringLiteral("人员"), QStringLiteral("标签")});
+        for (int c = 0; c < colCount; ++c)
+            grid.SetColWidths(c, designed[c]);
+        for (int c : {colIn, colOut}) {
+            if (typed)
+                VtShowMoneyColumn(&grid, c);
+            else
+                grid.SetMoneyColumn(c);
+        }
+        const QString note = QStringLiteral("装修材料费用明细，").repeated(187) + QStringLiteral("以发票金额为准");
+        QCOMPARE(note.size(), 1690);
+        grid.SetRowCount(4);
+        const QStringList rows[] = {
+            {QStringLiteral("*"), QStringLiteral("2015-01-02"), QStringLiteral("早午晚餐"), QStringLiteral("人民币"),
+             QString(), QStringLiteral("25"), QStringLiteral("现金"), note, QStringLiteral("王小明"),
+             QStringLiteral("装修")},
+            {QString(), QStringLiteral("2015-01-05"), QStringLiteral("工资收入"), QStringLiteral("人民币"),
+             QStringLiteral("1250"), QString(), QStringLiteral("招商银行储蓄卡"), QStringLiteral("一月工资"),
+             QStringLiteral("公司"), QString()},
+            {QString(), QStringLiteral("2015-01-09"), QStringLiteral("水电煤气"), QStringLiteral("人民币"),
+             QString(), QStringLiteral("86.5"), QStringLiteral("信用卡"), QStringLiteral("水费"), QString(),
+             QStringLiteral("家")}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < colCount; ++c)
+                grid.SetCells(c, r + 1, rows[r][c]);
+        grid.resize(width, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        VtKeepColumnsFitted(&grid);
+        QCoreApplication::processEvents();
+        const QList<int> widths = vttest::ColumnWidths(&grid);
+        QString shown;
+        for (int w : widths)
+            shown += QLatin1Char(' ') + QString::number(w);
+        shown = QStringLiteral("%1 px:%2").arg(grid.viewport()->width()).arg(shown);
+        // The amount columns: as wide as designed, and a six-figure amount
+        // of either sign would show whole in them.
+        for (int c : {colIn, colOut}) {
+            QVERIFY2(widths[c] >= designed[c], qPrintable(shown));
+            for (const char *amount : {"123456.78", "-999999.99"}) {
+                const QString text = VtFormatMoney(*Money::Parse(QString::fromLatin1(amount)));
+                const vttest::TCellText cell = vttest::CellTextAs(&grid, c, 2, text);
+                QVERIFY2(cell.Width <= cell.Room, qPrintable(QStringLiteral("%1 needs %2 px in %3;%4")
+                                                                 .arg(text).arg(cell.Width).arg(cell.Room).arg(shown)));
+            }
+        }
+        // The note is capped: the grid does not scroll, only the note is cut.
+        QVERIFY2(std::accumulate(widths.cbegin(), widths.cend(), 0) <= grid.viewport()->width(), qPrintable(shown));
+        const QStringList cut = vttest::CutCells(&grid);
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(cut.first().contains(QStringLiteral("column %1, row 1").arg(colNote)), qPrintable(cut.first()));
+        // Whole in its tooltip.
+        const auto hide = qScopeGuard([] { QToolTip::hideText(); });
+        const QLabel *tip = vttest::ShowCellTip(&grid, colNote, 1);
+        QVERIFY(tip);
+        QCOMPARE(tip->text().remove(QLatin1Char('\n')), note);
     }
 
     // A fitted grid destroyed while it is shown and just resized (a page

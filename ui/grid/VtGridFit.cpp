@@ -2,9 +2,12 @@
 
 #include "VtGrid.h"
 #include "VtGridFrozen.h"
+#include "VtGridMoneyShown.h"
+#include "VtMoney.h"
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTimer>
@@ -20,6 +23,24 @@ constexpr int kMeasuredRows = 500;
 bool HoldsWord(const QString &AText)
 {
     return std::any_of(AText.cbegin(), AText.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// The widest amount under a million a money column of APlaces shows, in
+// AMetrics' widest digit: "-000,000.00" where 0 is the widest.
+QString WidestAmount(const QFontMetrics &AMetrics, int APlaces)
+{
+    int64_t fraction = 0;
+    for (int p = 0, unit = int(Money::Scale / 10); p < APlaces && unit > 0; ++p, unit /= 10)
+        fraction += 9 * unit;
+    QString text = VtFormatMoney(Money::FromRaw(-(999999 * Money::Scale + fraction)), APlaces);
+    QChar widest = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (AMetrics.horizontalAdvance(QLatin1Char(d)) > AMetrics.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    for (QChar &c : text)
+        if (c.isDigit())
+            c = widest;
+    return text;
 }
 
 // The rows measured: every shown row of a short list, the first and the last
@@ -319,6 +340,20 @@ TVtColumnNeed VtColumnNeed(const VtGrid *AGrid, int ACol)
             continue;
         measure(model->index(r, ACol), 0);
     }
+    // What a column of amounts keeps beside a long text: room for any
+    // amount under a million, the rows not measured (or entered later)
+    // holding larger ones than those seen.
+    int places = AGrid->MoneyColumnDecimals(ACol);
+    if (places < 0)
+        places = VtShownMoneyDecimals(AGrid, ACol);
+    if (places >= 0) {
+        need.Money = true;
+        QStyleOptionViewItem amount = option;
+        amount.features |= QStyleOptionViewItem::HasDisplay;
+        amount.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        amount.text = WidestAmount(QFontMetrics(amount.font), places);
+        need.Least = AGrid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &amount, QSize(), AGrid).width();
+    }
     return need;
 }
 
@@ -358,7 +393,8 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
             }
         }
     }
-    const auto words = [&](int c) { return c < ANeeds.size() && ANeeds[c].Words; };
+    // A money column holds figures, whatever caption a total row puts in it.
+    const auto words = [&](int c) { return c < ANeeds.size() && ANeeds[c].Words && !ANeeds[c].Money; };
     // When the texts need more than the room, a column of words (a long
     // note) asks no more than its share or half the room: it would
     // otherwise take all the width the figures spare, leaving them only as
@@ -368,13 +404,22 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
     for (int c = 0; c < count; ++c)
         if (widths[c] > 0 && c < ANeeds.size())
             wanted += std::max(ANeeds[c].Width, 0);
+    const auto capOf = [&](int c) { return std::max(widths[c], ARoom / 2); };
+    // While such a note is cut to its cap, the money columns keep the width
+    // their owner gave them and room for any amount under a million: the
+    // note gives way first.
+    bool capping = false;
+    for (int c = 0; c < count && wanted > ARoom; ++c)
+        capping = capping || (widths[c] > 0 && words(c) && ANeeds[c].Width > capOf(c));
     const auto needOf = [&](int c) {
         if (c >= ANeeds.size())
             return 0;
         const int need = std::max(ANeeds[c].Width, 0);
+        if (capping && ANeeds[c].Money)
+            return std::max({need, ANeeds[c].Least, AWidths[c]});
         if (!words(c) || wanted <= ARoom)
             return need;
-        return std::min(need, std::max(widths[c], ARoom / 2));
+        return std::min(need, capOf(c));
     };
     long long room = 0, needs = 0, floor = 0;
     for (int c = 0; c < count; ++c) {

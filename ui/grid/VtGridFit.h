@@ -17,11 +17,18 @@ class VtGrid;
 
 // What one column needs: the width of its widest text as its delegate draws
 // it (header, cells, bold totals, icons, check boxes, a progress bar's least
-// width, a cell's button), and whether a cell of it holds a word.
+// width, a cell's button), and whether a cell of it holds a word. For a
+// column of amounts (VtGrid::SetMoneyColumn, VtShowMoneyColumn; figures,
+// whatever caption a total row puts in it) also the width of the widest
+// amount under a million it could show, which it keeps beside a long note
+// (VtShareColumnWidths), so a larger amount further down a long list, or
+// entered later, is not cut.
 struct TVtColumnNeed
 {
     int Width = 0;
     bool Words = false;
+    bool Money = false;
+    int Least = 0;
 };
 
 // Measured over the shown rows (the first and the last few hundred of a long
@@ -44,7 +51,11 @@ struct TVtColumnFit
 // The widths of the columns: AWidths as the owner gave them (0 for a hidden
 // column, which stays 0) are first widened to fill ARoom when they are
 // narrower together; then every column gets what it needs, taken from the
-// columns with width to spare in proportion to their spare width. Columns
+// columns with width to spare in proportion to their spare width. When the
+// texts need more than ARoom, a column of words asks no more than its
+// share or half the room (a long note, cut with its ellipsis, whole in its
+// tooltip), and while it is so cut every money column keeps its Least and
+// the width AWidths gave it. Columns
 // wider together than ARoom come back to it when their texts fit in it (as
 // AFit says); else they keep their total (the grid scrolls), which grows
 // only as far as the figures need.
