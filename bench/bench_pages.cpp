@@ -263,6 +263,10 @@ struct TFigures
     int Read = 0;
     double PeakMiB = 0;
     double RawMs = 0;
+    // A page whose footer may be worked out beside the window: in one run,
+    // the time to its rows shown and the time until its footer came.
+    double RowsMs = -1;
+    double FooterMs = -1;
     QStringList Slowest; // with --statements
 };
 
@@ -308,6 +312,8 @@ void Print(const char *name, const TFigures &f)
     const double per = f.Read > 0 ? f.PageMs * 1000.0 / f.Read : 0;
     std::printf("%s %10.2f %8d %8d %12.3f %9.1f %10.2f %7.2f\n", label.toUtf8().constData(), f.PageMs, f.Shown, f.Read, per, f.PeakMiB,
                 f.RawMs, f.RawMs > 0 ? f.PageMs / f.RawMs : 0);
+    if (f.FooterMs >= 0)
+        std::printf("    one run: rows shown after %.2f ms, the footer after %.2f ms\n", f.RowsMs, f.FooterMs);
     for (const QString &line : f.Slowest)
         std::printf("    %s\n", line.toUtf8().constData());
     std::fflush(stdout);
@@ -330,12 +336,27 @@ int BusiestCash(TGlobalObject &g)
 
 // Times work, each run after prepare, with the rows the grid then shows and
 // the peak memory, and sets it beside the statements it ran, run again raw.
+// With footerWaiting (true while the page's footer is worked out beside the
+// window), one more run times the rows shown and the footer's coming apart.
 TFigures PreparedStep(TGlobalObject &g, const Options &o, const std::function<void()> &prepare,
-                      const std::function<void()> &work, const VtGrid *grid)
+                      const std::function<void()> &work, const VtGrid *grid,
+                      const std::function<bool()> &footerWaiting = {})
 {
     TFigures f;
     f.PageMs = BestPrepared(o.Repeat, prepare, work);
     f.Shown = grid->RowCount() - 1;
+    if (footerWaiting) {
+        prepare();
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        f.RowsMs = double(clock.nsecsElapsed()) / 1e6;
+        while (footerWaiting()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        f.FooterMs = double(clock.nsecsElapsed()) / 1e6;
+    }
     f.PeakMiB = PeakSince();
     prepare();
     RawOfRecorded(g, o, work, f);
@@ -403,7 +424,7 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         if (step == TBookStep::MonthAfterAll || step == TBookStep::ScrollToTop)
             Load();
     };
-    return PreparedStep(g, o, prepare, work, page.GridMaster);
+    return PreparedStep(g, o, prepare, work, page.GridMaster, [&page] { return page.SumsWaiting(); });
 }
 
 // The journal on the period with a direction filter (-1: 收支, 0 收入,
@@ -557,7 +578,7 @@ TFigures DetailReport(TGlobalObject &g, const Options &o, const TDateTime &month
         if (monthAfterAll)
             show(first, last);
     };
-    return PreparedStep(g, o, prepare, work, page.GridReport);
+    return PreparedStep(g, o, prepare, work, page.GridReport, [&page] { return page.ReportTotalsWaiting(); });
 }
 
 // The home page as the host opens it: its panels' several statements, no

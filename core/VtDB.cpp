@@ -1,4 +1,5 @@
 #include "VtDB.h"
+#include "VtBookRead.h"
 #include "VtDbReason.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(lcBook, "vantrel.book")
 
@@ -587,7 +589,7 @@ void TVtDataBase::NoteDamage(const QString &message) const
     if (m_damaged)
         return;
     m_damaged = true;
-    if (t_checkingFile > 0)
+    if (t_checkingFile > 0 || m_besideGoOn)
         return;
     // The main window shows the damaged-book notice from these.
     if (TVtProgram *program = VtProgramObject()) {
@@ -739,7 +741,11 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     if (sqlite3_key(db, k.constData(), k.size()) != SQLITE_OK)
         fail(ConnectionReason(db, fileName));
     // A book another connection is writing is waited for, here as later.
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &TVtDataBase::BusyWait, this);
+    if (m_besideGoOn) {
+        sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        sqlite3_progress_handler(db, 1000, &TVtDataBase::GoOnCheck, this);
+    }
     // The cipher notices a wrong key only at the first read.
     sqlite3_stmt *probe = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -775,6 +781,56 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     m_db = db;
     m_fileName = fileName;
     m_damaged = false;
+}
+
+void TVtDataBase::SetReadBeside(std::function<bool()> AGoOn)
+{
+    m_besideGoOn = std::move(AGoOn);
+}
+
+void TVtDataBase::Interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+int TVtDataBase::GoOnCheck(void *self)
+{
+    return static_cast<TVtDataBase *>(self)->m_besideGoOn() ? 0 : 1;
+}
+
+int TVtDataBase::BusyWait(void *self, int count)
+{
+    auto *db = static_cast<TVtDataBase *>(self);
+    if (db->m_besideGoOn) {
+        if (!db->m_besideGoOn())
+            return 0;
+    } else {
+        // A write of this process never waits for a read beside the window:
+        // those let go of the file at once and read again after.
+        VtYieldBookReads();
+    }
+    // SQLite's own schedule of waits, up to five seconds in all.
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int steps = int(std::size(delays));
+    constexpr int timeout = 5000;
+    int delay = 0;
+    int prior = 0;
+    if (count < steps) {
+        delay = delays[count];
+        prior = totals[count];
+    } else {
+        delay = delays[steps - 1];
+        prior = totals[steps - 1] + delay * (count - (steps - 1));
+    }
+    if (prior + delay > timeout) {
+        delay = timeout - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
 }
 
 void TVtDataBase::RefuseEdits(const QString &reason)

@@ -201,6 +201,15 @@ public:
     // edits so; an empty Reason opens it again.
     void RefuseEdits(const QString &reason);
     const QString &EditsRefused() const { return m_refusal; }
+    // Makes this connection, opened after, a read beside the window
+    // (TVtBookRead): it changes nothing in the book (query_only), a damage
+    // it meets is its caller's to tell, not noted for the open book, and a
+    // statement or a wait for a busy file goes on only while AGoOn says so.
+    // Any other connection that finds the file busy first makes every such
+    // read let go of it (VtYieldBookReads), then waits up to five seconds.
+    void SetReadBeside(std::function<bool()> AGoOn);
+    // Interrupts the statement running on the connection; from any thread.
+    void Interrupt();
 
     // Runs one statement (or several separated by ";"). Any failure raises a
     // message made of the statement text, each line followed by CR LF, then
@@ -304,6 +313,8 @@ private:
     void RunTransEnd(bool committed);
     static void RollbackHook(void *self);
     static void UpdateHook(void *self, int op, const char *database, const char *table, long long rowId);
+    static int BusyWait(void *self, int count);
+    static int GoOnCheck(void *self);
     static int RefusingAuthorizer(void *self, int action, const char *third, const char *fourth, const char *database,
                                   const char *trigger);
 
@@ -323,6 +334,7 @@ private:
     QStringList m_heldNames;    // bit i of a mask is m_heldNames[i]
     QString m_fileName;
     QString m_refusal; // of RefuseEdits
+    std::function<bool()> m_besideGoOn; // of SetReadBeside
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TParsedSql> m_parsed;
     TVtQuery m_query{this};

@@ -1,6 +1,7 @@
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 #include "VtDialogs.h"
+#include "VtBookRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -505,8 +506,16 @@ TGlobalObject::TGlobalObject()
 {
 }
 
+void TGlobalObject::CloseDB()
+{
+    // No thread reads the file once the book is closed.
+    VtEndBookReads();
+    FDataBase->CloseDB();
+}
+
 TGlobalObject::~TGlobalObject()
 {
+    VtEndBookReads();
     // A transaction still open is rolled back while the lists and the ID
     // generator its undo work restores still exist.
     if (FDataBase && FDataBase->InTrans()) {

@@ -228,7 +228,8 @@ public:
     TGlobalObject &operator=(const TGlobalObject &) = delete;
 
     void OpenDB(const QString &fileName) { FDataBase->OpenDB(fileName); }
-    void CloseDB() { FDataBase->CloseDB(); }
+    // Ends the reads beside the window first (VtEndBookReads).
+    void CloseDB();
 
     TVtDataBase *UniDB() const { return FDataBase.get(); }
     TVtTable &UniTable() const { return FDataBase->Table(); }

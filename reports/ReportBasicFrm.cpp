@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridPager.h"
+#include "VtGridTotals.h"
 #include "VtPrintPreview.h"
 #include "VtReport.h"
 #include "VtScrolledPage.h"
@@ -474,8 +475,12 @@ TVtQueryPtr TReportBasicForm::OpenReportSql()
 
 void TReportBasicForm::LoadReportPages(const std::function<void(TVtQuery &AQuery, int ARow)> &AFillRow)
 {
-    if (!FReportPager)
+    if (!FReportPager) {
         FReportPager = new TVtGridPager(GridReport, TVtGridPager::TOpensAt::Start, {});
+        FReportTotals = new TVtGridTotals(FReportPager);
+    }
+    // The totals of the report before stay unshown.
+    FReportTotals->Cancel();
     FReportPager->SetFillRow(AFillRow);
     FReportPager->Load(ReportSql.Text, ReportSql.Values, QStringLiteral("A.ID"));
 }
@@ -485,26 +490,42 @@ bool TReportBasicForm::HasMoreReportRows() const
     return FReportPager && FReportPager->HasMore();
 }
 
-TVtQueryPtr TReportBasicForm::OpenReportTotals(const QString &ASelect)
+void TReportBasicForm::ShowReportTotals(const QString &ASelect, const std::function<void(TVtQuery &ARow)> &AShow,
+                                        const std::function<void()> &AWaiting)
 {
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(QStringLiteral("SELECT ") + ASelect + QStringLiteral(" FROM (")
-                                                  + TVtGridPager::WithoutOrder(ReportSql.Text) + QStringLiteral(")"),
-                                              ReportSql.Values);
-    q->First();
-    return q;
+    const QString sql = QStringLiteral("SELECT ") + ASelect + QStringLiteral(" FROM (")
+                        + TVtGridPager::WithoutOrder(ReportSql.Text) + QStringLiteral(")");
+    if (!FReportTotals) {
+        TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, ReportSql.Values);
+        q->First();
+        AShow(*q);
+        return;
+    }
+    FReportTotals->Start(sql, ReportSql.Values, AShow, AWaiting);
 }
 
-TReportInOutTotals TReportBasicForm::ReadInOutTotals(const QString &ASelect)
+bool TReportBasicForm::ReportTotalsWaiting() const
 {
-    TReportInOutTotals totals;
-    TVtQueryPtr q = OpenReportTotals(ASelect);
-    if (!q->Eof()) {
-        totals.InCount = NullToInt(q->Fields(0).Value());
-        totals.InSum = NullToCurr(q->Fields(1).Value());
-        totals.ExCount = NullToInt(q->Fields(2).Value());
-        totals.ExSum = NullToCurr(q->Fields(3).Value());
-    }
-    return totals;
+    return FReportTotals && FReportTotals->Waiting();
+}
+
+void TReportBasicForm::ShowInOutTotals(const QString &ASelect,
+                                       const std::function<void(const TReportInOutTotals &)> &AShow,
+                                       const std::function<void()> &AWaiting)
+{
+    ShowReportTotals(
+        ASelect,
+        [AShow](TVtQuery &ARow) {
+            TReportInOutTotals totals;
+            if (!ARow.Eof()) {
+                totals.InCount = NullToInt(ARow.Fields(0).Value());
+                totals.InSum = NullToCurr(ARow.Fields(1).Value());
+                totals.ExCount = NullToInt(ARow.Fields(2).Value());
+                totals.ExSum = NullToCurr(ARow.Fields(3).Value());
+            }
+            AShow(totals);
+        },
+        AWaiting);
 }
 
 TReportSql TReportBasicForm::GenDateRangeStr(const QString &AField, const TDateTime &AFromDate,

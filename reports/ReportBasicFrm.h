@@ -22,6 +22,7 @@
 class QAction;
 class TGridPreviewForm;
 class TVtGridPager;
+class TVtGridTotals;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -119,12 +120,19 @@ public:
     // True while rows of the report are not in the grid yet.
     bool HasMoreReportRows() const;
     // One row of an aggregate over ReportSql's rows: ASelect ("SUM(..),
-    // COUNT(..)") over the statement without its order, read by the caller.
-    TVtQueryPtr OpenReportTotals(const QString &ASelect);
+    // COUNT(..)") over the statement without its order, handed to AShow
+    // (the query on its row). A report longer than the rows read is summed
+    // beside the window (TVtGridTotals): AWaiting now, AShow once the row
+    // has come; a refresh meanwhile drops it.
+    void ShowReportTotals(const QString &ASelect, const std::function<void(TVtQuery &ARow)> &AShow,
+                          const std::function<void()> &AWaiting);
     // The footer's totals over every row of ReportSql, not only those read:
     // ASelect gives the count and the sum of the lines in, then those of the
-    // lines out (OpenReportTotals); zeros where there are none.
-    TReportInOutTotals ReadInOutTotals(const QString &ASelect);
+    // lines out (ShowReportTotals); zeros where there are none.
+    void ShowInOutTotals(const QString &ASelect, const std::function<void(const TReportInOutTotals &)> &AShow,
+                         const std::function<void()> &AWaiting);
+    // True while the totals are being worked out beside the window.
+    bool ReportTotalsWaiting() const;
     // " AND AField>=first day AND AField<the day after the last".
     static TReportSql GenDateRangeStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
     static TReportSql GenDateBoundStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
@@ -192,6 +200,7 @@ public slots:
 
 private:
     TVtGridPager *FReportPager = nullptr;
+    TVtGridTotals *FReportTotals = nullptr;
     void EnsureHideCols();
 
     QList<int> FHideColList;

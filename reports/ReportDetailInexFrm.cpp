@@ -4,6 +4,7 @@
 #include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridTotals.h"
 #include "VtTheme.h"
 
 #include <QButtonGroup>
@@ -154,25 +155,32 @@ void TReportDetailInexPage::ShowGrid()
     });
     // The totals of every line, not only of those read: an expense line
     // counts its base-currency debit, an income line its credit, each taken
-    // to the four places a cell keeps.
-    const TReportInOutTotals totals = ReadInOutTotals(QStringLiteral(
-        "COUNT(CASE WHEN IFNULL(CategoryType,0)=0 THEN 1 END),"
-        "SUM(CASE WHEN IFNULL(CategoryType,0)=0 THEN ROUND(IFNULL(RMBCredit,0),4) END),"
-        "COUNT(CASE WHEN IFNULL(CategoryType,0)<>0 THEN 1 END),"
-        "SUM(CASE WHEN IFNULL(CategoryType,0)<>0 THEN ROUND(IFNULL(RMBDebit,0),4) END)"));
-
+    // to the four places a cell keeps. The footer row stands under the rows
+    // at once; a long report's figures come into it when worked out.
     GridReport->setUpdatesEnabled(false);
-    const int footer = GridReport->AddFooterRow();
-    AssignCells(colDate, footer, QStringLiteral("合计"));
-    if (totals.InCount + totals.ExCount > 0)
-        AssignCells(colCategory, footer, totals.InCount + totals.ExCount);
-    VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.InSum);
-    VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.ExSum);
-    AssignCells(colComment, footer, QStringLiteral("收支差额："));
-    // the margin as text: the tag column keeps its alignment
-    const Money margin = totals.InSum - totals.ExSum;
-    AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
+    AssignCells(colDate, GridReport->AddFooterRow(), QStringLiteral("合计"));
     GridReport->setUpdatesEnabled(true);
+    ShowInOutTotals(
+        QStringLiteral("COUNT(CASE WHEN IFNULL(CategoryType,0)=0 THEN 1 END),"
+                       "SUM(CASE WHEN IFNULL(CategoryType,0)=0 THEN ROUND(IFNULL(RMBCredit,0),4) END),"
+                       "COUNT(CASE WHEN IFNULL(CategoryType,0)<>0 THEN 1 END),"
+                       "SUM(CASE WHEN IFNULL(CategoryType,0)<>0 THEN ROUND(IFNULL(RMBDebit,0),4) END)"),
+        [this](const TReportInOutTotals &totals) {
+            const int footer = GridReport->FooterRow();
+            if (footer <= 0)
+                return;
+            GridReport->setUpdatesEnabled(false);
+            AssignCells(colCategory, footer,
+                        totals.InCount + totals.ExCount > 0 ? QString::number(totals.InCount + totals.ExCount) : QString());
+            VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.InSum);
+            VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.ExSum);
+            const Money margin = totals.InSum - totals.ExSum;
+            AssignCells(colComment, footer, QStringLiteral("收支差额："));
+            // the margin as text: the tag column keeps its alignment
+            AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
+            GridReport->setUpdatesEnabled(true);
+        },
+        [this] { AssignCells(colCategory, GridReport->FooterRow(), TVtGridTotals::WaitingText()); });
     rbnnone->setChecked(true);
     GroupCol = 0;
 }

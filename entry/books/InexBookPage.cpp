@@ -10,6 +10,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridPager.h"
+#include "VtGridTotals.h"
 #include "InveHeldList.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
@@ -49,6 +50,7 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
     };
     // Both pages carry these two buttons first in their row.
     GridMaster->SetEmptyText(QStringLiteral("这段时间还没有收支记录，点击“新增收入”或“新增支出”开始"));
+    FTotals = new TVtGridTotals(FPager);
 }
 
 TInexBookPage::~TInexBookPage() = default;
@@ -400,13 +402,27 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
               + QStringLiteral("))");
         params += AParams;
     }
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    q->First();
-    if (q->Eof())
-        return;
-    TranCount = NullToInt(q->Fields(0).Value());
-    InSum = NullToCurr(q->Fields(1).Value());
-    ExSum = NullToCurr(q->Fields(2).Value());
+    // A list longer than the rows held is summed beside the window.
+    FTotals->Start(
+        sql, params,
+        [this](TVtQuery &ARow) {
+            if (!ARow.Eof()) {
+                TranCount = NullToInt(ARow.Fields(0).Value());
+                InSum = NullToCurr(ARow.Fields(1).Value());
+                ExSum = NullToCurr(ARow.Fields(2).Value());
+            }
+            if (SumLabel)
+                Summary(TranCount, InSum, ExSum).ShowIn(SumLabel);
+        },
+        [this] {
+            if (SumLabel)
+                TVtSummary().Text(QStringLiteral("合计"), TVtGridTotals::WaitingText()).ShowIn(SumLabel);
+        });
+}
+
+bool TInexBookPage::SumsWaiting() const
+{
+    return FTotals->Waiting();
 }
 
 void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)

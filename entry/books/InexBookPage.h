@@ -28,6 +28,8 @@ class QToolButton;
 class TTransact;
 class TVtQuery;
 class TVtGridPager;
+class TVtGridTotals;
+class QLabel;
 
 class TInexBookPage : public TDetailGridPage
 {
@@ -92,6 +94,8 @@ public:
     // not in the grid yet.
     bool HasEarlierRows() const;
     bool HasLaterRows() const;
+    // True while the footer's figures are being worked out beside the window.
+    bool SumsWaiting() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
     // The rows a page of the list holds; tests make it small.
@@ -167,7 +171,13 @@ protected:
     // category that is not marked ordinary (a loan's principal), which is
     // why the footer names the basis. For category lines they are the sums
     // of the rows themselves, so the footer is the list's.
+    // A list longer than the rows the grid holds is summed beside the
+    // window (TVtGridTotals): SumLabel says "合计：正在计算…" until the
+    // figures come, then shows them (Summary); the figures stay zero
+    // meanwhile.
     void SumLedgerRows(const QString &AListSql, const QVariantList &AParams, TLedgerRows AKind);
+    // The label under the grid the footer's figures go to.
+    QLabel *SumLabel = nullptr;
     // A list statement without its closing ORDER BY.
     static QString WithoutOrder(const QString &AListSql);
     // The drop-down "其它记账" (pmnotherenter) on a button above the grid
@@ -199,6 +209,7 @@ private:
 
     // The list being read in pages, and how its rows are filled.
     TVtGridPager *FPager = nullptr;
+    TVtGridTotals *FTotals = nullptr;
     TLedgerCols FPagedCols{};
     TLedgerRows FPagedKind = TLedgerRows::AccountLines;
     // The header sort of a list read in pages: the list read again in the

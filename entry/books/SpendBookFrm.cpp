@@ -82,6 +82,7 @@ TSpendBookPage::TSpendBookPage(QWidget *parent) : TInexBookPage(parent)
     lblsum = new QLabel(pnlgridbottom);
     lblsum->setObjectName(QStringLiteral("lblsum"));
     static_cast<QBoxLayout *>(pnlgridbottom->layout())->addWidget(lblsum, 1);
+    SumLabel = lblsum;
 
     connect(cbxaccount, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         TurnFilterOff();
@@ -254,7 +255,6 @@ void TSpendBookPage::LoadSpendBook()
     QVariantList params;
     const QString sql = GetSpendSql(params);
     LoadLedgerRows(sql, params, Cols, FFilterOn ? TLedgerRows::CategoryLines : TLedgerRows::AccountLines);
-    Summary(TranCount, InSum, ExSum).ShowIn(lblsum);
     ScrollGridToBottom();
 }
 

@@ -123,6 +123,7 @@ TWasteBookPage::TWasteBookPage(QWidget *parent) : TInexBookPage(parent)
     lblsum = new QLabel(pnlgridbottom);
     lblsum->setObjectName(QStringLiteral("lblsum"));
     static_cast<QBoxLayout *>(pnlgridbottom->layout())->addWidget(lblsum, 1);
+    SumLabel = lblsum;
 
     connect(cbxaccount, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         FAcctCategory = index - 1;
@@ -281,7 +282,6 @@ void TWasteBookPage::LoadWasteBook()
     // Income and expense amounts keep the text colour: their column says
     // which they are.
     LoadLedgerRows(sql, params, Cols);
-    Summary(TranCount, InSum, ExSum).ShowIn(lblsum);
 }
 
 void TWasteBookPage::LoadData()

@@ -3,6 +3,7 @@
 #include "VtDateEdit.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridTotals.h"
 #include "VtTheme.h"
 
 #include <QComboBox>
@@ -145,23 +146,31 @@ void TReportDetailCashTranPage::ShowGrid()
     });
     // The totals of every line, not only of those read: only amounts above
     // zero count, each in its own count, each taken to the four places a
-    // cell keeps.
-    const TReportInOutTotals totals = ReadInOutTotals(QStringLiteral(
-        "COUNT(CASE WHEN ROUND(RMBDebit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBDebit,4)>0 THEN ROUND(RMBDebit,4) END),"
-        "COUNT(CASE WHEN ROUND(RMBCredit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBCredit,4)>0 THEN ROUND(RMBCredit,4) END)"));
+    // cell keeps. The footer row stands under the rows at once; a long
+    // report's figures come into it when worked out.
     GridReport->setUpdatesEnabled(false);
-
-    const int footer = GridReport->AddFooterRow();
-    AssignCells(colDate, footer, QStringLiteral("合计："));
-    AssignCells(colName, footer, totals.InCount + totals.ExCount);
-    VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.InSum);
-    VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.ExSum);
-    AssignCells(colComment, footer, QStringLiteral("差额："));
-    // the difference as text: the tag column keeps its alignment
-    const Money margin = totals.InSum - totals.ExSum;
-    AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
+    AssignCells(colDate, GridReport->AddFooterRow(), QStringLiteral("合计："));
     InitHideCols();
     GridReport->setUpdatesEnabled(true);
+    ShowInOutTotals(
+        QStringLiteral("COUNT(CASE WHEN ROUND(RMBDebit,4)>0 THEN 1 END),SUM(CASE WHEN ROUND(RMBDebit,4)>0 THEN "
+                       "ROUND(RMBDebit,4) END),COUNT(CASE WHEN ROUND(RMBCredit,4)>0 THEN 1 END),SUM(CASE WHEN "
+                       "ROUND(RMBCredit,4)>0 THEN ROUND(RMBCredit,4) END)"),
+        [this](const TReportInOutTotals &totals) {
+            const int footer = GridReport->FooterRow();
+            if (footer <= 0)
+                return;
+            GridReport->setUpdatesEnabled(false);
+            AssignCells(colName, footer, totals.InCount + totals.ExCount);
+            VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.InSum);
+            VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.ExSum);
+            const Money margin = totals.InSum - totals.ExSum;
+            AssignCells(colComment, footer, QStringLiteral("差额："));
+            // the difference as text: the tag column keeps its alignment
+            AssignCells(colTag, footer, margin.IsZero() ? QString() : VtFormatMoney(margin));
+            GridReport->setUpdatesEnabled(true);
+        },
+        [this] { AssignCells(colName, GridReport->FooterRow(), TVtGridTotals::WaitingText()); });
 }
 
 void TReportDetailCashTranPage::rbnnoneClick(int ATag)

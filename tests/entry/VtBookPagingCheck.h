@@ -3,15 +3,21 @@
 #pragma once
 
 #include "InexBookPage.h"
+#include "VtBookRead.h"
+#include "VtEntryTestKit.h"
 #include "VtGlobal.h"
+#include "VtGridTotals.h"
+#include "VtSettings.h"
 #include "VtGrid.h"
 #include "VtSummary.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace entrytest {
 
@@ -158,6 +164,116 @@ void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::
             QVERIFY(!page.HasEarlierRows() && !page.HasLaterRows());
             QCOMPARE(VtSummaryText(page.*ASum), VtSummaryText(whole.*ASum));
         }
+    }
+}
+
+// Chooses the item of the combo with that text, as the user's choice does.
+inline void ChooseItem(QComboBox *ACombo, const QString &AText)
+{
+    const int index = ACombo->findText(AText);
+    QVERIFY2(index >= 0, qPrintable(AText));
+    ACombo->setCurrentIndex(index);
+    emit ACombo->activated(index);
+}
+
+// The page shown as the host shows it, on 所有.
+template <class TPage>
+void ShowAll(TPage &APage)
+{
+    APage.SetAllowSaveGridState(false);
+    APage.resize(900, 420);
+    APage.show();
+    APage.ActivatePage();
+    ChooseItem(APage.cbxdate, QStringLiteral("所有"));
+}
+
+// The footer of a list longer than the rows held is worked out beside the
+// window. Read in pages of APageRows: "合计：正在计算…" at once, then the
+// figures of the list read whole (AOpen with every row held); a newer list
+// (AReload, while the footer is worked out) shows only its own figures,
+// never the older ones; a record deleted through the page while a read
+// beside the window holds the book file is deleted at once (the read lets
+// go) and the footer then shows the figures without it; a page closed
+// while its footer is worked out leaves no thread reading. Deletes the
+// last record of the list.
+template <class TPage>
+void CheckSumsBeside(const std::function<void(TPage &)> &AOpen, const std::function<void(TPage &)> &AReload,
+                     QLabel *TPage::*ASum, int APageRows)
+{
+    const int pageSize = TInexBookPage::LedgerPageRows();
+    const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+    const auto wholeFooter = [&](const std::function<void(TPage &)> &AShow) {
+        TInexBookPage::SetLedgerPageRows(100000);
+        TPage page;
+        AShow(page);
+        TInexBookPage::SetLedgerPageRows(APageRows);
+        return std::make_pair(VtSummaryText(page.*ASum), page.TranCount);
+    };
+    const auto whole = wholeFooter(AOpen);
+    const auto reloaded = wholeFooter([&](TPage &APage) {
+        AOpen(APage);
+        AReload(APage);
+    });
+    QVERIFY(whole.first != reloaded.first);
+    const QString waiting = QStringLiteral("合计：") + TVtGridTotals::WaitingText();
+
+    {
+        TPage page;
+        AOpen(page);
+        QVERIFY(page.HasEarlierRows());
+        QVERIFY(page.SumsWaiting());
+        QCOMPARE(VtSummaryText(page.*ASum), waiting);
+        QTRY_COMPARE(VtSummaryText(page.*ASum), whole.first);
+        QCOMPARE(page.TranCount, whole.second);
+    }
+    {
+        TPage page;
+        AOpen(page);
+        QVERIFY(page.SumsWaiting());
+        AReload(page);
+        QTRY_VERIFY(!page.SumsWaiting());
+        QTRY_COMPARE(VtBookReadsRunning(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(VtSummaryText(page.*ASum), reloaded.first);
+        QCOMPARE(page.TranCount, reloaded.second);
+    }
+    {
+        auto page = std::make_unique<TPage>();
+        AOpen(*page);
+        QVERIFY(page->SumsWaiting());
+        page.reset();
+        QCOMPARE(VtBookReadsRunning(), 0);
+    }
+    {
+        TPage page;
+        AOpen(page);
+        QTRY_VERIFY(!page.SumsWaiting());
+        TGlobalObject &global = VtRequireGlobal();
+        // A read of the whole ledger over and over: it holds the file until
+        // it is let go.
+        TVtBookRead holder(global.UniDB()->FileName(), VtBookKey(),
+                           QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                                          "SELECT count(*) FROM c,TranBill"),
+                           {}, {});
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        const int last = page.GridMaster->RowCount() - 1;
+        page.SetSelectedRow(last);
+        page.GridMaster->SelectRow(last);
+        const int tranId = page.SelectedTranID();
+        QVERIFY(tranId > 0);
+        AnsweringMessages messages;
+        messages.answers << mrYes;
+        page.atdelrecord->trigger();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(NullToInt(global.SqlOneValue(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T"),
+                                              QVariantList{tranId})),
+                 0);
+        holder.Wait();
+        QCOMPARE(holder.End(), TVtBookRead::TEnd::Yielded);
+        const auto after = wholeFooter(AOpen);
+        QVERIFY(after.first != whole.first);
+        QTRY_COMPARE(VtSummaryText(page.*ASum), after.first);
+        QCOMPARE(page.TranCount, after.second);
     }
 }
 

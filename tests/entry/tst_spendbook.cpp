@@ -576,6 +576,28 @@ private slots:
         QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
+    // 所有 on a list longer than the rows held: the footer is worked out
+    // beside the window and equals the whole list's; a newer choice while
+    // it is worked out shows only its own; a record deleted while a read
+    // holds the book file is deleted at once and leaves the footer. Last:
+    // it deletes the list's last record.
+    void allSumsBesideTheWindow_data()
+    {
+        QTest::addColumn<QString>("reload");
+        QTest::newRow("then 收入") << QStringLiteral("收入");
+        QTest::newRow("then 本月") << QStringLiteral("本月");
+    }
+    void allSumsBesideTheWindow()
+    {
+        QFETCH(QString, reload);
+        CheckSumsBeside<TSpendBookPage>(
+            ShowAll<TSpendBookPage>,
+            [reload](TSpendBookPage &page) {
+                ChooseItem(reload == QStringLiteral("收入") ? page.cbxinex : page.cbxdate, reload);
+            },
+            &TSpendBookPage::lblsum, 2);
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };

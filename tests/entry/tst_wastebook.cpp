@@ -1061,6 +1061,30 @@ private slots:
         QVERIFY2(blind.isEmpty(), qPrintable(blind.join(QLatin1Char(' '))));
     }
 
+    // 所有 on a list longer than the rows held: the footer is worked out
+    // beside the window and equals the whole list's; a newer filter while it
+    // is worked out shows only its own; a record deleted while a read holds
+    // the book file is deleted at once and leaves the footer. Last: it
+    // deletes the list's last record.
+    void allSumsBesideTheWindow_data()
+    {
+        QTest::addColumn<int>("pageRows");
+        QTest::addColumn<QString>("reload");
+        QTest::newRow("pages of 3, then 支出") << 3 << QStringLiteral("支出");
+        QTest::newRow("pages of 1, then 本月") << 1 << QStringLiteral("本月");
+    }
+    void allSumsBesideTheWindow()
+    {
+        QFETCH(int, pageRows);
+        QFETCH(QString, reload);
+        CheckSumsBeside<TWasteBookPage>(
+            ShowAll<TWasteBookPage>,
+            [reload](TWasteBookPage &page) {
+                ChooseItem(reload == QStringLiteral("支出") ? page.cbxinex : page.cbxdate, reload);
+            },
+            &TWasteBookPage::lblsum, pageRows);
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };

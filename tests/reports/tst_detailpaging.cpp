@@ -10,7 +10,9 @@
 #include "VtDateEdit.h"
 #include "VtFixtureBook.h"
 #include "VtGrid.h"
+#include "VtBookRead.h"
 #include "VtGridPager.h"
+#include "VtGridTotals.h"
 #include "VtGridRows.h"
 #include "VtReportTestKit.h"
 
@@ -122,7 +124,7 @@ private slots:
         const QStringList firstRows = Rows(*paged);
         QVERIFY(firstRows.size() < wholeRows.size());
         QCOMPARE(firstRows, wholeRows.mid(0, firstRows.size()));
-        QCOMPARE(Footer(*paged), Footer(*whole));
+        QTRY_COMPARE(Footer(*paged), Footer(*whole));
         // The footer stays last while the pages come in below the rows.
         QScrollBar *bar = paged->GridReport->verticalScrollBar();
         for (int turn = 0; paged->HasMoreReportRows(); ++turn) {
@@ -165,6 +167,62 @@ private slots:
             page->PreparePreview(form);
             QVERIFY(!page->HasMoreReportRows());
             QCOMPARE(Rows(*page), wholeRows);
+        }
+    }
+
+    // A report longer than the rows read has its footer worked out beside
+    // the window: the footer row stands under the rows at once saying so,
+    // then shows the whole report's figures; a refresh on another range
+    // meanwhile shows only its own figures; a page closed meanwhile leaves
+    // no thread reading.
+    void totalsComeBesideTheWindow_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("countCol");
+        QTest::newRow("收支明细表") << QStringLiteral("收支明细表") << 2;
+        QTest::newRow("资金流动明细表") << QStringLiteral("资金流动明细表") << 2;
+    }
+    void totalsComeBesideTheWindow()
+    {
+        QFETCH(QString, report);
+        QFETCH(int, countCol);
+        const int pageSize = TVtGridPager::PageRows();
+        const auto restore = qScopeGuard([pageSize] { TVtGridPager::SetPageRows(pageSize); });
+        const auto year = [](TReportBasicForm &APage) {
+            ShowRange(APage, TDateTime::Encode(2014, 1, 1), TDateTime::Encode(2014, 12, 31));
+        };
+        TVtGridPager::SetPageRows(100000);
+        const std::unique_ptr<TReportBasicForm> whole = OpenReport(report);
+        QVERIFY(!whole->ReportTotalsWaiting());
+        const QString wholeFooter = Footer(*whole);
+        year(*whole);
+        const QString yearFooter = Footer(*whole);
+        QVERIFY(yearFooter != wholeFooter);
+
+        TVtGridPager::SetPageRows(3);
+        {
+            const std::unique_ptr<TReportBasicForm> page = OpenReport(report);
+            QVERIFY(page->HasMoreReportRows());
+            QVERIFY(page->ReportTotalsWaiting());
+            const VtGrid *grid = page->GridReport;
+            QVERIFY(grid->IsFooterRow(grid->RowCount() - 1));
+            QCOMPARE(grid->Cells(countCol, grid->FooterRow()), TVtGridTotals::WaitingText());
+            QTRY_COMPARE(Footer(*page), wholeFooter);
+        }
+        {
+            const std::unique_ptr<TReportBasicForm> page = OpenReport(report);
+            QVERIFY(page->ReportTotalsWaiting());
+            year(*page);
+            QTRY_VERIFY(!page->ReportTotalsWaiting());
+            QTRY_COMPARE(VtBookReadsRunning(), 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(Footer(*page), yearFooter);
+        }
+        {
+            std::unique_ptr<TReportBasicForm> page = OpenReport(report);
+            QVERIFY(page->ReportTotalsWaiting());
+            page.reset();
+            QCOMPARE(VtBookReadsRunning(), 0);
         }
     }
 

@@ -96,6 +96,8 @@ void TVtGridPager::Load(const QString &ASql, const QVariantList &AParams, const 
             ReadPage(TSide::Before, true);
             ReadPage(TSide::After, true);
         }
+        if (RestRead)
+            RestRead();
     });
     const TSide side = FOpensAt == TOpensAt::End ? TSide::Before : TSide::After;
     (side == TSide::Before ? FMoreBefore : FMoreAfter) = true;

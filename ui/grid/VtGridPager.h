@@ -85,6 +85,9 @@ public:
     void SetFillRow(TFillRow AFillRow) { FFillRow = std::move(AFillRow); }
     // Called with the count of rows just put above those held.
     std::function<void(int ARows)> RowsAbove;
+    // Called once whatever works over every row has read the rest (also
+    // when none was left): the list's totals must be whole then too.
+    std::function<void()> RestRead;
 
     // The rows of a page; tests make it small.
     static int PageRows();

@@ -1,0 +1,149 @@
+#include "VtBookRead.h"
+
+#include "VtUtils.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// The reads under way, and the count of threads not yet done with the file.
+struct TRegistry
+{
+    std::mutex Lock;
+    std::condition_variable Ended;
+    std::set<TVtBookRead *> Reads;
+    int Running = 0;
+};
+
+TRegistry &Registry()
+{
+    static TRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+TVtBookRead::TVtBookRead(const QString &AFileName, const QString &AKey, const QString &ASql,
+                         const QVariantList &AParams, TEnded AEnded)
+    : FSql(ASql), FParams(AParams), FEnded(std::move(AEnded))
+{
+    {
+        TRegistry &registry = Registry();
+        const std::lock_guard<std::mutex> guard(registry.Lock);
+        registry.Reads.insert(this);
+        ++registry.Running;
+    }
+    FThread = std::thread([this, AFileName, AKey] { Run(AFileName, AKey); });
+}
+
+TVtBookRead::~TVtBookRead()
+{
+    Stop();
+    Wait();
+}
+
+void TVtBookRead::Wait()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TVtBookRead::Stop()
+{
+    const std::lock_guard<std::mutex> guard(Registry().Lock);
+    Interrupt(TEnd::Stopped);
+}
+
+void TVtBookRead::Interrupt(TEnd AHow)
+{
+    // Under the registry's lock: the connection is not closed meanwhile.
+    int none = 0;
+    FAsked.compare_exchange_strong(none, int(AHow));
+    if (FDb)
+        FDb->Interrupt();
+}
+
+void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
+{
+    TEnd end = TEnd::Read;
+    {
+        TVtDataBase db;
+        // A statement asked to stop stops at its next step (the progress
+        // check), even one that had not begun when the interrupt came.
+        bool opened = false;
+        db.SetReadBeside([this, &opened] {
+            if (opened)
+                FStepping.store(true);
+            return FAsked.load() == 0;
+        });
+        try {
+            db.OpenDB(AFileName, AKey);
+            {
+                const std::lock_guard<std::mutex> guard(Registry().Lock);
+                FDb = &db;
+            }
+            opened = true;
+            if (FAsked.load() == 0)
+                FRows = db.OpenSql(FSql, FParams);
+        } catch (const std::exception &e) {
+            FError = VtExceptionMessage(e);
+            end = TEnd::Failed;
+        }
+        {
+            const std::lock_guard<std::mutex> guard(Registry().Lock);
+            FDb = nullptr;
+            FStepping.store(false);
+            Registry().Reads.erase(this);
+        }
+        // Whatever came, a read asked to stop or to let go says so: its
+        // rows may be cut short.
+        if (const int asked = FAsked.load()) {
+            end = TEnd(asked);
+            FRows.reset();
+            FError.clear();
+        }
+        db.CloseDB();
+    }
+    FEnd.store(end);
+    if (FEnded)
+        FEnded();
+    TRegistry &registry = Registry();
+    {
+        const std::lock_guard<std::mutex> guard(registry.Lock);
+        --registry.Running;
+    }
+    registry.Ended.notify_all();
+}
+
+void VtYieldBookReads()
+{
+    const std::lock_guard<std::mutex> guard(Registry().Lock);
+    for (TVtBookRead *read : Registry().Reads)
+        read->Interrupt(TVtBookRead::TEnd::Yielded);
+}
+
+void VtEndBookReads()
+{
+    TRegistry &registry = Registry();
+    std::unique_lock<std::mutex> guard(registry.Lock);
+    for (TVtBookRead *read : registry.Reads)
+        read->Interrupt(TVtBookRead::TEnd::Stopped);
+    registry.Ended.wait(guard, [&registry] { return registry.Running == 0; });
+}
+
+int VtBookReadsRunning()
+{
+    const std::lock_guard<std::mutex> guard(Registry().Lock);
+    return Registry().Running;
+}
+
+int VtBookReadsHolding()
+{
+    const std::lock_guard<std::mutex> guard(Registry().Lock);
+    int holding = 0;
+    for (const TVtBookRead *read : Registry().Reads)
+        holding += read->FStepping.load() ? 1 : 0;
+    return holding;
+}

@@ -1,0 +1,215 @@
+// The totals under a list read in pages: summed at once for a list the grid
+// holds whole, beside the window for a longer one; only the newest shown, a
+// read let go for a write read again, no thread left behind.
+#include "VtTest.h"
+#include "VtTestBook.h"
+
+#include "VtBookRead.h"
+#include "VtGrid.h"
+#include "VtGridPager.h"
+#include "VtGridTotals.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Counts up to the number in Slow: a huge one keeps the read going until
+// it is stopped or let go.
+const QString kSlowCount = QStringLiteral(
+    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<(SELECT n FROM Slow)) "
+    "SELECT count(*) FROM c)");
+const QString kTotals = QStringLiteral("SELECT COUNT(*),SUM(Amount) FROM Probe");
+const QString kSlowTotals = QStringLiteral("SELECT COUNT(*),SUM(Amount),") + kSlowCount + QStringLiteral(" FROM Probe");
+constexpr qint64 kForever = 1000000000000LL;
+
+// A book of 200 lines listed in a grid in pages of APageRows.
+struct TListed
+{
+    explicit TListed(int APageRows, qint64 ASlow = kForever)
+    {
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY, Amount REAL)"));
+        book->ExecSql(QStringLiteral("CREATE TABLE Slow (n INTEGER)"));
+        book->ExecSql(QStringLiteral("INSERT INTO Slow VALUES (:N)"), QVariantList{ASlow});
+        book->ExecSql(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<200) "
+                                     "INSERT INTO Probe SELECT x,x*0.25 FROM c"));
+        pageRows = TVtGridPager::PageRows();
+        TVtGridPager::SetPageRows(APageRows);
+        grid.SetColCount(2);
+        grid.resize(300, 200);
+        pager = new TVtGridPager(&grid, TVtGridPager::TOpensAt::Start, [this](TVtQuery &AQuery, int ARow) {
+            grid.SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("ID"))));
+            grid.SetCells(1, ARow, NullToStr(AQuery.Value(QStringLiteral("Amount"))));
+        });
+        pager->Load(QStringLiteral("SELECT A.ID,A.Amount FROM Probe A WHERE 1=1 ORDER BY A.ID"), {});
+        totals = new TVtGridTotals(pager);
+    }
+    ~TListed() { TVtGridPager::SetPageRows(pageRows); }
+
+    // Starts ASql, its row's cells joined into Shown.
+    void Start(const QString &ASql)
+    {
+        totals->Start(
+            ASql, {},
+            [this](TVtQuery &ARow) {
+                QStringList cells;
+                for (int c = 0; c < ARow.FieldCount(); ++c)
+                    cells << NullToStr(ARow.Fields(c).Value());
+                shown << cells.join(QLatin1Char('|'));
+            },
+            [this] { ++waiting; });
+    }
+    // The row of ASql read now on the window's connection.
+    QString Here(const QString &ASql) const
+    {
+        TVtQueryPtr q = book->OpenSql(ASql);
+        q->First();
+        QStringList cells;
+        for (int c = 0; c < q->FieldCount(); ++c)
+            cells << NullToStr(q->Fields(c).Value());
+        return cells.join(QLatin1Char('|'));
+    }
+
+    VtTestBook book;
+    int pageRows = 0;
+    VtGrid grid;
+    TVtGridPager *pager = nullptr;
+    TVtGridTotals *totals = nullptr;
+    QStringList shown;
+    int waiting = 0;
+};
+
+} // namespace
+
+class TestGridTotals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A list the grid holds whole is summed at once; a longer one beside the
+    // window, the page told to wait, the same figures once they come; with
+    // a transaction open at once, counting the rows it has written, which
+    // no other connection sees.
+    void sumsBesideWhatTheGridDoesNotHold_data()
+    {
+        QTest::addColumn<int>("pageRows");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("held whole") << 1000 << false << false;
+        QTest::newRow("longer than held") << 5 << false << true;
+        QTest::newRow("longer, a transaction open") << 5 << true << false;
+    }
+    void sumsBesideWhatTheGridDoesNotHold()
+    {
+        QFETCH(int, pageRows);
+        QFETCH(bool, inTransaction);
+        QFETCH(bool, beside);
+        TListed list(pageRows);
+        QCOMPARE(list.pager->HasMore(), pageRows < 200);
+        int ticket = 0;
+        if (inTransaction) {
+            list.book->BeginTrans(ticket);
+            list.book->ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1000,100)"));
+        }
+        const auto rollBack = qScopeGuard([&] {
+            if (inTransaction)
+                list.book->RollBackTrans(ticket);
+        });
+        const QString expected = list.Here(kTotals);
+        QCOMPARE(expected, inTransaction ? QStringLiteral("201|5125") : QStringLiteral("200|5025"));
+        list.Start(kTotals);
+        QCOMPARE(list.totals->Waiting(), beside);
+        QCOMPARE(list.waiting, beside ? 1 : 0);
+        QCOMPARE(list.shown.size(), beside ? 0 : 1);
+        QTRY_COMPARE(list.shown, QStringList{expected});
+        QVERIFY(!list.totals->Waiting());
+    }
+
+    // A newer start while one runs: only the newer figures are shown, the
+    // older never, even once its thread has ended.
+    void onlyTheNewestIsShown()
+    {
+        TListed list(5);
+        list.Start(kSlowTotals);
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        list.Start(kTotals);
+        QTRY_COMPARE(list.shown, QStringList{QStringLiteral("200|5025")});
+        QTRY_COMPARE(VtBookReadsRunning(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(list.shown, QStringList{QStringLiteral("200|5025")});
+        QCOMPARE(list.waiting, 2);
+    }
+
+    // A write of the window's connection while the totals are read beside
+    // it holding the file: the write is stored at once (it neither waits
+    // for the read nor fails as "database is locked"), the read lets go and
+    // is read again after it, showing what the write changed.
+    void aWriteTakesTheFileAndTheTotalsFollow()
+    {
+        TListed list(5);
+        list.Start(kSlowTotals);
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        int ticket = 0;
+        list.book->BeginTrans(ticket);
+        list.book->ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1000,100)"));
+        list.book->ExecSql(QStringLiteral("UPDATE Slow SET n=3"));
+        list.book->CommitTrans(ticket);
+        QVERIFY(list.shown.isEmpty());
+        QVERIFY(list.totals->Waiting());
+        QTRY_COMPARE(list.shown, QStringList{QStringLiteral("201|5125|3")});
+        QCOMPARE(list.waiting, 1);
+    }
+
+    // However the totals are dropped while they are read (a cancel, the
+    // page gone, the book closed), no thread is left reading and nothing is
+    // shown after.
+    void droppedTotalsLeaveNoThread_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("page gone") << "delete";
+        QTest::newRow("book closed") << "close";
+    }
+    void droppedTotalsLeaveNoThread()
+    {
+        QFETCH(QString, how);
+        TListed list(5);
+        list.Start(kSlowTotals);
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        if (how == QLatin1String("cancel")) {
+            list.totals->Cancel();
+            QTRY_COMPARE(VtBookReadsRunning(), 0);
+        } else if (how == QLatin1String("delete")) {
+            delete list.totals;
+            list.totals = nullptr;
+            QCOMPARE(VtBookReadsRunning(), 0);
+        } else {
+            list.book.Close();
+            QCOMPARE(VtBookReadsRunning(), 0);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(list.shown.isEmpty());
+        if (list.totals)
+            QVERIFY(!list.totals->Waiting() || how == QLatin1String("close"));
+    }
+
+    // What reads every row (a find, print, export) has the totals first:
+    // they are shown before it goes on, and once only.
+    void readingEveryRowWaitsForTheTotals()
+    {
+        TListed list(5);
+        list.Start(kTotals);
+        QVERIFY(list.totals->Waiting());
+        list.grid.ReadAllRows();
+        QVERIFY(!list.pager->HasMore());
+        QCOMPARE(list.shown, QStringList{QStringLiteral("200|5025")});
+        QCoreApplication::processEvents();
+        QCOMPARE(list.shown, QStringList{QStringLiteral("200|5025")});
+    }
+};
+
+VT_TEST_CLASS(TestGridTotals)
+
+#include "tst_gridtotals.moc"

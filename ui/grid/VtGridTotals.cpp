@@ -1,0 +1,128 @@
+#include "VtGridTotals.h"
+
+#include "VtBookRead.h"
+#include "VtBusyCursor.h"
+#include "VtGlobal.h"
+#include "VtGridPager.h"
+#include "VtSettings.h"
+
+#include <algorithm>
+
+TVtGridTotals::TVtGridTotals(TVtGridPager *APager) : QObject(APager), FPager(APager)
+{
+    FPager->RestRead = [this] { Finish(); };
+}
+
+TVtGridTotals::~TVtGridTotals()
+{
+    Cancel();
+    // Each stops and waits for its thread.
+    FDropped.clear();
+}
+
+QString TVtGridTotals::WaitingText()
+{
+    return QStringLiteral("正在计算…");
+}
+
+void TVtGridTotals::Start(const QString &ASql, const QVariantList &AParams, TShow AShow,
+                          std::function<void()> AWaiting)
+{
+    Cancel();
+    FSql = ASql;
+    FParams = AParams;
+    FShow = std::move(AShow);
+    TGlobalObject *global = VtGlobalObject();
+    const bool beside = FPager->HasMore() && global && global->UniDB()->Connected() && !global->InTrans()
+                        && !global->UniDB()->FileName().isEmpty();
+    if (!beside) {
+        RunHere();
+        return;
+    }
+    if (AWaiting)
+        AWaiting();
+    RunBeside();
+}
+
+void TVtGridTotals::Cancel()
+{
+    ++FGeneration;
+    if (FRead) {
+        FRead->Stop();
+        FDropped.push_back(std::move(FRead));
+    }
+    ReapEnded();
+}
+
+void TVtGridTotals::Finish()
+{
+    if (!FRead)
+        return;
+    VtBusyUntilIdle();
+    FRead->Wait();
+    Arrived(FGeneration);
+    // Let go for a write meanwhile: read here, now.
+    if (FRead) {
+        Cancel();
+        RunHere();
+    }
+}
+
+void TVtGridTotals::RunHere()
+{
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(FSql, FParams);
+    q->First();
+    FShow(*q);
+}
+
+void TVtGridTotals::RunBeside()
+{
+    TGlobalObject &global = VtRequireGlobal();
+    const quint64 generation = ++FGeneration;
+    // The read's end is told on the window's thread; a page gone by then
+    // takes the message with it.
+    FRead = std::make_unique<TVtBookRead>(global.UniDB()->FileName(), VtBookKey(), FSql, FParams, [this, generation] {
+        QMetaObject::invokeMethod(this, [this, generation] { Arrived(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void TVtGridTotals::ReapEnded()
+{
+    FDropped.erase(std::remove_if(FDropped.begin(), FDropped.end(),
+                                  [](const std::unique_ptr<TVtBookRead> &ARead) {
+                                      return ARead->End() != TVtBookRead::TEnd::Running;
+                                  }),
+                   FDropped.end());
+}
+
+void TVtGridTotals::Arrived(quint64 AGeneration)
+{
+    ReapEnded();
+    if (AGeneration != FGeneration || !FRead || FRead->End() == TVtBookRead::TEnd::Running)
+        return;
+    FRead->Wait();
+    const std::unique_ptr<TVtBookRead> read = std::move(FRead);
+    switch (read->End()) {
+    case TVtBookRead::TEnd::Read: {
+        TVtQueryPtr rows = read->TakeRows();
+        if (!rows)
+            return;
+        rows->First();
+        FShow(*rows);
+        break;
+    }
+    case TVtBookRead::TEnd::Yielded:
+        // A write wanted the file: read again once it is done (now, from
+        // the window's event loop), the totals of what it wrote.
+        if (VtGlobalObject() && VtGlobalObject()->UniDB()->Connected())
+            RunBeside();
+        break;
+    case TVtBookRead::TEnd::Failed:
+        // The window's connection tells the failure as it always has.
+        RunHere();
+        break;
+    case TVtBookRead::TEnd::Stopped:
+    case TVtBookRead::TEnd::Running:
+        break;
+    }
+}
