@@ -511,7 +511,10 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
         qCWarning(lcProgram).noquote() << "backup: no book file" << bookFile;
         return false;
     }
-    if (back.exists() && back.canonicalFilePath() == book.canonicalFilePath()) {
+    // Decided on the path the archive is written to (a name through a
+    // missing folder and back out with .. is cleaned onto the book), by the
+    // one rule of the same book: links and other spellings included.
+    if (TVtBook::SameBookFile(book.absoluteFilePath(), back.absoluteFilePath())) {
         qCWarning(lcProgram).noquote() << "backup: the archive would replace the book itself";
         return false;
     }

@@ -639,6 +639,7 @@ private slots:
         QTest::newRow("a linked folder") << "folder" << "linked/家庭账本.vtb";
         QTest::newRow("through .. and .") << "" << "elsewhere/.././家庭账本.vtb";
         QTest::newRow("doubled slashes") << "" << "elsewhere//..//家庭账本.vtb";
+        QTest::newRow("out of a missing folder") << "" << "missing/../家庭账本.vtb";
         QTest::newRow("relative to the current folder") << "" << "家庭账本.vtb";
     }
     void aLinkToAnOpenBookIsTheSameBook()

@@ -4,10 +4,14 @@
 #include "VtFileMode.h"
 #include "VtProgram.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <zip.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -371,6 +375,52 @@ private slots:
         // The book cannot be packed over itself.
         QVERIFY(!TVtPack::PackBook(book, book, QString()));
         QCOMPARE(ReadFile(book), BookBytes(20480));
+    }
+
+    // The archive is never written over the book, whatever spelling or link
+    // names it: a path through a folder that does not exist and back out
+    // with .. would otherwise lead the archive onto the book.
+    void packNeverReplacesTheBook_data()
+    {
+        QTest::addColumn<QString>("way"); // how the archive's name reaches the book
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("relative"); // to the current folder, the book's
+        QTest::newRow("its own path") << "" << "a.vtb" << false;
+        QTest::newRow("through ./") << "" << "./a.vtb" << false;
+        QTest::newRow("doubled slashes") << "" << "sub//..//a.vtb" << false;
+        QTest::newRow("out of a folder with ..") << "" << "sub/../a.vtb" << false;
+        QTest::newRow("out of a missing folder with ..") << "" << "missing/../a.vtb" << false;
+        QTest::newRow("relative") << "" << "a.vtb" << true;
+        QTest::newRow("relative, out of a missing folder") << "" << "missing/../a.vtb" << true;
+        QTest::newRow("symbolic link") << "symlink" << "sub/link.vtz" << false;
+        QTest::newRow("hard link") << "link" << "sub/link.vtz" << false;
+        QTest::newRow("a linked folder") << "folder" << "linked/a.vtb" << false;
+    }
+    void packNeverReplacesTheBook()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, name);
+        QFETCH(bool, relative);
+        QTemporaryDir dir;
+        const QString book = dir.path() + QStringLiteral("/a.vtb");
+        QVERIFY(WriteFile(book, BookBytes(20480)));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QString archive = relative ? name : dir.path() + QLatin1Char('/') + name;
+        const QByteArray from = QFile::encodeName(book), to = QFile::encodeName(archive);
+        if (way == QLatin1String("symlink"))
+            QCOMPARE(::symlink(from.constData(), to.constData()), 0);
+        else if (way == QLatin1String("link"))
+            QCOMPARE(::link(from.constData(), to.constData()), 0);
+        else if (way == QLatin1String("folder"))
+            QVERIFY(QFile::link(dir.path(), dir.path() + QStringLiteral("/linked")));
+        QVERIFY(!TVtPack::PackBook(book, archive, QString()));
+        QCOMPARE(ReadFile(book), BookBytes(20480));
+        if (!way.isEmpty() && way != QLatin1String("folder"))
+            QCOMPARE(ReadFile(archive), BookBytes(20480)); // the link is left as it was
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/missing")));
     }
 
     void packReplacesAnOlderArchive()

@@ -25,10 +25,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace vtshelltest;
 
@@ -92,6 +95,40 @@ public:
 private:
     TVtDataBase m_db;
 };
+
+// Opens the book again by another name and gives that name ('' when it
+// could not): "symlink" or "link" a link of that kind beside it, "spelling"
+// its path through ./ and //, "relative" its name in the current folder
+// (made the book's folder; the caller restores it); "path" leaves it.
+QString ReopenBookAs(TOpenBook &open, const QString &opened)
+{
+    const QFileInfo info(open.path);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
+    const QString link = folder + QStringLiteral("链接.vtb");
+    QFile::remove(link); // a link of an earlier row
+    QString named = open.path;
+    if (opened == QLatin1String("symlink")) {
+        named = link;
+        if (!QFile::link(open.path, named))
+            return QString();
+    } else if (opened == QLatin1String("link")) {
+        named = link;
+        if (::link(QFile::encodeName(open.path).constData(), QFile::encodeName(named).constData()) != 0)
+            return QString();
+    } else if (opened == QLatin1String("spelling")) {
+        named = folder + QStringLiteral(".//") + info.fileName();
+    } else if (opened == QLatin1String("relative")) {
+        if (!QDir::setCurrent(folder))
+            return QString();
+        named = info.fileName();
+    }
+    if (named != open.path) {
+        open.book->CloseBook(false);
+        if (!open.book->OpenBook(named))
+            return QString();
+    }
+    return named;
+}
 
 } // namespace
 
@@ -157,13 +194,30 @@ private slots:
 
     // The backup is written beside the window with its progress: while it
     // runs the book takes no change, and the archive restores to the same
-    // book.
+    // book; so too for a book opened by a link or by another spelling of
+    // its path, and for a backup asked for with Enter.
+    void backupRunsBesideTheWindow_data()
+    {
+        QTest::addColumn<QString>("opened"); // how the book was opened
+        QTest::addColumn<QString>("press");
+        QTest::newRow("by its path") << "path" << "click";
+        QTest::newRow("by its path, Enter") << "path" << "enter";
+        QTest::newRow("by a symbolic link") << "symlink" << "click";
+        QTest::newRow("by a hard link") << "link" << "click";
+        QTest::newRow("through ./ and //") << "spelling" << "click";
+        QTest::newRow("by a relative path") << "relative" << "enter";
+    }
     void backupRunsBesideTheWindow()
     {
+        QFETCH(QString, opened);
+        QFETCH(QString, press);
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(!ReopenBookAs(*m_book, opened).isEmpty());
         TAnsweringMessages messages;
         const QString target = Work() + QStringLiteral("旁边.vtz");
         TGlobalObject *global = VtGlobalObject();
-        const QStringList before = Dump(*global);
+        const QStringList rows = Dump(*global);
         std::unique_ptr<TBookHolder> holder;
         bool running = false;
         bool shown = false;
@@ -183,7 +237,10 @@ private slots:
                 holder->Release();
             });
             holder = std::make_unique<TBookHolder>(m_book->path);
-            QTest::mouseClick(form->btnbackup, Qt::LeftButton);
+            if (press == QLatin1String("enter"))
+                QTest::keyClick(form->vclbackupfile, Qt::Key_Return);
+            else
+                QTest::mouseClick(form->btnbackup, Qt::LeftButton);
             return form->result();
         });
         QCOMPARE(ExecuteManulBackUpForm(*m_book->book), int(mrOk));
@@ -198,7 +255,7 @@ private slots:
         QVERIFY(TVtPack::UnPackBook(target, restored, QString()));
         TGlobalObject copy;
         copy.OpenDB(restored);
-        QCOMPARE(Dump(copy), before);
+        QCOMPARE(Dump(copy), rows);
     }
 
     // "取消" in the progress window: no archive, nothing recorded, the
@@ -233,19 +290,52 @@ private slots:
         VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=ParamValue"));
     }
 
-    // A backup that cannot be written is never reported as made.
+    // A backup that cannot be written is never reported as made, and one
+    // whose name leads onto the open book is refused, whatever spelling or
+    // link names the book and however the backup is asked for: the book
+    // keeps every row.
+    void failedBackupStaysOpen_data()
+    {
+        QTest::addColumn<QString>("target"); // under the work folder; "book" for the book's own name
+        QTest::addColumn<QString>("link");   // the target made a link of this kind to the book
+        QTest::addColumn<QString>("press");
+        QTest::newRow("a file where the folder must be") << "file/below.vtz" << "" << "click";
+        QTest::newRow("a file where the folder must be, Enter") << "file/below.vtz" << "" << "enter";
+        QTest::newRow("the book itself") << "book" << "" << "click";
+        QTest::newRow("the book through ./ and //") << ".//book" << "" << "click";
+        QTest::newRow("the book out of a missing folder") << "missing/../book" << "" << "click";
+        QTest::newRow("the book out of a missing folder, Enter") << "missing/../book" << "" << "enter";
+        QTest::newRow("the book by a symbolic link") << "链接.vtz" << "symlink" << "click";
+        QTest::newRow("the book by a hard link") << "链接.vtz" << "link" << "enter";
+    }
     void failedBackupStaysOpen()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        QFETCH(QString, press);
         TAnsweringMessages messages;
         QFile blocker(Work() + QStringLiteral("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        const QString bookName = QFileInfo(m_book->path).fileName();
+        const QString named = Work() + QString(target).replace(QStringLiteral("book"), bookName);
+        if (!link.isEmpty())
+            QFile::remove(named); // a link of an earlier row
+        if (link == QLatin1String("symlink"))
+            QVERIFY(QFile::link(m_book->path, named));
+        else if (link == QLatin1String("link"))
+            QCOMPARE(::link(QFile::encodeName(m_book->path).constData(), QFile::encodeName(named).constData()), 0);
+        TGlobalObject *global = VtGlobalObject();
+        const QStringList before = Dump(*global);
         bool stayed = false;
         TRunnerScope scope([&](QDialog &dialog) {
             auto *form = qobject_cast<TManulBackUpForm *>(&dialog);
             form->show();
-            form->vclbackupfile->setText(Work() + QStringLiteral("file/below.vtz"));
-            QTest::mouseClick(form->btnbackup, Qt::LeftButton);
+            form->vclbackupfile->setText(named);
+            if (press == QLatin1String("enter"))
+                QTest::keyClick(form->vclbackupfile, Qt::Key_Return);
+            else
+                QTest::mouseClick(form->btnbackup, Qt::LeftButton);
             stayed = form->result() == 0 && form->isVisible();
             QTest::keyClick(form, Qt::Key_Escape); // Escape cancels
             return form->result();
@@ -254,6 +344,10 @@ private slots:
         QVERIFY(stayed);
         QCOMPARE(messages.messages, QStringList{});
         QVERIFY(m_book->book->GetLastBackUpTime().isEmpty());
+        QVERIFY(!QFileInfo::exists(Work() + QStringLiteral("missing")));
+        // The book is whole on disk: it opens again with every row.
+        QVERIFY(m_book->Reopen());
+        QCOMPARE(Dump(*VtGlobalObject()), before);
     }
 
     // At quit: "不备份退出" closes with OK without a backup; "取消" cancels.
@@ -797,9 +891,24 @@ private slots:
     }
 
     // With nothing ticked the file still shrinks after rows were deleted,
-    // and every table keeps its content.
+    // and every table keeps its content; so too for a book opened by a
+    // link or by another spelling of its path.
+    void optimiseKeepsTheContent_data()
+    {
+        QTest::addColumn<QString>("opened"); // how the book was opened
+        QTest::newRow("by its path") << "path";
+        QTest::newRow("by a symbolic link") << "symlink";
+        QTest::newRow("by a hard link") << "link";
+        QTest::newRow("through ./ and //") << "spelling";
+        QTest::newRow("by a relative path") << "relative";
+    }
     void optimiseKeepsTheContent()
     {
+        QFETCH(QString, opened);
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QString named = ReopenBookAs(*m_book, opened);
+        QVERIFY(!named.isEmpty());
         TGlobalObject *global = VtGlobalObject();
         VtInTrans(*global, QStringLiteral("test"), QStringLiteral("fill"), [&] {
             for (int i = 1; i <= 3000; ++i)
@@ -807,7 +916,7 @@ private slots:
                                 QVariantList{100000 + i, QStringLiteral("CODE%1").arg(i)});
         });
         global->ExecSql(QStringLiteral("DELETE FROM HistSecuPrice WHERE ID>100000"));
-        const QStringList before = Dump(*global);
+        const QStringList rows = Dump(*global);
         const qint64 sizeBefore = QFileInfo(m_book->path).size();
         TRunnerScope scope([&](QDialog &dialog) {
             auto *form = qobject_cast<TOptimizeBookForm *>(&dialog);
@@ -827,9 +936,12 @@ private slots:
             QTest::mouseClick(form->btnClose, Qt::LeftButton);
             return form->result();
         });
-        ExecuteOptimizeBookForm(m_book->path);
-        QCOMPARE(Dump(*global), before);
+        ExecuteOptimizeBookForm(named);
+        QCOMPARE(Dump(*global), rows);
         QVERIFY(QFileInfo(m_book->path).size() < sizeBefore);
+        // The book itself was compacted, whole: it opens by its own path.
+        QVERIFY(m_book->Reopen());
+        QCOMPARE(Dump(*VtGlobalObject()), rows);
     }
 
     void fileSizeIsCut()
