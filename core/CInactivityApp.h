@@ -42,6 +42,10 @@ public:
     quint32 DiffSec() const { return _diffSec; }
     // The limit was reached and no key or mouse move came since.
     bool Hooked() const { return VHooked; }
+    // The limit reached was not acted on (the owner could not yet): it is
+    // said again once the limit passes anew, without waiting for a key
+    // press or mouse move.
+    void Rearm() { VHooked = false; }
 
 signals:
     // The limit was reached; not again until a key press or mouse move.

@@ -1984,9 +1984,13 @@ void TVtMainForm::IdleTimeout()
     if (FUnlocking)
         return; // the password is being asked already
     // A backup or optimisation under way is watched: the lock waits for the
-    // next idle time.
-    if (VtBookJobRunning())
+    // next idle time, which comes without a key press or mouse move, so a
+    // user gone while the work ran finds the book locked after it.
+    if (VtBookJobRunning()) {
+        if (IdleApp)
+            IdleApp->Rearm();
         return;
+    }
     // A protected book is locked: its password was given for the time the
     // user was there. Every window is covered where it is, with what was
     // typed into it; no question is asked while nobody is there.

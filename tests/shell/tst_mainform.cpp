@@ -11,6 +11,8 @@
 #include "PassWordFrm.h"
 #include "TrayOptionFrm.h"
 #include "VtBookDialogs.h"
+#include "VtBookJobRunner.h"
+#include "VtBookJob.h"
 #include "VtClassRegistry.h"
 #include "VtDbReason.h"
 #include "VtCommands.h"
@@ -37,11 +39,13 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <unistd.h>
 
 using namespace vtshelltest;
@@ -370,6 +374,88 @@ private slots:
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages.first().contains(QStringLiteral("要关闭当前账簿“甲账本”")));
         QCOMPARE(window->Book()->ActiveBookFile(), second);
+    }
+
+    // While a backup or an optimisation runs beside the window the book
+    // stays, however the window is asked to let it go: quitting (the window
+    // closed, 退出) is refused with a word, the idle time passing locks
+    // nothing until the work has ended, a second start naming the book by
+    // any name only shows it, and one naming another book is told to wait.
+    void aRunningBookJobKeepsTheBook_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("named"); // the second start's book, in the book's folder
+        QTest::addColumn<QString>("told");  // the start of the message shown; none when empty
+        const QString quit = QStringLiteral("正在处理账簿，请等待完成后再退出。");
+        QTest::newRow("the window closed") << "close" << "" << quit;
+        QTest::newRow("退出") << "actclose" << "" << quit;
+        QTest::newRow("the idle time passes") << "idle" << "" << "";
+        QTest::newRow("second start, the book's own path") << "second start" << "账本.vtb" << "";
+        QTest::newRow("second start, through ./ and //") << "second start" << ".//账本.vtb" << "";
+        QTest::newRow("second start, out of a missing folder") << "second start" << "missing/../账本.vtb" << "";
+        QTest::newRow("second start, a symbolic link") << "second start" << "symlink:链接.vtb" << "";
+        QTest::newRow("second start, a hard link") << "second start" << "link:链接.vtb" << "";
+        QTest::newRow("second start, another book") << "second start" << "乙账本.vtb" << "请先关闭";
+    }
+    void aRunningBookJobKeepsTheBook()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, named);
+        QFETCH(QString, told);
+        qint64 now = 0;
+        auto window = IdleWindow(now);
+        window->IdleApp->SetActive(true);
+        const QString book = window->Book()->ActiveBookFile();
+        MakeBook(QStringLiteral("乙账本.vtb"));
+        QString request = Work() + named.section(QLatin1Char(':'), -1);
+        if (named.startsWith(QLatin1String("symlink:")))
+            QVERIFY(QFile::link(book, request));
+        else if (named.startsWith(QLatin1String("link:")))
+            QCOMPARE(::link(QFile::encodeName(book).constData(), QFile::encodeName(request).constData()), 0);
+
+        TAnsweringMessages messages({int(mrYes)});
+        std::atomic<bool> release{false};
+        bool running = false;
+        bool locked = true;
+        QTimer::singleShot(0, [&] {
+            running = VtBookJobRunning();
+            if (way == QLatin1String("close")) {
+                window->close();
+            } else if (way == QLatin1String("actclose")) {
+                window->actclose->trigger();
+            } else if (way == QLatin1String("idle")) {
+                now += 61 * 1000;
+                window->IdleApp->CheckNow();
+            } else {
+                window->OpenRequest(request);
+            }
+            locked = window->BookLocked();
+            release = true;
+        });
+        const TVtBookJobResult result =
+            VtRunBookJob(window.get(), QStringLiteral("正在备份账簿"), QStringLiteral("正在备份账簿，暂时不能修改账簿。"), true,
+                         [&release](TVtJobControl &) {
+                             while (!release)
+                                 QThread::msleep(2);
+                             return true;
+                         });
+        QVERIFY(result.Done());
+        QVERIFY(running);
+        QVERIFY(!locked);
+        QCOMPARE(messages.messages.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(messages.messages.first().startsWith(told), qPrintable(messages.messages.first()));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->Book()->Opened());
+        QCOMPARE(window->Book()->ActiveBookFile(), book);
+        QVERIFY(!window->BookLocked());
+        // The idle time that passed while the work ran is not lost: it locks
+        // the book once the work has ended.
+        if (way == QLatin1String("idle")) {
+            now += 61 * 1000;
+            window->IdleApp->CheckNow();
+            QVERIFY(window->BookLocked());
+        }
     }
 
     void startOpensTheLastBook()
