@@ -639,12 +639,8 @@ void TVtPicButton::paintEvent(QPaintEvent *)
     }
     // The focus look of every button: the theme's ring inside its edge
     // (a dialog's 更多 fold toggle is reached by Tab).
-    if (hasFocus() && isEnabled()) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
-    }
+    if (hasFocus() && isEnabled())
+        VtPaintFocusRing(&p, rect());
 }
 
 void TVtPicButton::enterEvent(QEnterEvent *event)

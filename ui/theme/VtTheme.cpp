@@ -150,13 +150,13 @@ public:
         // wide a form row stretches them.
         if ((element == CE_PushButton || element == CE_RadioButton || element == CE_CheckBox)
             && (option->state & State_HasFocus) && (option->state & State_Enabled))
-            PaintFocusRing(painter, element == CE_PushButton ? option->rect : MarkAndTextRect(element, option, widget),
+            VtPaintFocusRing(painter, element == CE_PushButton ? option->rect : MarkAndTextRect(element, option, widget),
                            element == CE_PushButton ? 3 : 0);
         // A label Tab stops at (a figure's caption, a register's account
         // and range links) shows the ring round its text.
         if (element == CE_ShapedFrame && (option->state & State_HasFocus) && (option->state & State_Enabled))
             if (const auto *label = qobject_cast<const QLabel *>(widget); label && (label->focusPolicy() & Qt::TabFocus))
-                PaintFocusRing(painter, LabelFocusRect(*label), 0);
+                VtPaintFocusRing(painter, LabelFocusRect(*label), 0);
     }
 
     // Round a check box's or radio's mark and text (and icon), with room
@@ -182,17 +182,6 @@ public:
         return text.adjusted(-2, -2, 3, 2).intersected(ALabel.rect());
     }
 
-    // The one focus look of the program: a ring in the theme's colour.
-    static void PaintFocusRing(QPainter *APainter, const QRect &ARect, int AInset)
-    {
-        APainter->save();
-        APainter->setRenderHint(QPainter::Antialiasing);
-        APainter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
-        APainter->setBrush(Qt::NoBrush);
-        APainter->drawRoundedRect(QRectF(ARect).adjusted(AInset + 1, AInset + 1, -AInset - 1, -AInset - 1), 2, 2);
-        APainter->restore();
-    }
-
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
@@ -200,7 +189,7 @@ public:
         // A focused tool button (a page's links, a split button, the
         // account button of a register) shows the ring too.
         if (control == CC_ToolButton && (option->state & State_HasFocus) && (option->state & State_Enabled))
-            PaintFocusRing(painter, option->rect, 0);
+            VtPaintFocusRing(painter, option->rect, 0);
         // A refused spin box keeps its own box and arrows; the error frame
         // is drawn round it (a style sheet border would replace both).
         if (control == CC_SpinBox && widget && widget->property(VtThemeProperty::Error).toBool()) {
@@ -727,4 +716,14 @@ void VtThemeBackground(QWidget *AWidget, const QColor &AColor)
     palette.setColor(QPalette::Window, AColor);
     AWidget->setPalette(palette);
     AWidget->setAutoFillBackground(true);
+}
+
+void VtPaintFocusRing(QPainter *APainter, const QRect &ARect, int AInset)
+{
+    APainter->save();
+    APainter->setRenderHint(QPainter::Antialiasing);
+    APainter->setPen(QPen(QColor::fromRgb(VtThemeColor::FocusRing), 2));
+    APainter->setBrush(Qt::NoBrush);
+    APainter->drawRoundedRect(QRectF(ARect).adjusted(AInset + 1, AInset + 1, -AInset - 1, -AInset - 1), 2, 2);
+    APainter->restore();
 }

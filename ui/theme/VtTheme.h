@@ -18,6 +18,8 @@
 
 class QAbstractItemView;
 class QIcon;
+class QPainter;
+class QRect;
 class QWidget;
 
 // Named colour roles. Nothing outside the theme writes a colour literal.
@@ -163,6 +165,10 @@ void VtApplyTheme();
 // push button with a menu open the menu, as they open a picker's list.
 // Installed once for the application; a second call does nothing.
 void VtInstallDropDownKeys();
+
+// The one focus look of the program: a ring in VtThemeColor::FocusRing,
+// AInset pixels inside ARect (a widget that paints itself draws it so).
+void VtPaintFocusRing(QPainter *APainter, const QRect &ARect, int AInset = 0);
 
 // Marks a widget as what it is (VtThemeProperty::Text) and refreshes its look.
 void VtSetTextRole(QWidget *AWidget, const QString &ARole);
