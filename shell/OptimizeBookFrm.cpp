@@ -75,17 +75,6 @@ Money VtBookFileSizeKB(const QString &fileName)
     return Money::FromRaw(hundredths * 100);
 }
 
-void VtPrunePriceHistory(const QString &table)
-{
-    TGlobalObject *global = VtGlobalObject();
-    if (!global)
-        return;
-    if (table == QLatin1String("HistCurrPrice"))
-        TPriceHistory::Thin(global, true);
-    else if (table == QLatin1String("HistSecuPrice"))
-        TPriceHistory::Thin(global, false);
-}
-
 TOptimizeBookForm::TOptimizeBookForm(const QString &bookFile, QWidget *parent) : TModalForm(parent), FBookFile(bookFile)
 {
     SetFormTitle(QStringLiteral("优化账簿"));

@@ -14,9 +14,6 @@ class QPushButton;
 
 // The book file's size in KB with two decimals, cut (not rounded).
 Money VtBookFileSizeKB(const QString &fileName);
-// Thins one history table (HistCurrPrice or HistSecuPrice; any other name
-// does nothing) by TPriceHistory::Thin.
-void VtPrunePriceHistory(const QString &table);
 // The optimisation itself, on a connection of its own to BookFile under Key
 // (safe on a worker thread; the book's own connection must hold no
 // transaction): checks the book (PRAGMA quick_check), thins the ticked

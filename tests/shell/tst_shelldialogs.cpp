@@ -13,6 +13,7 @@
 #include "VtDateUtils.h"
 #include "VtGrid.h"
 #include "VtSettings.h"
+#include "VtTranObject.h"
 #include "VtApplication.h"
 #include "VtBookJob.h"
 #include "VtDB.h"
@@ -852,7 +853,7 @@ private slots:
                                                "VALUES (:I,:C,:D,1,:T)"),
                                 QVariantList{id++, key.first(), date, key.last().toInt()});
         }
-        VtPrunePriceHistory(table);
+        TPriceHistory::Thin(global, currencies);
         QStringList kept;
         TVtQueryPtr query = global->OpenSql(
             QStringLiteral("SELECT StandardCode") + (currencies ? QString() : QStringLiteral("||'|'||ObjeType"))
