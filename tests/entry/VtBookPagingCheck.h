@@ -9,6 +9,7 @@
 #include "VtGridTotals.h"
 #include "VtSettings.h"
 #include "VtGrid.h"
+#include "VtGridRows.h"
 #include "VtSummary.h"
 
 #include <QComboBox>
@@ -41,14 +42,7 @@ inline auto BlanksAndTies(TGlobalObject &AGlobal)
 // Every row of the page's grid, its cells joined.
 inline QStringList GridRowTexts(const TInexBookPage &APage)
 {
-    QStringList texts;
-    for (int row = 1; row < APage.GridMaster->RowCount(); ++row) {
-        QStringList cells;
-        for (int col = 0; col < APage.GridMaster->ColCount(); ++col)
-            cells << APage.GridMaster->Cells(col, row);
-        texts << cells.join(QLatin1Char('|'));
-    }
-    return texts;
+    return vttest::GridRowTexts(APage.GridMaster);
 }
 
 // AOpen shows a fresh page on its list (shown, so its grid scrolls). Read in
