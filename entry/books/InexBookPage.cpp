@@ -2,6 +2,7 @@
 
 #include "VtCommandGate.h"
 #include "VtBusyCursor.h"
+#include "VtChart.h"
 
 #include "VtDateUtils.h"
 #include "VtReportSql.h"
@@ -25,6 +26,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
@@ -423,6 +425,30 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
 bool TInexBookPage::SumsWaiting() const
 {
     return FTotals->Waiting();
+}
+
+bool TInexBookPage::ChartWaiting() const
+{
+    return FChartTotals && FChartTotals->Waiting();
+}
+
+void TInexBookPage::LoadChartRows(const QString &ASql, const QVariantList &AParams)
+{
+    PieSeries->clear();
+    if (!FChartTotals)
+        FChartTotals = new TVtGridTotals(FPager);
+    FChartTotals->Start(
+        ASql, AParams,
+        [this](TVtQuery &ARows) {
+            PieSeries->clear();
+            for (; !ARows.Eof(); ARows.Next()) {
+                const QString name = NullToStr(ARows.Fields(0).Value());
+                QPieSlice *slice = PieSeries->append(name, NullToCurr(ARows.Fields(1).Value()).ToDouble());
+                slice->setProperty("vtName", name);
+            }
+            VtFinishChart(PieSeries->chart());
+        },
+        {});
 }
 
 void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)

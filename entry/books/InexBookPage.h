@@ -94,8 +94,10 @@ public:
     // not in the grid yet.
     bool HasEarlierRows() const;
     bool HasLaterRows() const;
-    // True while the footer's figures are being worked out beside the window.
+    // True while the footer's figures (the pie's) are being worked out
+    // beside the window.
     bool SumsWaiting() const;
+    bool ChartWaiting() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
     // The rows a page of the list holds; tests make it small.
@@ -191,6 +193,10 @@ protected:
     // Puts a pie chart above the grid with a splitter between them; moving
     // the splitter runs SaveHabit, a new height LoadHabit.
     void AddChartAboveGrid();
+    // Fills that pie from ASql's rows (a name, an amount over the list):
+    // like the footer, beside the window while the list is longer than the
+    // rows held, the pie empty until they come.
+    void LoadChartRows(const QString &ASql, const QVariantList &AParams);
     // The chart's share of the height in percent, kept in the preferences
     // under ASection, key "CHARTHEIGHT"; AFlush writes the file at once.
     void SaveChartShare(const QString &ASection, bool AFlush);
@@ -210,6 +216,7 @@ private:
     // The list being read in pages, and how its rows are filled.
     TVtGridPager *FPager = nullptr;
     TVtGridTotals *FTotals = nullptr;
+    TVtGridTotals *FChartTotals = nullptr;
     TLedgerCols FPagedCols{};
     TLedgerRows FPagedKind = TLedgerRows::AccountLines;
     // The header sort of a list read in pages: the list read again in the

@@ -1,7 +1,5 @@
 #include "SpendBookFrm.h"
 
-#include "VtChart.h"
-
 #include "VtCommandGate.h"
 
 #include "VtDateUtils.h"
@@ -14,8 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QToolButton>
 
 namespace {
@@ -260,16 +256,9 @@ void TSpendBookPage::LoadSpendBook()
 
 void TSpendBookPage::LoadSpendChart()
 {
-    PieSeries->clear();
     QVariantList params;
     const QString sql = GetCategorySql(params);
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString name = NullToStr(q->Fields(0).Value());
-        QPieSlice *slice = PieSeries->append(name, NullToCurr(q->Fields(1).Value()).ToDouble());
-        slice->setProperty("vtName", name);
-    }
-    VtFinishChart(PieSeries->chart());
+    LoadChartRows(sql, params);
 }
 
 void TSpendBookPage::LoadData()

@@ -598,6 +598,58 @@ private slots:
             &TSpendBookPage::lblsum, 2);
     }
 
+    // The pie of 所有 on a list longer than the rows held is worked out
+    // beside the window like the footer: empty at once, then the slices of
+    // the list read whole; a newer choice while it is worked out shows only
+    // its own slices; reading every row (print, find) waits for them.
+    void allPieBesideTheWindow()
+    {
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+        const auto wholePie = [](const QString &AInex) {
+            TInexBookPage::SetLedgerPageRows(100000);
+            TSpendBookPage page;
+            ShowAll(page);
+            if (!AInex.isEmpty())
+                ChooseItem(page.cbxinex, AInex);
+            TInexBookPage::SetLedgerPageRows(2);
+            return Slices(page);
+        };
+        const QStringList expenses = wholePie(QString());
+        const QStringList incomes = wholePie(QStringLiteral("收入"));
+        QVERIFY(!expenses.isEmpty());
+        QVERIFY(!incomes.isEmpty());
+        QVERIFY(expenses != incomes);
+        {
+            TSpendBookPage page;
+            ShowAll(page);
+            QVERIFY(page.HasEarlierRows());
+            QVERIFY(page.ChartWaiting());
+            QVERIFY(Slices(page).isEmpty());
+            QTRY_COMPARE(Slices(page), expenses);
+        }
+        {
+            TSpendBookPage page;
+            ShowAll(page);
+            QVERIFY(page.ChartWaiting());
+            ChooseItem(page.cbxinex, QStringLiteral("收入"));
+            QTRY_VERIFY(!page.ChartWaiting());
+            QTRY_COMPARE(VtBookReadsRunning(), 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(Slices(page), incomes);
+        }
+        {
+            TSpendBookPage page;
+            ShowAll(page);
+            QVERIFY(page.ChartWaiting());
+            QVERIFY(page.SumsWaiting());
+            page.GridMaster->ReadAllRows();
+            QVERIFY(!page.ChartWaiting());
+            QVERIFY(!page.SumsWaiting());
+            QCOMPARE(Slices(page), expenses);
+        }
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };

@@ -10,7 +10,13 @@
 
 TVtGridTotals::TVtGridTotals(TVtGridPager *APager) : QObject(APager), FPager(APager)
 {
-    FPager->RestRead = [this] { Finish(); };
+    // Several totals may follow one list (a footer and a chart): what reads
+    // every row waits for each.
+    FPager->RestRead = [this, before = std::move(FPager->RestRead)] {
+        if (before)
+            before();
+        Finish();
+    };
 }
 
 TVtGridTotals::~TVtGridTotals()

@@ -9,7 +9,8 @@
 // figures are then never shown; a read let go for a write of the window's
 // connection is read again once the write is done. What reads every row of
 // the list (a find, a grouping, print, export) waits for the totals first,
-// so the footer it shows or prints is whole.
+// so the footer it shows or prints is whole. Several may follow one pager
+// (the footer, and a chart over the same list).
 #pragma once
 
 #include "VtDB.h"
