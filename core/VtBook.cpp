@@ -119,6 +119,12 @@ QString ProtectedBackupText(const QString &backFile)
 }
 
 // Not a disk full (that is said apart): a folder that cannot be written.
+QString ProtectedBookText(const QString &book)
+{
+    return QStringLiteral("账簿“%1”设有密码，没有输入它的密码不能用备份替换它。账簿没有改变。")
+        .arg(QDir::toNativeSeparators(book));
+}
+
 QString UnwritableText(const QString &folder)
 {
     return QStringLiteral("无法在“%1”中写入文件，账簿没有恢复。").arg(folder);
@@ -133,6 +139,12 @@ TVtBookFileDialog &FileDialog()
 TVtFirstFormDialog &FirstFormDialog()
 {
     static TVtFirstFormDialog dialog;
+    return dialog;
+}
+
+TVtBookPasswordDialog &BookPasswordDialog()
+{
+    static TVtBookPasswordDialog dialog;
     return dialog;
 }
 
@@ -247,6 +259,34 @@ void ExportTemplate(const QString &source, const QString &target)
         dropPartial();
         throw EVtError(QStringLiteral("无法写入账簿文件：") + target);
     }
+}
+
+// Makes a book file of the user's own, and a journal beside it, readable
+// and writable by the owner alone (a file of another owner is left as it
+// is: it is not the user's to change).
+void MakeBookPrivate(const QString &book)
+{
+    for (const QString &file : {book, book + QStringLiteral("-journal")}) {
+        const QFileInfo info(file);
+        if (info.isFile() && (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther)))
+            VtMakePrivate(file);
+    }
+}
+
+// The file a path finally names: a symbolic link (or a chain of them) is
+// followed to its target, also to one that does not exist yet; any other
+// path is itself, made absolute.
+QString LinkTargetPath(const QString &path)
+{
+    QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info = QFileInfo(info.symLinkTarget());
+    return info.absoluteFilePath();
 }
 
 // Replaces a book file: a journal a crash left beside the old file is
@@ -365,6 +405,13 @@ TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog)
 {
     TVtFirstFormDialog previous = std::move(FirstFormDialog());
     FirstFormDialog() = std::move(dialog);
+    return previous;
+}
+
+TVtBookPasswordDialog SetVtBookPasswordDialog(TVtBookPasswordDialog dialog)
+{
+    TVtBookPasswordDialog previous = std::move(BookPasswordDialog());
+    BookPasswordDialog() = std::move(dialog);
     return previous;
 }
 
@@ -514,6 +561,12 @@ bool TVtBook::OpenBook(const QString &givenName)
     // Another copy of the program that writes the same book would overwrite
     // the stored balances this copy keeps in memory, and the other way round.
     LockBook(fileName);
+    // Every book shares the key: the file's mode is what keeps it from the
+    // other users of the machine. A book of the user's own that came in
+    // readable by others (copied, made by another tool) is made the
+    // owner's alone before it is written; SQLite gives its journal the
+    // book's mode, so the journal follows.
+    MakeBookPrivate(fileName);
     // A password given for the previous book says nothing about this one.
     FPassVerified = false;
     FActiveBookFile = fileName;
@@ -879,7 +932,10 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
     FRestoreError.clear();
     FRestorePasswordRefused = false;
     FRestoreCopy.clear();
-    const QFileInfo targetInfo(target);
+    // A book reached through a symbolic link is restored where it lies: the
+    // link stays a link to it, and the book the link names is the one that
+    // changes (replacing the link itself would leave the book as it was).
+    const QFileInfo targetInfo(LinkTargetPath(target));
     const QString folder = targetInfo.absolutePath();
     if (!QFileInfo(backFile).isFile()) {
         FRestoreError = MissingBackupText(backFile);
@@ -982,18 +1038,19 @@ bool TVtBook::RestoreInto(const QString &backFile, const QString &target, const 
             if (newLock >= 0)
                 ::close(newLock);
         });
-        if (HoldsLockOf(target)) {
+        if (HoldsLockOf(targetInfo.absoluteFilePath())) {
             bool held = false;
             newLock = LockFileItself(unpacked, held);
         }
         ReplaceBookFile(targetInfo.absoluteFilePath(), [&] {
-            if (targetInfo.exists())
-                QFile::setPermissions(unpacked, QFile::permissions(target));
+            // The unpacked file is the owner's alone (whatever mode the
+            // replaced book had), as every book the program writes.
+            VtMakePrivate(unpacked);
             // One step: the target is either the old book or the restored one.
             if (std::rename(QFile::encodeName(unpacked).constData(),
                             QFile::encodeName(targetInfo.absoluteFilePath()).constData())
                 != 0)
-                throw EVtError(spaceOr(QStringLiteral("无法替换账簿文件：") + target));
+                throw EVtError(spaceOr(QStringLiteral("无法替换账簿文件：") + targetInfo.absoluteFilePath()));
             replaced = true;
             if (newLock >= 0) {
                 if (FBookFd >= 0)
@@ -1032,18 +1089,37 @@ void TVtBook::RecordRestoreCopy(const QString &book)
 
 bool TVtBook::OpenBackFile(const QString &backFile)
 {
+    FRestoreError.clear();
+    FRestorePasswordRefused = false;
+    FRestoreCopy.clear();
     // A save dialog: choosing an existing book asks before it is replaced.
     const QString chosen = AskFile(BookFileRequest(true, QStringLiteral("将理财账簿文件恢复为"), FBookPath));
     if (chosen.isEmpty())
         return false;
-    const QString target = QFileInfo(chosen).absoluteFilePath();
-    // A book another copy has open is not replaced under it (raises why).
-    LockBook(target);
-    if (!RestoreInto(backFile, target, QString())) {
-        UnlockBook();
-        return false;
+    if (FOpened)
+        CloseBook(false);
+    // The chosen file is the book the restore replaces, under the rules of
+    // every restore: a protected book only for whoever gives its password,
+    // and the replaced book kept first as a copy that can be restored.
+    const QString before = FActiveBookFile;
+    const auto keepBefore = qScopeGuard([&] {
+        if (!FOpened)
+            FActiveBookFile = before;
+    });
+    FActiveBookFile = QFileInfo(chosen).absoluteFilePath();
+    FPassVerified = false;
+    if (RestoreNeedsPassword()) {
+        if (!BookPasswordDialog()) {
+            qCDebug(lcBook) << "no password prompt registered; the protected book is not replaced";
+        } else if (BookPasswordDialog()(*this)) {
+            FPassVerified = true;
+        }
+        if (!FPassVerified) {
+            FRestoreError = ProtectedBookText(FActiveBookFile);
+            return false;
+        }
     }
-    return OpenBook(target);
+    return RestoreBook(backFile, QString());
 }
 
 bool TVtBook::BackUpBook(const QString &bookFile, const QString &backFile)
@@ -1228,8 +1304,7 @@ bool TVtBook::RestoreBook(const QString &backFile, const QString &password)
     // Replacing a protected book is for whoever knows its password, also
     // when the wrong password closed it.
     if (RestoreNeedsPassword()) {
-        FRestoreError = QStringLiteral("账簿“%1”设有密码，没有输入它的密码不能用备份替换它。账簿没有改变。")
-                            .arg(QDir::toNativeSeparators(FActiveBookFile));
+        FRestoreError = ProtectedBookText(FActiveBookFile);
         return false;
     }
     const QString previous = FActiveBookFile;
@@ -1311,9 +1386,12 @@ bool TVtBook::VerifyPassword(const QString &password)
     if (!FOpened)
         return true;
     TGlobalObject &global = Global();
-    // A digest of an earlier kind (one that counted only part of the text)
-    // is replaced by today's hash now that the whole password is known.
-    if (VtPasswordNeedsRehash(stored)) {
+    // A hash of today's kind under older costs is stored again: it checked
+    // the whole text. The older digest is not: it counts only part of the
+    // text, so the typed text may be a look-alike of the password, and
+    // storing it would lock the owner out. It stays until the user sets the
+    // password anew (PasswordNeedsRenewal).
+    if (VtPasswordNeedsRehash(stored) && !VtPasswordIsOldDigest(stored)) {
         try {
             const QString hash = VtPasswordHash(password);
             VtInTrans(global, kUnit, QStringLiteral("TVtBook.VerifyPassword"),
@@ -1326,8 +1404,17 @@ bool TVtBook::VerifyPassword(const QString &password)
     return true;
 }
 
+bool TVtBook::PasswordNeedsRenewal()
+{
+    return VtPasswordIsOldDigest(StoredParam(QStringLiteral("PassWord")));
+}
+
 bool TVtBook::SetPassword(const QString &newPassword, const QString &passHint)
 {
+    // A password of blanks alone could never be typed into the prompt as
+    // the user meant it: the book would be lost to its owner.
+    if (VtPasswordAllBlank(newPassword))
+        throw EVtError(VtBlankPasswordText());
     TGlobalObject &global = Global();
     const QString hash = VtPasswordHash(newPassword);
     VtInTrans(global, kUnit, QStringLiteral("TVtBook.SetPassword"), [&] {

@@ -26,6 +26,7 @@
 
 class QLockFile;
 class TGlobalObject;
+class TVtBook;
 class TVtIniFile;
 
 // The space left for writing in the file system of a folder, in bytes (-1
@@ -57,6 +58,13 @@ TVtBookFileDialog SetVtBookFileDialog(TVtBookFileDialog dialog);
 using TVtFirstFormDialog = std::function<int(QString &bookFile)>;
 // Installs the welcome dialog (an empty one removes it); returns the previous.
 TVtFirstFormDialog SetVtFirstFormDialog(TVtFirstFormDialog dialog);
+
+// Asks for the password of the book object's active book (closed, a book a
+// restore is about to replace); true when it was given.
+using TVtBookPasswordDialog = std::function<bool(TVtBook &book)>;
+// Installs the password prompt (an empty one removes it: a protected book is
+// then never replaced by a restore at start-up); returns the previous.
+TVtBookPasswordDialog SetVtBookPasswordDialog(TVtBookPasswordDialog dialog);
 
 // Who holds a book's lock, as far as its lock file tells.
 struct TVtBookHolder
@@ -184,7 +192,10 @@ public:
     // effect. Always true.
     bool CloseBook(bool backUp);
     // Restores a backup into a book file the user picks and opens it; false
-    // when cancelled or when the backup cannot be restored.
+    // when cancelled or when the backup cannot be restored (RestoreError
+    // says why). An existing book picked is replaced as RestoreBook replaces
+    // the active book: a protected one only after its password was given
+    // (asked through the password prompt), and kept first as a copy.
     bool OpenBackFile(const QString &backFile);
     // A backup without user password, recorded in the backup history (the
     // newest ten are kept) and as the last backup time. False, with nothing
@@ -247,11 +258,16 @@ public:
     bool PassWordProtected();
     // The typed text is the password (an empty text matches a book without).
     // With the active book closed (its password refused), its file is read.
-    // A book still holding the older digest (VtPassword.h) gets the salted
-    // hash of the password written in its place when the text is right.
+    // A hash of today's kind under older costs is stored again when the
+    // text is right; the older digest (VtPassword.h) is never replaced by
+    // the typed text, which may only look alike to it.
     bool VerifyPassword(const QString &password);
+    // The active book's password is stored in the older digest: it is to be
+    // set anew (typed twice) through SetPassword.
+    bool PasswordNeedsRenewal();
     // Stores the password's salted hash ('' removes the password) and the
-    // hint, in one transaction.
+    // hint, in one transaction. A password of blanks alone raises
+    // VtBlankPasswordText and stores nothing.
     // Always true.
     bool SetPassword(const QString &newPassword, const QString &passHint);
     // The password hint of the active book, open or closed ('' when none or

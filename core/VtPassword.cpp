@@ -71,3 +71,18 @@ bool VtPasswordNeedsRehash(const QString &stored)
         return true;
     return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) != 0;
 }
+
+bool VtPasswordIsOldDigest(const QString &stored)
+{
+    return !stored.isEmpty() && !IsHash(stored);
+}
+
+bool VtPasswordAllBlank(const QString &password)
+{
+    return !password.isEmpty() && password.trimmed().isEmpty();
+}
+
+QString VtBlankPasswordText()
+{
+    return QStringLiteral("密码不能全部由空格组成：这样的密码在输入时容易出错，账簿可能再也打不开。请输入其它字符。");
+}

@@ -8,9 +8,10 @@
 // constant time.
 //
 // Books written by earlier versions keep an older digest (PasswordDigest,
-// VtUtils.h) that counts only part of the text; it is still accepted, and the
-// book object replaces it with the hash the first time the right password is
-// given (VtPasswordNeedsRehash).
+// VtUtils.h) that counts only part of the text; it is still accepted, but
+// texts that only look alike match it too, so it is replaced only by a
+// password the user sets anew, never by the text that matched it
+// (VtPasswordIsOldDigest).
 #pragma once
 
 #include <QString>
@@ -27,3 +28,9 @@ bool VtPasswordMatches(const QString &password, const QString &stored);
 // or weaker settings), so the password is to be stored again once given.
 // False for an empty value.
 bool VtPasswordNeedsRehash(const QString &stored);
+// The stored value is the older digest (not empty, not a hash).
+bool VtPasswordIsOldDigest(const QString &stored);
+// A password of blanks alone (not empty): it is refused when set.
+bool VtPasswordAllBlank(const QString &password);
+// Why such a password is refused.
+QString VtBlankPasswordText();

@@ -684,6 +684,11 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
         fault = TUnpackFault::WriteFailed;
         return false;
     }
+    // The entry writes no more than it declares: the space for it was
+    // asked for by that size, and deflate inflates about a thousand to one,
+    // so an entry that grows past it is a damaged (or crafted) archive,
+    // refused before the disk fills.
+    const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : -1;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     qint64 total = 0;
     bool ok = true;
@@ -698,6 +703,12 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
         }
         if (n == 0)
             break;
+        if (declared >= 0 && total + n > declared) {
+            qCWarning(lcProgram).noquote() << "restore: the archive's entry inflates past the" << declared
+                                           << "bytes it declares";
+            ok = false;
+            break;
+        }
         if (out.write(buffer.constData(), n) != n) {
             qCWarning(lcProgram).noquote() << "restore: cannot write" << bookFile << out.errorString();
             fault = TUnpackFault::WriteFailed;
@@ -708,6 +719,10 @@ bool TVtPack::UnPackWith(const QString &backFile, const QString &bookFile, const
     }
     if (zip_fclose(entry) != 0)
         ok = false;
+    if (ok && declared >= 0 && total != declared) {
+        qCWarning(lcProgram).noquote() << "restore: the archive's entry is shorter than it declares";
+        ok = false;
+    }
     if (ok && total < MinBookSize) {
         qCWarning(lcProgram).noquote() << "restore: the archive's entry is too small to be a book";
         ok = false;

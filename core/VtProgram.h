@@ -172,8 +172,10 @@ public:
     // The entry is written to a temporary file beside BookFile that replaces
     // it only when complete. False, with BookFile untouched, for a wrong
     // password (one attempt, nobody is asked), a missing or damaged archive,
-    // an archive without entries or an entry shorter than 10241 bytes; Fault
-    // (when given) then says which.
+    // an archive without entries or an entry shorter than 10241 bytes, and
+    // for an entry that inflates to another size than it declares (damaged:
+    // the unpacking stops as soon as it passes that size); Fault (when
+    // given) then says which.
     static bool UnPackBook(const QString &backFile, const QString &bookFile, const QString &password,
                            TUnpackFault *fault = nullptr);
     // Whether the file is a zip archive whose first entry may be a book (no

@@ -1,5 +1,7 @@
 #include "VtTest.h"
 #include "VtTestKit.h"
+#include "VtFileMode.h"
+#include "VtPassword.h"
 
 #include "DmUnit.h"
 #include "VtBook.h"
@@ -759,6 +761,7 @@ private slots:
         if (start == QLatin1String("picked")) {
             try {
                 QVERIFY(!m_book->OpenBackFile(backup));
+                refusal = m_book->RestoreError();
             } catch (const EVtError &e) {
                 refusal = VtExceptionMessage(e);
             }
@@ -1929,27 +1932,240 @@ private slots:
         QVERIFY(m_book->VerifyPassword(password));
     }
 
-    // A book holding the earlier digest opens with its password, which is
-    // then stored as the hash; a wrong password changes nothing.
-    void anEarlierDigestIsReplacedOnceGiven()
+    // A book holding the earlier digest opens with its password and with
+    // any text the digest cannot tell from it; neither is stored in its
+    // place (the look-alike would lock the owner out). The digest stays
+    // until the password is set anew, and from then the whole text counts.
+    void anEarlierDigestStaysUntilSetAnew_data()
     {
-        const QString password = QStringLiteral("correct-horse-battery");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("lookAlike");
+        QTest::newRow("words changed at the front") << "correct-horse-battery" << "wrong-horse-battery";
+        QTest::newRow("a capital letter") << "mypassword1" << "Mypassword1";
+    }
+    void anEarlierDigestStaysUntilSetAnew()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, lookAlike);
+        const QString digest = PasswordDigest(password);
+        QCOMPARE(PasswordDigest(lookAlike), digest);
         const QString path = Work() + QStringLiteral("book.vtb");
         CopyTemplate(path);
-        SetParam(path, QStringLiteral("PassWord"), PasswordDigest(password));
+        SetParam(path, QStringLiteral("PassWord"), digest);
         QVERIFY(m_book->OpenBook(path));
         QVERIFY(m_book->PassWordProtected());
+        QVERIFY(m_book->PasswordNeedsRenewal());
         QVERIFY(!m_book->VerifyPassword(QStringLiteral("something else")));
-        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), PasswordDigest(password));
+        QVERIFY(m_book->VerifyPassword(lookAlike));
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), digest);
         QVERIFY(m_book->VerifyPassword(password));
-        const QString stored = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
-        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
-        // From now on the whole text counts, also after the book is reopened.
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), digest);
         m_book->CloseBook(false);
         QVERIFY(m_book->OpenBook(path));
-        QVERIFY(!m_book->VerifyPassword(QStringLiteral("wrong-horse-battery")));
+        QVERIFY(m_book->PasswordNeedsRenewal());
+        QVERIFY(m_book->VerifyPassword(password));
+
+        QVERIFY(m_book->SetPassword(password, QString()));
+        QVERIFY(!m_book->PasswordNeedsRenewal());
+        const QString stored = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
+        m_book->CloseBook(false);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(!m_book->VerifyPassword(lookAlike));
         QVERIFY(m_book->VerifyPassword(password));
         QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), stored);
+    }
+
+    // A password of blanks alone is refused with its reason and stores
+    // nothing; blanks around other characters are part of the password.
+    void aPasswordOfBlanksIsRefused_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("one space") << " " << false;
+        QTest::newRow("three spaces") << "   " << false;
+        QTest::newRow("a tab") << "\t" << false;
+        QTest::newRow("ideographic spaces") << QStringLiteral("\u3000\u3000") << false;
+        QTest::newRow("spaces around a letter") << "  a  " << true;
+    }
+    void aPasswordOfBlanksIsRefused()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, stored);
+        const QString path = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(path);
+        QVERIFY(m_book->OpenBook(path));
+        QVERIFY(m_book->SetPassword(QStringLiteral("原来的"), QStringLiteral("提示")));
+        const QString before = NullToStr(OpenBookParam(QStringLiteral("PassWord")));
+        if (!stored) {
+            try {
+                m_book->SetPassword(password, QStringLiteral("新提示"));
+                QFAIL("a password of blanks was stored");
+            } catch (const EVtError &e) {
+                QCOMPARE(VtExceptionMessage(e), VtBlankPasswordText());
+            }
+            QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PassWord"))), before);
+            QCOMPARE(m_book->PassHint(), QStringLiteral("提示"));
+            QVERIFY(m_book->VerifyPassword(QStringLiteral("原来的")));
+        } else {
+            QVERIFY(m_book->SetPassword(password, QString()));
+            QVERIFY(m_book->VerifyPassword(password));
+            QVERIFY(!m_book->VerifyPassword(password.trimmed()));
+        }
+    }
+
+    // A restore through a symbolic link writes the book the link names; the
+    // link stays a link, and the book read through either name is the
+    // backup's. By the restore command over the open book, and by a backup
+    // given at start with the link picked as the book to replace.
+    void aRestoreThroughALinkRestoresTheBook_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("over the open book") << "open";
+        QTest::newRow("a backup given at start") << "start";
+    }
+    void aRestoreThroughALinkRestoresTheBook()
+    {
+        QFETCH(QString, way);
+        QVERIFY(QDir().mkpath(Work() + QStringLiteral("real")));
+        const QString book = Work() + QStringLiteral("real/book.vtb");
+        const QString link = Work() + QStringLiteral("链接.vtb");
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(BookWithOlderBackup(book, backup));
+        QVERIFY(QFile::link(book, link));
+        if (way == QLatin1String("open")) {
+            QVERIFY(m_book->OpenBook(link));
+            QVERIFY2(m_book->RestoreBook(backup, QString()), qPrintable(m_book->RestoreError()));
+        } else {
+            AnswerFileDialog(link);
+            QVERIFY2(m_book->LoadBookFile({backup}), qPrintable(m_book->RestoreError()));
+        }
+        QVERIFY(m_book->Opened());
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        m_book->CloseBook(false);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), book);
+        QCOMPARE(Rows(book, QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='PROBE'")),
+                 QStringLiteral("备份里的"));
+        QStringList left = QDir(Work()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("back.vtz"), QStringLiteral("链接.vtb")}));
+        QCOMPARE(QDir(Work() + QStringLiteral("real")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("book.vtb")});
+    }
+
+    // Every book shares the key: a book of the user's own readable by
+    // others is made the owner's alone when it is opened for writing, and
+    // its journal follows; a restored book is the owner's alone, whatever
+    // mode the book it replaced had.
+    void aBookIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("opened, 0644") << "open" << 0644;
+        QTest::newRow("opened, 0666") << "open" << 0666;
+        QTest::newRow("opened, 0640") << "open" << 0640;
+        QTest::newRow("restored over a 0644 book") << "restore" << 0644;
+        QTest::newRow("restored at start over a 0644 book") << "start" << 0644;
+    }
+    void aBookIsTheOwnersAlone()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, mode);
+        vttest::TUsualUmask usual;
+        const QString book = Work() + QStringLiteral("book.vtb");
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(BookWithOlderBackup(book, backup));
+        QCOMPARE(::chmod(QFile::encodeName(book).constData(), mode_t(mode)), 0);
+        if (way == QLatin1String("open")) {
+            QVERIFY(m_book->OpenBook(book));
+        } else if (way == QLatin1String("restore")) {
+            QVERIFY(m_book->OpenBook(book));
+            QCOMPARE(::chmod(QFile::encodeName(book).constData(), mode_t(mode)), 0);
+            QVERIFY2(m_book->RestoreBook(backup, QString()), qPrintable(m_book->RestoreError()));
+        } else {
+            AnswerFileDialog(book);
+            QVERIFY2(m_book->LoadBookFile({backup}), qPrintable(m_book->RestoreError()));
+        }
+        QVERIFY(m_book->Opened());
+        QCOMPARE(vttest::FileMode(book), 0600);
+        // A write's journal, while it is there.
+        TGlobalObject *global = VtGlobalObject();
+        int ticket = 0;
+        global->BeginTrans(ticket);
+        global->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue='写' WHERE ParamName='PROBE'"));
+        const int journal = vttest::FileMode(book + QStringLiteral("-journal"));
+        global->RollBackTrans(ticket);
+        QCOMPARE(journal, 0600);
+    }
+
+    // A backup given at start replaces the book picked for it under the
+    // rules of every restore: a protected book only once its password was
+    // given, and the replaced book is kept first as a copy.
+    void aBackupGivenAtStartOverABook_data()
+    {
+        QTest::addColumn<QString>("target");  // "protected", "open" (no password), "new"
+        QTest::addColumn<QString>("answer");  // the prompt: "right", "wrong", "none" (no prompt registered)
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("protected, password given") << "protected" << "right" << 1 << true;
+        QTest::newRow("protected, password refused") << "protected" << "wrong" << 1 << false;
+        QTest::newRow("protected, nobody to ask") << "protected" << "none" << 0 << false;
+        QTest::newRow("no password") << "open" << "right" << 0 << true;
+        QTest::newRow("a new file") << "new" << "right" << 0 << true;
+    }
+    void aBackupGivenAtStartOverABook()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, answer);
+        QFETCH(int, prompts);
+        QFETCH(bool, restored);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        const QString backup = Work() + QStringLiteral("back.vtz");
+        QVERIFY(BookWithOlderBackup(book, backup));
+        if (target == QLatin1String("protected")) {
+            QVERIFY(m_book->OpenBook(book));
+            QVERIFY(m_book->SetPassword(QStringLiteral("correct-horse-battery"), QString()));
+            m_book->CloseBook(false);
+        }
+        const QString picked = target == QLatin1String("new") ? Work() + QStringLiteral("新的.vtb") : book;
+        const QByteArray before = ReadAll(picked);
+        m_program->SetBackupPath(Work() + QStringLiteral("备份"));
+        AnswerFileDialog(picked);
+        int asked = 0;
+        const auto previous = SetVtBookPasswordDialog(
+            answer == QLatin1String("none") ? TVtBookPasswordDialog() : [&](TVtBook &owner) {
+                ++asked;
+                [&] { QCOMPARE(owner.ActiveBookFile(), picked); }();
+                return owner.VerifyPassword(answer == QLatin1String("right") ? QStringLiteral("correct-horse-battery")
+                                                                            : QStringLiteral("wrong-horse-battery"));
+            });
+        const auto back = qScopeGuard([&] { SetVtBookPasswordDialog(previous); });
+
+        QCOMPARE(m_book->LoadBookFile({backup}), restored);
+        QCOMPARE(asked, prompts);
+        QCOMPARE(m_book->Opened(), restored);
+        const QStringList copies = QDir(Work() + QStringLiteral("备份")).entryList(QDir::Files);
+        if (!restored) {
+            QVERIFY(m_book->RestoreError().contains(QStringLiteral("设有密码")));
+            QCOMPARE(ReadAll(picked), before);
+            QCOMPARE(copies, QStringList());
+            return;
+        }
+        QCOMPARE(m_book->ActiveBookFile(), picked);
+        QCOMPARE(NullToStr(OpenBookParam(QStringLiteral("PROBE"))), QStringLiteral("备份里的"));
+        if (target == QLatin1String("new")) {
+            QCOMPARE(copies, QStringList());
+            return;
+        }
+        // The replaced book, as it was, is a restore copy of its own.
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(copies.first().endsWith(QStringLiteral("恢复前备份.vtz")), qPrintable(copies.first()));
+        QCOMPARE(m_book->RestoreCopy(), Work() + QStringLiteral("备份/") + copies.first());
+        m_book->CloseBook(false);
+        const QString unpacked = Work() + QStringLiteral("copy.vtb");
+        QVERIFY(TVtPack::UnPackBook(Work() + QStringLiteral("备份/") + copies.first(), unpacked, QString()));
+        QCOMPARE(ReadAll(unpacked), before);
     }
 
     // A stored value that is neither kind nor a well-formed hash opens

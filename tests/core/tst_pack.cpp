@@ -65,6 +65,33 @@ bool WriteArchive(const QString &path, const QList<ZipEntry> &entries, zip_uint1
     return zip_close(za) == 0;
 }
 
+// Writes Declares as the unpacked size of every entry recorded as Holds
+// (local headers and central directory), as a damaged or crafted archive
+// would; false when no such entry was found.
+bool DeclareSize(const QString &path, quint32 holds, quint32 declares)
+{
+    QByteArray bytes = ReadFile(path);
+    const auto le32 = [&bytes](qsizetype at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16
+               | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const auto put32 = [&bytes](qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    int patched = 0;
+    for (qsizetype at = 0; at + 46 <= bytes.size(); ++at) {
+        if (bytes.mid(at, 4) == QByteArray("PK\x03\x04", 4) && le32(at + 22) == holds) {
+            put32(at + 22, declares);
+            ++patched;
+        } else if (bytes.mid(at, 4) == QByteArray("PK\x01\x02", 4) && le32(at + 24) == holds) {
+            put32(at + 24, declares);
+            ++patched;
+        }
+    }
+    return patched == 2 && WriteFile(path, bytes);
+}
+
 struct ArchiveInfo
 {
     qint64 entries = -1;
@@ -349,6 +376,41 @@ private slots:
         QVERIFY(!TVtPack::UnPackBook(back, target, QString()));
         QCOMPARE(ReadFile(target), QByteArray("kept"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // An entry that inflates to another size than it declares is a damaged
+    // archive: refused as soon as it passes the declared size (nothing more
+    // is written than that), the book kept, nothing left behind.
+    void anEntryOfAnotherSizeThanItDeclaresIsRefused_data()
+    {
+        QTest::addColumn<qint64>("holds");
+        QTest::addColumn<qint64>("declares");
+        QTest::newRow("inflates a hundred times past it") << qint64(2 * 1024 * 1024) << qint64(20000);
+        QTest::newRow("one byte past it") << qint64(20001) << qint64(20000);
+        QTest::newRow("shorter than it") << qint64(20000) << qint64(20001);
+    }
+    void anEntryOfAnotherSizeThanItDeclaresIsRefused()
+    {
+        QFETCH(qint64, holds);
+        QFETCH(qint64, declares);
+        QTemporaryDir dir;
+        const QString back = dir.path() + QStringLiteral("/bomb.vtz");
+        QVERIFY(WriteArchive(back, {{"book.vtb", QByteArray(holds, 'a')}}, ZIP_EM_AES_256,
+                             TVtPack::ArchivePassword(QString())));
+        QVERIFY(DeclareSize(back, quint32(holds), quint32(declares)));
+        QString name;
+        qint64 size = -1;
+        QVERIFY(TVtPack::FirstEntry(back, name, size));
+        QCOMPARE(size, declares);
+        const QString target = dir.path() + QStringLiteral("/book.vtb");
+        QVERIFY(WriteFile(target, "kept"));
+        TVtPack::TUnpackFault fault = TVtPack::TUnpackFault::None;
+        QVERIFY(!TVtPack::UnPackBook(back, target, QString(), &fault));
+        QCOMPARE(int(fault), int(TVtPack::TUnpackFault::Damaged));
+        QCOMPARE(ReadFile(target), QByteArray("kept"));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("bomb.vtz"), QStringLiteral("book.vtb")}));
     }
 
     void unpackIntoAMissingFolderFails()
