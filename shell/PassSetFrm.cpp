@@ -1,4 +1,5 @@
 #include "PassSetFrm.h"
+#include "VtPassword.h"
 
 #include "PassWordFrm.h"
 #include "VtBook.h"
@@ -190,6 +191,11 @@ void TPassSetForm::atsavepassExecute()
     }
     if (vclnew->text() != vclconfirmnew->text()) {
         ShowMessageDlg(QStringLiteral("新设密码与确认新密码两者不一致，请重新输入！"), mtWarning, mbOK);
+        vclnew->setFocus();
+        return;
+    }
+    if (VtPasswordAllBlank(vclnew->text())) {
+        ShowMessageDlg(VtBlankPasswordText(), mtWarning, mbOK);
         vclnew->setFocus();
         return;
     }

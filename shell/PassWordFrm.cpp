@@ -5,8 +5,10 @@
 #include "VtClasses.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtPassword.h"
 
 #include <QContextMenuEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,13 +228,22 @@ void TPassWordForm::btnSoftKeyClick()
 void TPassWordForm::VerifyPass()
 {
     const QString password = vclold->HrText();
-    if (password.trimmed().isEmpty()) {
+    if (password.isEmpty()) {
         vclold->setFocus();
         return;
     }
+    // The text is checked exactly as typed, blanks included: a password
+    // that is blanks alone opens its book (earlier versions let one be
+    // set).
     if (FBook.VerifyPassword(password)) {
         FBook.SetPassVerified(true);
         done(mrOk);
+        return;
+    }
+    // Blanks alone that are not the password are no attempt: not counted.
+    if (password.trimmed().isEmpty()) {
+        vclold->selectAll();
+        vclold->setFocus();
         return;
     }
     ++passError;
@@ -256,8 +267,83 @@ void TPassWordForm::VerifyPass()
 
 int ExecutePassWordForm(TVtBook &book, const QString &hint)
 {
-    TPassWordForm form(book);
-    if (!hint.isEmpty())
-        form.lblHint->setText(hint);
-    return VtExecModal(form);
+    int result = mrCancel;
+    {
+        TPassWordForm form(book);
+        if (!hint.isEmpty())
+            form.lblHint->setText(hint);
+        result = VtExecModal(form);
+    }
+    if (result == mrOk && book.Opened()) {
+        try {
+            if (book.PasswordNeedsRenewal())
+                ExecutePassRenewForm(book);
+        } catch (const std::exception &e) {
+            // The password was given; the older digest stays as it was.
+            ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+        }
+    }
+    return result;
+}
+
+// --- TPassRenewForm -------------------------------------------------------------
+
+TPassRenewForm::TPassRenewForm(TVtBook &book, QWidget *parent) : TModalForm(parent), FBook(book)
+{
+    SetFormTitle(QStringLiteral("重新设置账簿密码"));
+    auto *layout = new QVBoxLayout(TitleBar);
+    lblNote = new QLabel(QStringLiteral("这个账簿的密码是用早期版本的方式保存的，那种方式只核对密码的一部分，"
+                                        "与密码相似的文字也能打开账簿。请重新设置一次密码（可以与原来的相同），"
+                                        "以后打开账簿时将核对完整的密码。重新设置之前，原来的密码保持不变。"),
+                         TitleBar);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    layout->addWidget(lblNote);
+    QFormLayout *form = NewFormLayout();
+    vclnew = new QLineEdit(TitleBar);
+    vclnew->setObjectName(QStringLiteral("vclnew"));
+    VtSetPasswordChar(vclnew, QLatin1Char('*'));
+    vclconfirmnew = new QLineEdit(TitleBar);
+    vclconfirmnew->setObjectName(QStringLiteral("vclconfirmnew"));
+    VtSetPasswordChar(vclconfirmnew, QLatin1Char('*'));
+    form->addRow(QStringLiteral("新设密码："), vclnew);
+    form->addRow(QStringLiteral("确认新密码："), vclconfirmnew);
+    layout->addLayout(form);
+    AddButtonBar();
+    btnOK = OkButton();
+    btnLater = CancelButton();
+    btnLater->setText(QStringLiteral("以后再说"));
+    vclnew->setFocus();
+}
+
+void TPassRenewForm::OkClicked()
+{
+    const QString password = vclnew->text();
+    if (password.isEmpty()) {
+        HintError(vclnew, QStringLiteral("请输入账簿的密码（可以与原来的相同）！"));
+        return;
+    }
+    if (VtPasswordAllBlank(password)) {
+        HintError(vclnew, VtBlankPasswordText());
+        return;
+    }
+    if (password != vclconfirmnew->text()) {
+        HintError(vclconfirmnew, QStringLiteral("新设密码与确认新密码两者不一致，请重新输入！"));
+        return;
+    }
+    try {
+        FBook.SetPassword(password, FBook.PassHint());
+    } catch (const std::exception &e) {
+        ShowMessageDlg(VtExceptionMessage(e), mtError, mbOK);
+        return;
+    }
+    vclnew->clear();
+    vclconfirmnew->clear();
+    accept();
+}
+
+bool ExecutePassRenewForm(TVtBook &book)
+{
+    TPassRenewForm form(book);
+    return VtExecModal(form) == mrOk;
 }

@@ -102,11 +102,40 @@ private:
     int passError = 0;
 };
 
+// The password of an open book stored in the older digest, which matches
+// texts that only look like the password: set anew, typed twice, before it
+// is stored again. "以后再说" leaves the stored password as it is.
+class TPassRenewForm : public TModalForm
+{
+    Q_OBJECT
+public:
+    explicit TPassRenewForm(TVtBook &book, QWidget *parent = nullptr);
+
+    // --- components
+    QLabel *lblNote = nullptr;
+    QLineEdit *vclnew = nullptr;
+    QLineEdit *vclconfirmnew = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnLater = nullptr;
+
+protected:
+    // Checks both fields and stores the new password.
+    void OkClicked() override;
+
+private:
+    TVtBook &FBook;
+};
+
 // Asks for the password of the book's active book (open, or closed after
 // its password was refused). mrOk when it was given (the book is then
 // verified), mrCancel otherwise. A hint other than '' replaces the prompt's
-// first line.
+// first line. An open book whose password is stored in the older digest is
+// then asked to have its password set anew (TPassRenewForm); the answer
+// does not change the result.
 int ExecutePassWordForm(TVtBook &book, const QString &hint = QString());
+// The password set anew (TPassRenewForm) of an open book that needs it;
+// true when it was stored.
+bool ExecutePassRenewForm(TVtBook &book);
 
 // Shows the character for every character typed into a password edit.
 void VtSetPasswordChar(QLineEdit *edit, QChar value);

@@ -2,6 +2,7 @@
 
 #include "FirstFrm.h"
 #include "ModalFrm.h"
+#include "RestoreSelectFrm.h"
 #include "VtMoney.h"
 
 #include <QCoreApplication>
@@ -153,6 +154,8 @@ void RegisterShellBookDialogs()
 {
     SetVtFirstFormDialog(&ExecuteFirstForm);
     SetVtBookFileDialog(&ExecuteBookFileDialog);
+    // A backup given at start over a protected book asks for its password.
+    SetVtBookPasswordDialog(&VtRestorePasswordGiven);
 }
 
 bool InstallQtChineseTranslations()

@@ -27,7 +27,8 @@ QList<QUrl> VtBookSidebarUrls(const QString &AInitialDir);
 // A filter "description|pattern|..." as the file dialog lists it.
 QString VtBookDialogFilter(const QString &filter);
 
-// Hands the welcome dialog and the file chooser to the book object. The
+// Hands the welcome dialog, the file chooser and the password prompt of a
+// book a restore replaces to the book object. The
 // program's main and the test mains call it once at start-up.
 void RegisterShellBookDialogs();
 

@@ -3,6 +3,7 @@
 #include "ShellTestKit.h"
 
 #include "PassSetFrm.h"
+#include "VtPassword.h"
 #include "VtHintballoon.h"
 #include "VtIniFile.h"
 
@@ -185,6 +186,16 @@ private slots:
                                                << "旧提示";
         QTest::newRow("unequal by case") << "" << "" << "Abc" << "abc" << "新" << kUnequal << "" << "旧提示";
         QTest::newRow("unequal by a blank") << "" << "" << "abc" << "abc " << "新" << kUnequal << "" << "旧提示";
+        // Blanks alone could never be typed back as meant: refused, with why.
+        const QString blank = VtBlankPasswordText();
+        QTest::newRow("three spaces as the first password")
+            << "" << "" << "   " << "   " << "新" << blank << "" << "旧提示";
+        QTest::newRow("blanks in place of a password") << "old1" << "old1" << " \t " << " \t " << "新" << blank
+                                                       << "old1" << "旧提示";
+        QTest::newRow("ideographic spaces") << "" << "" << QStringLiteral("\u3000") << QStringLiteral("\u3000")
+                                            << "新" << blank << "" << "旧提示";
+        QTest::newRow("spaces around a letter are a password")
+            << "" << "" << " a " << " a " << "" << kPassSaved << " a " << "";
     }
     void changePassword()
     {

@@ -3,6 +3,10 @@
 #include "ShellTestKit.h"
 
 #include "PassWordFrm.h"
+#include "VtBook.h"
+#include "VtGlobal.h"
+#include "VtPassword.h"
+#include "VtTypeKeys.h"
 #include "VtHintballoon.h"
 
 #include <QLabel>
@@ -201,6 +205,151 @@ private slots:
         QCOMPARE(errorsSeen, errors);
         QCOMPARE(seen, labels);
         QCOMPARE(messages.messages, boxes);
+    }
+
+    // A book whose password is blanks alone (an earlier version let one be
+    // set) opens with exactly those blanks; other blanks are no attempt.
+    void aPasswordOfBlanksOpensItsBook_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("three spaces typed") << "   " << QStringList{"ok:   "} << int(mrOk) << 0;
+        QTest::newRow("by Enter") << "   " << QStringList{"enter:   "} << int(mrOk) << 0;
+        QTest::newRow("other blanks first, not counted")
+            << "   " << QStringList{"ok: ", "ok:    ", "ok:   "} << int(mrOk) << 0;
+        QTest::newRow("a wrong text is counted") << "   " << QStringList{"ok:x", "ok:   "} << int(mrOk) << 1;
+        QTest::newRow("nothing typed") << "   " << QStringList{"ok:", "cancel"} << int(mrCancel) << 0;
+    }
+    void aPasswordOfBlanksOpensItsBook()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, steps);
+        QFETCH(int, result);
+        QFETCH(int, errors);
+        Book().SetPassword(QStringLiteral("x"), QString());
+        VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:V WHERE ParamName='PassWord'"),
+                                  QVariantList{VtPasswordHash(stored)});
+        QVERIFY(m_open->Reopen());
+        QVERIFY(Book().PassWordProtected());
+        int errorsSeen = -1;
+        TRunnerScope scope([&](QDialog &dialog) {
+            auto *form = qobject_cast<TPassWordForm *>(&dialog);
+            if (!form)
+                return int(mrNone);
+            form->show();
+            for (const QString &step : std::as_const(steps)) {
+                if (!form->isVisible())
+                    break;
+                if (step.startsWith(QLatin1String("ok:"))) {
+                    form->vclold->SetHrText(step.mid(3));
+                    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+                } else if (step.startsWith(QLatin1String("enter:"))) {
+                    form->vclold->SetHrText(step.mid(6));
+                    QTest::keyClick(form->vclold, Qt::Key_Return);
+                } else if (step == QLatin1String("cancel")) {
+                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+                }
+            }
+            errorsSeen = form->PassError();
+            return form->result();
+        });
+        QCOMPARE(ExecutePassWordForm(Book()), result);
+        QCOMPARE(errorsSeen, errors);
+        QCOMPARE(Book().PassVerified(), result == mrOk);
+    }
+
+    // A book whose password is stored in the older digest (which look-alike
+    // texts match too): once the prompt is passed, the password is to be set
+    // anew, typed twice, before anything is stored; until then the digest
+    // stays, and what opened the book is never stored in its place.
+    // typed: at the prompt; steps: in the renewal ("set:<new>|<confirm>"
+    // presses 确定, "later" presses 以后再说); balloons: its refusals.
+    void anOlderDigestIsSetAnew_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("balloons");
+        QTest::addColumn<QString>("after"); // the password from then on; '' the digest stays
+        const QString owner = QStringLiteral("correct-horse-battery");
+        const QString lookAlike = QStringLiteral("wrong-horse-battery");
+        QTest::newRow("the owner sets the same password")
+            << owner << QStringList{"set:correct-horse-battery|correct-horse-battery"} << QStringList{} << owner;
+        QTest::newRow("a new password") << owner << QStringList{"set:新的密码 1|新的密码 1"} << QStringList{}
+                                        << QStringLiteral("新的密码 1");
+        QTest::newRow("later: the digest stays") << owner << QStringList{"later"} << QStringList{} << "";
+        QTest::newRow("a look-alike opened it, later") << lookAlike << QStringList{"later"} << QStringList{} << "";
+        QTest::newRow("unequal, then equal")
+            << owner << QStringList{"set:abc|abd", "set:abc|abc"}
+            << QStringList{QStringLiteral("新设密码与确认新密码两者不一致，请重新输入！")} << "abc";
+        QTest::newRow("blanks refused") << owner << QStringList{"set:   |   ", "later"}
+                                        << QStringList{VtBlankPasswordText()} << "";
+        QTest::newRow("nothing typed refused") << owner << QStringList{"set:|", "later"}
+                                               << QStringList{QStringLiteral("请输入账簿的密码（可以与原来的相同）！")} << "";
+    }
+    void anOlderDigestIsSetAnew()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, balloons);
+        QFETCH(QString, after);
+        const QString owner = QStringLiteral("correct-horse-battery");
+        const QString digest = PasswordDigest(owner);
+        Book().SetPassword(QStringLiteral("x"), QStringLiteral("马"));
+        VtGlobalObject()->ExecSql(QStringLiteral("UPDATE ProgSystem SET ParamValue=:V WHERE ParamName='PassWord'"),
+                                  QVariantList{digest});
+        QVERIFY(m_open->Reopen());
+        QStringList shown, hints;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            if (auto *prompt = qobject_cast<TPassWordForm *>(&dialog)) {
+                prompt->show();
+                prompt->vclold->SetHrText(typed);
+                QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+                // Nothing is stored before the password is set anew.
+                [&] { QCOMPARE(NullToStr(m_open->Param(QStringLiteral("PassWord"))), digest); }();
+                return prompt->result();
+            }
+            auto *renew = qobject_cast<TPassRenewForm *>(&dialog);
+            if (!renew)
+                return int(mrNone);
+            renew->show();
+            for (const QString &step : std::as_const(steps)) {
+                if (!renew->isVisible())
+                    break;
+                if (step == QLatin1String("later")) {
+                    QTest::mouseClick(renew->btnLater, Qt::LeftButton);
+                    continue;
+                }
+                const QStringList parts = step.mid(4).split(QLatin1Char('|'));
+                renew->vclnew->clear();
+                renew->vclconfirmnew->clear();
+                vttest::TypeKeys(renew->vclnew, parts.value(0));
+                vttest::TypeKeys(renew->vclconfirmnew, parts.value(1));
+                QTest::mouseClick(renew->btnOK, Qt::LeftButton);
+                if (renew->ErrorBalloon() && renew->ErrorField()) {
+                    hints << renew->ErrorBalloon()->Settings().value(QStringLiteral("Text"));
+                    renew->ClearErrorMark();
+                }
+            }
+            return renew->result();
+        });
+        QCOMPARE(ExecutePassWordForm(Book()), int(mrOk));
+        QCOMPARE(shown, (QStringList{"TPassWordForm", "TPassRenewForm"}));
+        QCOMPARE(hints, balloons);
+        QVERIFY(Book().PassVerified());
+        QCOMPARE(Book().PassHint(), QStringLiteral("马"));
+        QVERIFY(m_open->Reopen());
+        if (after.isEmpty()) {
+            QCOMPARE(NullToStr(m_open->Param(QStringLiteral("PassWord"))), digest);
+            QVERIFY(Book().VerifyPassword(owner));
+            QVERIFY(Book().PasswordNeedsRenewal());
+        } else {
+            QVERIFY(!Book().PasswordNeedsRenewal());
+            QVERIFY(Book().VerifyPassword(after));
+            QVERIFY(!Book().VerifyPassword(after == owner ? QStringLiteral("wrong-horse-battery") : owner));
+        }
     }
 
     // The keypad opens below the password and types into it, with shift and
