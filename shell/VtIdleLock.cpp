@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -52,6 +53,10 @@ void TVtIdleLock::Lock()
     if (FLocked)
         return;
     FLocked = true;
+    // A menu or list left open would stand over the covers and still act
+    // (保存 writes a diary, 复制 puts covered text on the clipboard): every
+    // pop-up goes now, before the covers come.
+    ClosePopups();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         const Qt::WindowType kind = window->windowType();
@@ -75,6 +80,26 @@ void TVtIdleLock::Unlock()
         if (cover.Focus)
             cover.Focus->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TVtIdleLock::ClosePopups()
+{
+    // Closing a menu may close its parent menus or open nothing else; the
+    // bound keeps a pop-up that refuses to close from holding the lock up.
+    for (int i = 0; i < 64; ++i) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            popup->hide();
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->windowType() == Qt::Popup)
+            window->hide();
+    }
+    QToolTip::hideText();
 }
 
 QList<QWidget *> TVtIdleLock::CoveredWindows() const
@@ -148,6 +173,14 @@ bool TVtIdleLock::eventFilter(QObject *watched, QEvent *event)
         if (kind != Qt::Popup && kind != Qt::ToolTip)
             Cover(widget);
         return false;
+    }
+    // A covered window is not closed (the window manager's ×, Alt+F4, a
+    // close() from the program): a dialog would throw away what was typed,
+    // the diary would save into the locked book. It stays, as it was, until
+    // the password.
+    if (type == QEvent::Close && widget && widget->isWindow() && IsCovered(widget)) {
+        event->ignore();
+        return true;
     }
     if (type == QEvent::Resize && widget) {
         for (const TCover &cover : std::as_const(FCovers))

@@ -1,10 +1,12 @@
 // The lock of a protected book's windows while its password is asked again
-// (after the idle time): every window of the program stays where it is, with
-// what was typed into it, but is covered by a plain panel ("VtLockCover")
-// that shows nothing of the book; nothing under a cover takes a click, a key
-// or a shortcut until the lock ends. A window that appears while the lock
-// holds is covered too, except while the password is being asked
-// (SetPrompting): the prompt and its messages are the way out.
+// (after the idle time, or while the window is away with the password asked
+// after the tray): every window of the program stays where it is, with what
+// was typed into it, but is covered by a plain panel ("VtLockCover") that
+// shows nothing of the book; nothing under a cover takes a click, a key, a
+// shortcut or a close until the lock ends. Menus and other pop-ups open at
+// the lock are closed. A window that appears while the lock holds is
+// covered too, except while the password is being asked (SetPrompting): the
+// prompt and its messages are the way out.
 #pragma once
 
 #include <QList>
@@ -22,7 +24,8 @@ public:
     explicit TVtIdleLock(QObject *parent = nullptr);
     ~TVtIdleLock() override;
 
-    // Covers every visible window of the program and holds back their input.
+    // Closes the pop-ups, covers every visible window of the program and
+    // holds back their input and their closing.
     void Lock();
     // Takes the covers away (the windows are as they were) and gives the
     // focus back to where it was.
@@ -47,6 +50,8 @@ private:
         QPointer<QWidget> Focus;
     };
     void Cover(QWidget *window);
+    // Closes every open menu, drop-down list and tip.
+    static void ClosePopups();
     bool IsCovered(const QWidget *window) const;
     bool IsPanel(const QObject *object) const;
 

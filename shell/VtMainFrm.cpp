@@ -1227,6 +1227,8 @@ bool TVtMainForm::LoadStartBook()
             SetMenusVisible(false);
             if (program->DBdamaged())
                 ShowDBdamageForm();
+            else if (QFileInfo(first).suffix() == QLatin1String("vtz") && !FBook->RestoreError().isEmpty())
+                ShowMessageDlg(FBook->RestoreError(), mtError, mbOK);
             return false;
         }
         if (!TrayStart() && FBook->PassWordProtected() && ExecutePassWordForm(*FBook) != mrOk) {
@@ -1953,6 +1955,11 @@ void TVtMainForm::MinimiseWindow(bool mayAsk)
         MarkOwnMinimise();
         showMinimized();
     }
+    // With the password asked after the tray the book is locked while the
+    // window is away, as after the idle time: nothing of it shows or acts
+    // meanwhile (an alert raised, another window), and every way back asks.
+    if (program && program->PassForTray())
+        LockProtectedBook();
 }
 
 void TVtMainForm::StartIdleWatch()
@@ -1992,27 +1999,36 @@ void TVtMainForm::IdleTimeout()
         return;
     }
     // A protected book is locked: its password was given for the time the
-    // user was there. Every window is covered where it is, with what was
-    // typed into it; no question is asked while nobody is there.
-    bool locking = false;
-    if (FBook && FBook->Opened() && FBook->PassVerified()) {
-        bool protectedBook = true;
-        try {
-            protectedBook = FBook->PassWordProtected();
-        } catch (const std::exception &) {
-            protectedBook = true;
-        }
-        if (protectedBook) {
-            locking = true;
-            FBook->SetPassVerified(false);
-            SetMenusVisible(false);
-            FIdleLock->Lock();
-        }
-    }
+    // user was there. No question is asked while nobody is there.
+    const bool locking = LockProtectedBook();
     // Already in the tray or on the task bar: nothing more to do.
     if (!isVisible() || isMinimized())
         return;
     MinimiseWindow(!locking);
+}
+
+bool TVtMainForm::LockProtectedBook()
+{
+    if (!FBook || !FBook->Opened() || !FBook->PassVerified())
+        return false;
+    bool protectedBook = true;
+    try {
+        protectedBook = FBook->PassWordProtected();
+    } catch (const std::exception &) {
+        protectedBook = true;
+    }
+    if (!protectedBook)
+        return false;
+    // From here BookLocked() holds until the password is given again: the
+    // one state every window, command, alert and way back asks.
+    FBook->SetPassVerified(false);
+    SetMenusVisible(false);
+    // The alert window shows the book's figures and acts on the book.
+    if (AlertWin)
+        AlertWin->CloseWindow();
+    // Every window is covered where it is, with what was typed into it.
+    FIdleLock->Lock();
+    return true;
 }
 
 // --- quitting -------------------------------------------------------------------
@@ -2035,6 +2051,10 @@ bool TVtMainForm::QuitSequence()
         ShowMessageDlg(QStringLiteral("正在处理账簿，请等待完成后再退出。"), mtInformation, mbOK);
         return false;
     }
+    // Quitting closes the covered windows (the diary saves its text into
+    // the book): only for whoever gives the password.
+    if (!WindowDown && FIdleLock->Locked() && BookLocked() && !AskPassword())
+        return false;
     // The diary windows go first, each saving its day or asking about a book
     // already closed; one that stays open keeps the program running.
     if (!WindowDown && !VtCloseDiaries())
@@ -2116,6 +2136,8 @@ void TVtMainForm::EndSession(bool quit)
     // The session may end at once: the diaries are saved without a question.
     VtSaveDiaries();
     CloseBookAndSaveMru();
+    // The book is closed: the covered windows may go with the program.
+    FIdleLock->Unlock();
     if (!quit)
         return;
     // A dialog still open runs its own event loop inside the page that
@@ -2353,6 +2375,9 @@ void TVtMainForm::ShowAlertMessage(int poolId, const QString &detail)
     if (!AlertWin) {
         AlertWin = new TVtAlertWindow(this);
         connect(AlertWin, &TVtAlertWindow::LinkClicked, this, [this](const QString &link) {
+            // A link changes the book: only with its password given.
+            if (BookLocked() && (FUnlocking || !AskPassword()))
+                return;
             bool ok = false;
             const int id = link.toInt(&ok);
             if (ok) {

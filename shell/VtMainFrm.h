@@ -136,7 +136,10 @@ public:
     // Shows or hides everything that works on a book.
     void SetMenusVisible(bool Visible);
     void CreateNoBookPanel();
-    // A book is open and protected, and its password has not been given.
+    // A book is open and protected, and its password has not been given
+    // (at start, or no longer: after the idle time, or while the window is
+    // away with the password asked after the tray). The one test of
+    // "locked" for every window, command, alert and way back.
     bool BookLocked();
     // Closes the book and writes the recent-books list; errors are ignored.
     void CloseBookAndSaveMru();
@@ -343,6 +346,10 @@ private:
     void ShowRestored();
     void UnlockAfterRestore();
     bool AskPassword();
+    // Locks an open protected book whose password was given: the password
+    // no longer counts, the book's menus hide, the alert window closes and
+    // every window is covered (TVtIdleLock). False when nothing was locked.
+    bool LockProtectedBook();
     void ShowNewsLine(int index);
     void QueueFormActivate();
 

@@ -5,6 +5,7 @@
 #include "AlertUpgradeFrm.h"
 #include "CInactivityApp.h"
 #include "CommPageUnit.h"
+#include "DiaryFrm.h"
 #include "DBdamageFrm.h"
 #include "FirstFrm.h"
 #include "HelpUnit.h"
@@ -14,6 +15,7 @@
 #include "VtBookJobRunner.h"
 #include "VtBookJob.h"
 #include "VtClassRegistry.h"
+#include "VtDB.h"
 #include "VtDbReason.h"
 #include "VtCommands.h"
 #include "VtFakeHttpServer.h"
@@ -23,9 +25,12 @@
 #include "VtNet.h"
 #include "VtSettings.h"
 #include "VtTheme.h"
+#include "VtTypeKeys.h"
 #include "VtUiServices.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -549,6 +554,87 @@ private slots:
         QVERIFY(!window->isMinimized());
     }
 
+    // A backup given at start (a double click on it) picked onto an
+    // existing protected book: the book's password is asked before it is
+    // replaced, the replaced book is kept as a restore copy, and a refused
+    // password leaves the book as it was, said in a window.
+    void aBackupGivenAtStartOverAProtectedBook_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("password given") << "ok";
+        QTest::newRow("prompt cancelled") << "cancel";
+    }
+    void aBackupGivenAtStartOverAProtectedBook()
+    {
+        QFETCH(QString, answer);
+        const bool given = answer == QLatin1String("ok");
+        // The backup: the book as it was, without a password.
+        const QString older = MakeBook(QStringLiteral("旧样子.vtb"));
+        {
+            TVtDataBase db;
+            db.OpenDB(older);
+            db.ExecSql(QStringLiteral("INSERT INTO ProgSystem (ParamName,ParamValue) VALUES ('PROBE','备份里的')"));
+        }
+        const QString backup = Work() + QStringLiteral("家庭账本备份.vtz");
+        QVERIFY(TVtPack::PackBook(older, backup, QString()));
+        const QString book = MakeBook(QStringLiteral("家庭账本.vtb"), QStringLiteral("secret"));
+        const QByteArray before = [&] {
+            QFile file(book);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        Program()->SetBackupPath(Work() + QStringLiteral("备份"));
+
+        QStringList shown;
+        TRunnerScope scope([&](QDialog &dialog) {
+            shown << QString::fromLatin1(dialog.metaObject()->className());
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->show();
+                files->selectFile(book);
+                static_cast<QDialog *>(files)->accept();
+                return files->result();
+            }
+            if (auto *prompt = qobject_cast<TPassWordForm *>(&dialog)) {
+                prompt->show();
+                if (!given)
+                    return int(mrCancel);
+                prompt->vclold->SetHrText(QStringLiteral("secret"));
+                QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+                return prompt->result();
+            }
+            return int(mrCancel);
+        });
+        TAnsweringMessages messages({int(mrYes)});
+        auto window = Window({backup});
+        QCOMPARE(shown, (QStringList{"QFileDialog", "TPassWordForm"}));
+        QVERIFY2(messages.messages.value(0).contains(QStringLiteral("已经存在，要替换它吗？")),
+                 qPrintable(messages.messages.value(0)));
+        const QStringList copies = QDir(Work() + QStringLiteral("备份")).entryList(QDir::Files);
+        QCOMPARE(window->Book()->Opened(), given);
+        QCOMPARE(BookMenusVisible(*window), given);
+        if (!given) {
+            QCOMPARE(messages.messages.size(), 2);
+            QVERIFY2(messages.messages.at(1).contains(QStringLiteral("设有密码")), qPrintable(messages.messages.at(1)));
+            QFile file(book);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QCOMPARE(copies, QStringList());
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(window->Book()->ActiveBookFile(), book);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Vantrel-家庭账本"));
+        QCOMPARE(NullToStr(VtGlobalObject()->SqlOneValue(
+                     QStringLiteral("SELECT ParamValue FROM ProgSystem WHERE ParamName='PROBE'"))),
+                 QStringLiteral("备份里的"));
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(copies.first().endsWith(QStringLiteral("恢复前备份.vtz")), qPrintable(copies.first()));
+        const QString unpacked = Work() + QStringLiteral("取回.vtb");
+        QVERIFY(TVtPack::UnPackBook(Work() + QStringLiteral("备份/") + copies.first(), unpacked, QString()));
+        QFile file(unpacked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     // No book anywhere: the welcome dialog first.
     void welcomeDialogWhenThereIsNoBook_data()
     {
@@ -727,6 +813,151 @@ private slots:
         } else {
             QCOMPARE(edit->text(), QStringLiteral("12.34"));
         }
+    }
+
+    // A covered window is not closed while the book is locked, by its own
+    // close() nor by the window manager's (the title bar's ×, Alt+F4): the
+    // amount typed into a dialog stays, the diary keeps its text and writes
+    // nothing into the locked book. Once the password is given both are as
+    // they were and close as usual (the diary saving its day).
+    void aCoveredWindowIsNotClosed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char *kind : {"dialog", "diary"})
+            for (const char *way : {"close()", "window manager"})
+                for (const char *answer : {"ok", "cancel"})
+                    QTest::addRow("%s, %s, %s", kind, way, answer)
+                        << QString::fromLatin1(kind) << QString::fromLatin1(way) << QString::fromLatin1(answer);
+    }
+    void aCoveredWindowIsNotClosed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        qint64 now = 0;
+        auto window = IdleWindow(now);
+        window->IdleApp->SetActive(true);
+        const QString typed = QStringLiteral("12.34");
+        std::unique_ptr<QDialog> dialog;
+        QPointer<TDiaryForm> diary;
+        QPointer<QWidget> target;
+        const auto diaryRows = [] {
+            return NullToInt(VtGlobalObject()->SqlOneValue(QStringLiteral("SELECT count(*) FROM diary")));
+        };
+        const auto content = [&] {
+            return dialog ? dialog->findChild<QLineEdit *>()->text() : diary->Editor->toPlainText();
+        };
+        const auto cleanUp = qScopeGuard([&] {
+            window->IdleLock()->Unlock();
+            if (diary) {
+                diary->Editor->document()->setModified(false);
+                diary->close();
+                delete diary.data();
+            }
+        });
+        if (kind == QLatin1String("dialog")) {
+            dialog = std::make_unique<QDialog>(window.get());
+            auto *edit = new QLineEdit(dialog.get());
+            dialog->show();
+            edit->setFocus();
+            vttest::TypeKeys(edit, typed);
+            target = dialog.get();
+        } else {
+            diary = ShowDiaryForm(TDateTime::Now());
+            QVERIFY(diary);
+            diary->Editor->setFocus();
+            vttest::TypeKeys(diary->Editor, typed);
+            target = diary.data();
+        }
+        QCOMPARE(content(), typed);
+        QCOMPARE(diaryRows(), 0);
+
+        now += 61 * 1000;
+        window->IdleApp->CheckNow();
+        QVERIFY(window->BookLocked());
+        QVERIFY(window->IdleLock()->CoveredWindows().contains(target.data()));
+        const auto closeIt = [&] {
+            if (way == QLatin1String("close()"))
+                return target->close();
+            QCloseEvent event;
+            QCoreApplication::sendEvent(target->windowHandle(), &event);
+            return event.isAccepted();
+        };
+        QVERIFY(!closeIt());
+        QVERIFY(target && target->isVisible());
+        QCOMPARE(content(), typed);
+        QCOMPARE(diaryRows(), 0);
+
+        TDialogAnswers dialogs({answer});
+        QTest::mouseClick(target->findChild<QPushButton *>(QStringLiteral("btnUnlock")), Qt::LeftButton);
+        QCOMPARE(dialogs.Prompts(), 1);
+        const bool given = answer == QLatin1String("ok");
+        QCOMPARE(window->BookLocked(), !given);
+        QVERIFY(target && target->isVisible());
+        QCOMPARE(content(), typed);
+        if (!given) {
+            QVERIFY(!closeIt());
+            QCOMPARE(diaryRows(), 0);
+            return;
+        }
+        QVERIFY(closeIt());
+        if (dialog) {
+            QVERIFY(!dialog->isVisible());
+        } else {
+            QCOMPARE(diaryRows(), 1);
+            QTRY_VERIFY(!diary);
+        }
+    }
+
+    // A menu left open in any window (the diary's 文件 or 编辑, the main
+    // window's 文件) would stand over the covers and still act: the lock
+    // closes it.
+    void aMenuOpenAtTheLockIsClosed_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("the diary's 文件") << "diary" << "文件(&F)";
+        QTest::newRow("the diary's 编辑") << "diary" << "编辑(&E)";
+        QTest::newRow("the main window's 文件") << "main" << "文件(&F)";
+    }
+    void aMenuOpenAtTheLockIsClosed()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, menu);
+        qint64 now = 0;
+        auto window = IdleWindow(now);
+        window->IdleApp->SetActive(true);
+        QPointer<TDiaryForm> diary;
+        const auto cleanUp = qScopeGuard([&] {
+            window->IdleLock()->Unlock();
+            if (diary) {
+                diary->Editor->document()->setModified(false);
+                diary->close();
+                delete diary.data();
+            }
+        });
+        QMainWindow *host = window.get();
+        if (owner == QLatin1String("diary")) {
+            diary = ShowDiaryForm(TDateTime::Now());
+            QVERIFY(diary);
+            host = diary.data();
+        }
+        QMenu *open = nullptr;
+        for (QAction *action : host->menuBar()->actions())
+            if (action->menu() && action->text() == menu)
+                open = action->menu();
+        QVERIFY2(open, qPrintable(menu));
+        open->popup(host->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(open->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), open);
+
+        now += 61 * 1000;
+        window->IdleApp->CheckNow();
+        QVERIFY(window->BookLocked());
+        QVERIFY(!open->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     // A second start naming another book while the idle lock holds the
@@ -968,7 +1199,8 @@ private slots:
             QCOMPARE(dialogs.shown.contains(QStringLiteral("TTrayOptionForm")),
                      QSystemTrayIcon::isSystemTrayAvailable());
             QVERIFY(!window->isVisible() || window->isMinimized());
-            QCOMPARE(window->BookLocked(), !verified);
+            // Away again with the password asked after the tray: locked.
+            QCOMPARE(window->BookLocked(), !verified || passForTray);
         }
     }
 

@@ -993,6 +993,77 @@ private slots:
         QVERIFY(!window->AlertWin || !window->AlertWin->isVisible());
         QCOMPARE(window->timnewalert->toolTip(), QStringLiteral("有3条新提醒"));
     }
+
+    // A book locked while the window is away (the idle time, or minimised
+    // with the password asked after the tray) shows none of its alerts:
+    // the alert window open at the lock closes, one raised meanwhile shows
+    // no figure, and a link of the alert window defers nothing until the
+    // password is given.
+    void anAlertWhileLockedShowsNothing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("given");
+        for (const char *way : {"idle time", "tray password"}) {
+            QTest::addRow("%s, password given", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, password refused", way) << QString::fromLatin1(way) << false;
+        }
+    }
+    void anAlertWhileLockedShowsNothing()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, given);
+        std::unique_ptr<TVtMainForm> window;
+        {
+            TAnswerAll start(mrCancel, true);
+            window = OpenWindow({}, QStringLiteral("secret"));
+        }
+        QVERIFY(window->Book()->Opened());
+        QVERIFY(!window->BookLocked());
+        window->show();
+        TGlobalObject *global = VtGlobalObject();
+        global->ExecSql(QStringLiteral("UPDATE AlertSet SET AlertWay=2"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (11,0,'信用卡本账单月已消费888.00元')"));
+        global->ExecSql(QStringLiteral("INSERT INTO AlertPool (ID,AlertType,Detail) VALUES (12,1,'信用卡本账单月已消费999.00元')"));
+        int unseen = 2;
+        const TVtUnseenAlertCount previous = SetVtUnseenAlertCount([&] { return unseen; });
+        const auto restore = qScopeGuard([&] { SetVtUnseenAlertCount(previous); });
+        VtProgramObject()->SetSoundAlert(false);
+        TStandInAlerts::Deferred().clear();
+        window->Book()->DoAlertMessage(nullptr, TAlertType(0), 11);
+        QVERIFY(window->AlertWin && window->AlertWin->isVisible());
+
+        qint64 idleNow = 0;
+        {
+            TAnswerAll answers;
+            if (way == QLatin1String("idle time")) {
+                VtProgramObject()->SetIdleMinutes(1);
+                window->UpdateIdleWatch();
+                window->IdleApp->SetClock([&] { return idleNow; });
+                window->IdleApp->SetActive(false);
+                window->IdleApp->SetActive(true);
+                idleNow = 61 * 1000;
+                window->IdleApp->CheckNow();
+            } else {
+                VtProgramObject()->SetPassForTray(true);
+                window->atMiniMize->trigger();
+            }
+            QCOMPARE(answers.shown.count(QStringLiteral("TPassWordForm")), 0);
+        }
+        QVERIFY(window->BookLocked());
+        QVERIFY(!window->AlertWin->isVisible());
+        window->Book()->DoAlertMessage(nullptr, TAlertType(1), 12);
+        QVERIFY(!window->AlertWin->isVisible());
+        QVERIFY(!window->AlertWin->lblMessage->text().contains(QStringLiteral("999")));
+        QCOMPARE(window->timnewalert->toolTip(), QStringLiteral("有2条新提醒"));
+        {
+            TAnswerAll answers(mrCancel, given);
+            emit window->AlertWin->lblMessage->linkActivated(QStringLiteral("11"));
+            QCOMPARE(answers.shown, QStringList{"TPassWordForm"});
+        }
+        QCOMPARE(TStandInAlerts::Deferred(), given ? QList<int>{11} : QList<int>{});
+        QCOMPARE(window->BookLocked(), !given);
+        TStandInAlerts::Deferred().clear();
+    }
 };
 
 // The program started as a new user would: an empty home folder.
