@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +93,31 @@ bool DeclareSize(const QString &path, quint32 holds, quint32 declares)
     }
     return patched == 2 && WriteFile(path, bytes);
 }
+
+// The largest file this process may write while it lives (writes past it
+// fail as on a full disk, instead of the signal that would end the test).
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes) : FSignal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FSignal)(int);
+};
 
 struct ArchiveInfo
 {
@@ -405,7 +432,12 @@ private slots:
         const QString target = dir.path() + QStringLiteral("/book.vtb");
         QVERIFY(WriteFile(target, "kept"));
         TVtPack::TUnpackFault fault = TVtPack::TUnpackFault::None;
-        QVERIFY(!TVtPack::UnPackBook(back, target, QString(), &fault));
+        {
+            // A disk with 1 MiB left: an unpacking that went on past the
+            // declared size would meet it full and fail as a write.
+            TFileSizeLimit limit(1024 * 1024);
+            QVERIFY(!TVtPack::UnPackBook(back, target, QString(), &fault));
+        }
         QCOMPARE(int(fault), int(TVtPack::TUnpackFault::Damaged));
         QCOMPARE(ReadFile(target), QByteArray("kept"));
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
