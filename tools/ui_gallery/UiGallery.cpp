@@ -492,6 +492,8 @@ int GrabSet(const QString &dir)
                     shoot(password, "password-prompt");
                     TPassSetForm settings(book);
                     shoot(settings, "password-settings");
+                    TPassRenewForm renew(book);
+                    shoot(renew, "password-renew");
                 }
                 book.CloseBook(false);
             } else {
