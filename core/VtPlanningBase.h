@@ -121,6 +121,17 @@ public:
     // Writes the last date, the next date and the ended flag of the plan;
     // the caller holds the database transaction.
     virtual void UpdateDate() = 0;
+    // Whether the plan's template names the account on either side or in
+    // its money list.
+    virtual bool NamesAccount(int acctId) const
+    {
+        (void)acctId;
+        return false;
+    }
+    // A stopped plan with occurrences left, and its restart; the caller
+    // holds the database transaction. A model without stops has none.
+    virtual bool CanResumed() const { return false; }
+    virtual void Resume() {}
 };
 
 // The list of scheduled transactions.

@@ -1260,11 +1260,21 @@ bool TTransact::FoldOneMoneyAccount()
 
 namespace {
 int gKeepImportGuid = 0;
+QSet<int> gAdmittedClosed;
 }
 
-TKeepImportGuid::TKeepImportGuid() { ++gKeepImportGuid; }
-TKeepImportGuid::~TKeepImportGuid() { --gKeepImportGuid; }
+TKeepImportGuid::TKeepImportGuid(QSet<int> closedWithHistory) : FPreviousAdmitted(std::move(closedWithHistory))
+{
+    ++gKeepImportGuid;
+    std::swap(FPreviousAdmitted, gAdmittedClosed);
+}
+TKeepImportGuid::~TKeepImportGuid()
+{
+    --gKeepImportGuid;
+    gAdmittedClosed = std::move(FPreviousAdmitted);
+}
 bool TKeepImportGuid::Active() { return gKeepImportGuid > 0; }
+bool TKeepImportGuid::AdmitsClosed(int acctId) { return Active() && gAdmittedClosed.contains(acctId); }
 
 void TTransact::AddRecord()
 {

@@ -428,26 +428,25 @@ protected:
     // The category of a category line is one the book holds; false with
     // "收支类型必须设置" otherwise.
     bool FitCategory(int categoryId);
-    // No money moves into or out of an account the user closed: an added
-    // record may name none (side A, side B or a money list); a modified one
-    // may keep naming those it named when stored, never take in another.
-    // False with "账户“…”已注销" as the rules' message otherwise. The
-    // closing adjustments themselves pass, and so do the records an exchange
-    // file brings in whole from another book (TKeepImportGuid).
+    // No money moves into or out of an ended account (closed by hand, or
+    // emptied by its surrender, payout or maturity): an added record may
+    // name none (side A, side B or a money list); a modified one may keep
+    // naming those it named when stored, never take in another. False with
+    // "账户“…”已注销" as the rules' message otherwise. The closing
+    // adjustments themselves pass, and so do the records of an account an
+    // exchange file brings in closed with its history (TKeepImportGuid).
     bool FitOpenAccounts();
-    // Whether the account is closed by hand: written off, except a policy or
-    // fixed deposit whose mark follows its surrender or maturity.
-    bool ClosedByHand(const TAcctBasicItem &account) const;
     // The same notice whatever the record's shape, for a posting that
     // notifies side A alone even when a money list turned the record into a
     // multi-account one.
     void TakeBackSideA(bool storedDateType);
-    // After a write: the closed mark of every policy with a surrender and
-    // every fixed deposit with a maturity that the write touched (a balance
-    // notice, or a side before or after) follows the balance after the
-    // account's last record: closed at 0, open otherwise. An account closed
-    // by hand with closing adjustments keeps its mark; one whose only
-    // closing record this write took away opens. Before is the record as
+    // After a write: a policy with a surrender or a fixed deposit with a
+    // maturity that the write touched (a balance notice, or a side before or
+    // after) is closed when the balance after its last record is 0. Once
+    // closed it stays so, unless the write changed or took away the record
+    // that ended it: then the mark follows the balance again (and opens
+    // without a closing record). An account closed by hand with closing
+    // adjustments keeps its mark. Before is the record as
     // stored before the write (empty for an add). Nothing for the closing
     // adjustments themselves.
     void FollowClosedMarks(const TTransactRec &before);

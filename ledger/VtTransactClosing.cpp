@@ -8,10 +8,12 @@
 // after every write that touches such an account, from the balance after its
 // last record, and a closed account never holds money unnoticed.
 //
-// The program cannot tell its own mark from a hand write-off of an empty
-// account (neither leaves a trace): both follow the balance here. A hand
-// write-off of an account that held money left closing adjustments; that
-// mark is the user's and stays.
+// Once set, the mark is an end like a hand write-off: no writer puts new
+// money into the account (FitOpenAccounts). It goes away only when the user
+// reopens the account, or changes or deletes the record that ended it; then
+// it is worked out again from the balance. A hand write-off of an account
+// that held money left closing adjustments; that mark is the user's and
+// stays whatever happens to the records.
 #include "VtTransactInternal.h"
 #include "VtTransactImport.h"
 
@@ -75,7 +77,10 @@ void TTransact::FollowClosedMarks(const TTransactRec &before)
         return;
     QSet<int> touched = FNoticed;
     touched << FAcctIDA << FAcctIDB << before.AcctIDA << before.AcctIDB;
+    TTransactRec now;
+    AssignToTransactRec(now);
     const int closedBefore = ClosedAccount(*accounts, before);
+    const int closedNow = FActionState == asDelete ? 0 : ClosedAccount(*accounts, now);
     for (int acctId : std::as_const(touched)) {
         const int type = accounts->GetAcctType(acctId);
         if (type != kPolicyType && type != kFixDepositType)
@@ -83,8 +88,13 @@ void TTransact::FollowClosedMarks(const TTransactRec &before)
         TAcctBasicItem *account = accounts->FindItemID(acctId);
         if (!account || account->HasClosingAdjustments())
             continue;
+        // An ended account opens again only when the record that ended it
+        // is changed or deleted; correcting an older record of it leaves it
+        // ended.
+        if (account->WriteOff() && acctId != closedBefore && acctId != closedNow)
+            continue;
         const bool closing = HasClosingRecord(global, *accounts, acctId);
-        if (!closing && acctId != closedBefore)
+        if (!closing && !account->WriteOff())
             continue;
         const bool closed = closing && account->Balance().IsZero();
         if (account->WriteOff() != closed)
@@ -92,27 +102,13 @@ void TTransact::FollowClosedMarks(const TTransactRec &before)
     }
 }
 
-bool TTransact::ClosedByHand(const TAcctBasicItem &account) const
-{
-    if (!account.WriteOff())
-        return false;
-    const int type = account.AcctType();
-    if (type != kPolicyType && type != kFixDepositType)
-        return true;
-    // A surrender or maturity sets the mark of its own; only closing
-    // adjustments, or a mark with no closing record behind it, are the user's.
-    if (account.HasClosingAdjustments())
-        return true;
-    TAccount *accounts = ::AcctList(Global());
-    return !accounts || !HasClosingRecord(Global(), *accounts, account.ID());
-}
-
 bool TTransact::FitOpenAccounts()
 {
-    // The closing adjustments pass, and so does a record brought in whole
-    // from another book's exchange file: its accounts came closed with the
-    // history they held there.
-    if (FLParam == TAcctBasicItem::WriteOffTag() || TKeepImportGuid::Active())
+    // The closing adjustments pass. However the account ended (closed by
+    // hand, emptied by its surrender, payout or maturity), no writer puts new
+    // money into it; only an account an exchange file brings in closed with
+    // its history takes that history.
+    if (FLParam == TAcctBasicItem::WriteOffTag())
         return true;
     QList<int> named{FAcctIDA, FAcctIDB};
     for (const QString &id : std::as_const(AcctList))
@@ -120,7 +116,7 @@ bool TTransact::FitOpenAccounts()
     QList<const TAcctBasicItem *> closed;
     for (int id : std::as_const(named)) {
         const TAcctBasicItem *account = FindAccount(id);
-        if (account && !closed.contains(account) && ClosedByHand(*account))
+        if (account && account->WriteOff() && !closed.contains(account) && !TKeepImportGuid::AdmitsClosed(id))
             closed << account;
     }
     if (closed.isEmpty())

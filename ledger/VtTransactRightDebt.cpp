@@ -89,8 +89,7 @@ TLoanInstalment InstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, co
     const TDateTime day = date.DateOnly();
     const int before = CountBefore(days, day.Date());
     const int months = loan.LoanMonths() - loan.PayPeriod() * before;
-    const Money balance = loan.CalcBalance(day.AddDays(-1));
-    const Money capital = balance < Money() ? -balance : balance;
+    const Money capital = LoanOwed(global, loan, loan.CalcBalance(day.AddDays(-1)));
     const double rate = RateAtDate(LoadRepayRateList(global, loan.ID()), day).ToDouble();
     // A balloon loan owes interest on all it owes and repays the balloon
     // last, as the repayment schedule shows it.
@@ -102,6 +101,33 @@ TLoanInstalment InstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, co
 }
 
 } // namespace
+
+int LoanSide(TGlobalObject &global, const TAcctRightDebtItem &loan)
+{
+    const Money moved = NullToCurr(global.SqlOneValue(
+        QStringLiteral("SELECT SUM(Debit-Credit) FROM TranBill WHERE AcctID=:A AND AcctType=0 AND TranType IN (:Lend,:Borrow)"),
+        QVariantList{loan.ID(), int(ttLend), int(ttBorrow)}));
+    if (!moved.IsZero())
+        return moved > Money() ? 1 : -1;
+    const Money first = NullToCurr(global.SqlOneValue(
+        QStringLiteral("SELECT Debit-Credit FROM TranBill WHERE AcctID=:A AND AcctType=0 ORDER BY TranDate,ID LIMIT 1"),
+        QVariantList{loan.ID()}));
+    return first > Money() ? 1 : first < Money() ? -1 : 0;
+}
+
+Money LoanOwed(TGlobalObject &global, const TAcctRightDebtItem &loan, Money balance)
+{
+    const int side = LoanSide(global, loan);
+    if (side == 0)
+        return balance < Money() ? -balance : balance;
+    const Money owed = side > 0 ? balance : -balance;
+    return owed > Money() ? owed : Money();
+}
+
+bool LoanPaidOff(TGlobalObject &global, TAcctRightDebtItem &loan)
+{
+    return LoanSide(global, loan) != 0 && LoanOwed(global, loan, loan.Balance()).IsZero();
+}
 
 TLoanInstalment LoanInstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, const TDateTime &date)
 {

@@ -36,6 +36,18 @@ struct TLoanInstalment
     Money Principal;
     Money Interest;
 };
+// +1 for a loan lent, -1 for one borrowed (by the money lent or borrowed,
+// else by its first line), 0 while it has no line.
+int LoanSide(TGlobalObject &global, const TAcctRightDebtItem &loan);
+// What the loan is still owed (lent) or still owes (borrowed) out of a
+// balance, never below 0: a balance past zero is money the other party owes
+// back, on which a schedule charges nothing. The loan's side comes from the
+// money lent or borrowed (its first line when it has none of those); a loan
+// with no line yet owes the balance whatever its sign.
+Money LoanOwed(TGlobalObject &global, const TAcctRightDebtItem &loan, Money balance);
+// Whether the loan was lent or borrowed and nothing is owed on it any more
+// after its last record.
+bool LoanPaidOff(TGlobalObject &global, TAcctRightDebtItem &loan);
 // The instalment due on that date.
 TLoanInstalment LoanInstalmentOn(TGlobalObject &global, TAcctRightDebtItem &loan, const TDateTime &date);
 // The loan's next instalment: on the first due date (the first pay date

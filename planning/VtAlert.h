@@ -268,6 +268,8 @@ private:
     bool Raise(TRequest &request, TAlertType raisedType, const QString &text);
     // Whether an alert of that kind about the object was raised today.
     bool RaisedToday(TAlertType kind, int objectId);
+    // Whether one was raised on that day or later.
+    bool RaisedSince(TAlertType kind, int objectId, const TDateTime &day);
     // Raises a category alert (alInex) about the month total of the category
     // (the line's own or an ancestor): its pool row names that category and
     // the line's month ("YYYY-MM"), which a deferral reads.

@@ -144,6 +144,15 @@ bool TAlertMaster::Raise(TRequest &request, TAlertType raisedType, const QString
     return true;
 }
 
+bool TAlertMaster::RaisedSince(TAlertType kind, int objectId, const TDateTime &day)
+{
+    return NullToInt(Global().SqlOneValue(
+               QStringLiteral("SELECT Count(id) FROM AlertPool WHERE AlertType=:AlertType AND Date(AlertDate)>=:AlertDate"
+                              " AND ObjectID=:ObjeID"),
+               QVariantList{int(kind), day.ToDateText(), objectId}))
+           > 0;
+}
+
 bool TAlertMaster::RaisedToday(TAlertType kind, int objectId)
 {
     // Date() of the stored text compares with the ten-character day.
@@ -342,8 +351,11 @@ void TAlertMaster::CheckGoal(TRequest &request)
         qCDebug(lcAlert) << "goal threshold" << t->ID() << "has no readable date; skipped";
         return;
     }
-    // Past its date, or quiet until the month a deferral set.
-    if (TDateTime::Today() > *until || TDateTime::Today() < t->BeginDate().DateOnly())
+    // A posting asks until the date; the scan of reminder dates
+    // (AlertGoalDates) asks on the first opening on or after it. Quiet until
+    // the month a deferral set.
+    const bool dateScan = request.msg.AlertType == alGoal;
+    if ((!dateScan && TDateTime::Today() > *until) || TDateTime::Today() < t->BeginDate().DateOnly())
         return;
     TGoalListBase *goals = GoalList(Global());
     auto *goal = goals ? dynamic_cast<TGoalItemBase *>(goals->FindItemID(t->ObjectID())) : nullptr;
@@ -352,6 +364,8 @@ void TAlertMaster::CheckGoal(TRequest &request)
             qCDebug(lcAlert) << "goal" << t->ObjectID() << "is not in the goal list; skipped";
         return;
     }
+    if (goal->Ended())
+        return;
     const Money balance = goal->GetBalance();
     if (t->MaxValue() > balance) {
         // The row names the goal, whatever account's balance asked: a
@@ -538,21 +552,27 @@ int TAlertMaster::AlertPayCard()
 int TAlertMaster::AlertGoalDates()
 {
     const TDateTime today = TDateTime::Today();
-    // Goals whose reminder date is today, whether or not any of their
-    // accounts has a balance limit that would ask on a posting.
-    std::vector<std::pair<int, int>> due; // goal, currency
+    // Goals whose reminder date has come, whether or not any of their
+    // accounts has a balance limit that would ask on a posting: a book not
+    // opened on the day hears of it at the next opening.
+    struct TDue
+    {
+        int goalId, currId;
+        TDateTime until;
+    };
+    std::vector<TDue> due;
     for (int i = 0; i < FAlert->Count(); ++i) {
         const TAlertItem *t = FAlert->GetItem(i);
         if (t->AlertType() != alGoal)
             continue;
         const std::optional<TDateTime> until = ReadDate(t->Flag());
-        if (until && *until == today)
-            due.emplace_back(t->ObjectID(), t->CurrID());
+        if (until && *until <= today)
+            due.push_back({t->ObjectID(), t->CurrID(), *until});
     }
     int posted = 0;
-    for (const auto &[goalId, currId] : due) {
-        // Once a day: a second opening finds the day's alert.
-        if (RaisedToday(alGoal, goalId))
+    for (const auto &[goalId, currId, until] : due) {
+        // Once: a later opening finds the alert raised since the date.
+        if (RaisedSince(alGoal, goalId, until))
             continue;
         TAlertMsg msg;
         msg.TranDate = today;

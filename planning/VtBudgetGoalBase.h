@@ -12,6 +12,8 @@ class TGoalItemBase : public TVtCollectionItem
 public:
     // The goal's current balance in its currency.
     virtual Money GetBalance() = 0;
+    // Whether the user ended the goal: an ended goal reminds of nothing.
+    virtual bool Ended() const { return false; }
 };
 
 class TBudgetItemBase : public TVtCollectionItem

@@ -4,6 +4,7 @@
 #include "VtAlert.h"
 #include "VtDialogs.h"
 #include "VtGlobal.h"
+#include "VtTransactRightDebt.h"
 
 #include <QLoggingCategory>
 #include <set>
@@ -400,7 +401,55 @@ const TAcctBasicItem *ClosedAccountNamed(TGlobalObject &global, const TTransact 
     return nullptr;
 }
 
+// The repayment plan's loan when nothing is owed on it any more, or null.
+const TAcctBasicItem *PaidOffLoanOf(TGlobalObject &global, const TTransact &record)
+{
+    switch (record.TranType()) {
+    case ttPay:
+    case ttGather:
+    case ttPeriodPay:
+    case ttPeriodGather: break;
+    default: return nullptr;
+    }
+    TAccount *accounts = AcctList(global);
+    auto *loan = accounts ? dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(record.AcctIDA())) : nullptr;
+    return loan && LoanPaidOff(global, *loan) ? loan : nullptr;
+}
+
 } // namespace
+
+bool TScheduleItem::NamesAccount(int acctId) const
+{
+    if (acctId <= 0)
+        return false;
+    if (FPlanRecord->AcctIDA() == acctId || FPlanRecord->AcctIDB() == acctId)
+        return true;
+    for (const QString &id : std::as_const(FPlanRecord->AcctList))
+        if (id.toInt() == acctId)
+            return true;
+    return false;
+}
+
+QString TScheduleItem::StopAtEndedAccount()
+{
+    if (FEndFlag || FNextDate >= FEndDate)
+        return QString();
+    TGlobalObject &global = Global();
+    QString why;
+    if (const TAcctBasicItem *closed = ClosedAccountNamed(global, *FPlanRecord))
+        why = QStringLiteral("”已暂停：账户“") + closed->Name() + QStringLiteral("”已注销");
+    else if (const TAcctBasicItem *loan = PaidOffLoanOf(global, *FPlanRecord))
+        why = QStringLiteral("”已结束：贷款“") + loan->Name() + QStringLiteral("”已还清");
+    if (why.isEmpty())
+        return QString();
+    VtInTrans(global, kUnit, QStringLiteral("TScheduleItem.StopAtEndedAccount"), [&] {
+        Pause();
+        // Its raised reminders could only enter into the ended account.
+        if (auto *alerts = dynamic_cast<TAlertMaster *>(global.AlertList()))
+            alerts->DeleteObjectPoolItems(FID, {alPlan, alEvent});
+    });
+    return QStringLiteral("计划“") + Name() + why;
+}
 
 bool TScheduleItem::AutoEnter()
 {
@@ -507,6 +556,15 @@ TVtCollectionItem *TSchedule::AddSchedule(const QString &name, int acctIdA)
 
 void TSchedule::AutoExecuteAll()
 {
+    // Plans into an account that has ended since (closed, surrendered, paid
+    // out, matured, a loan repaid in full) stop here, all named in one
+    // message; stopped, they are neither tried nor told again.
+    QStringList stoppedAtEnd;
+    for (int i = 0; i < Count(); ++i) {
+        const QString told = GetItem(i)->StopAtEndedAccount();
+        if (!told.isEmpty())
+            stoppedAtEnd << told;
+    }
     QStringList failures;
     // Plans left out of further passes: one whose entry failed, or whose
     // NextDate did not move (a rule that cannot advance).
@@ -538,6 +596,12 @@ void TSchedule::AutoExecuteAll()
             TScheduleItem *item = GetItem(i);
             if (stopped.count(item) || !item->AutoExecute())
                 continue;
+            // A catch-up that repaid the loan in full enters no more.
+            if (const QString told = item->StopAtEndedAccount(); !told.isEmpty()) {
+                stoppedAtEnd << told;
+                stopped.insert(item);
+                continue;
+            }
             const TDateTime before = item->NextDate();
             if (!tryEnter(item))
                 continue;
@@ -553,7 +617,10 @@ void TSchedule::AutoExecuteAll()
             tryEnter(item);
     }
     if (!failures.isEmpty())
-        ShowMessageDlg(failures.join(QLatin1Char('\n')), mtError, mbOK);
+        ShowMessageDlg((stoppedAtEnd + failures).join(QLatin1Char('\n')), mtError, mbOK);
+    else if (!stoppedAtEnd.isEmpty())
+        ShowMessageDlg(stoppedAtEnd.join(QLatin1Char('\n')) + QStringLiteral("\n账户恢复后，可在计划中继续执行。"),
+                       mtInformation, mbOK);
 }
 
 // --- loan plans of an earlier version --------------------------------------------------------

@@ -47,11 +47,17 @@ public:
     // Stops the plan ("终止").
     void Pause();
     // Restarts a stopped plan that still has occurrences left.
-    void Resume();
+    void Resume() override;
     TDateTime GetAlertBeginDate();
 
     bool AutoExecute() const { return FExecWay == 1 && FNextDate < FEndDate && !FEndFlag; }
-    bool CanResumed() const { return FEndFlag && FNextDate < FEndDate; }
+    bool CanResumed() const override { return FEndFlag && FNextDate < FEndDate; }
+    bool NamesAccount(int acctId) const override;
+    // A running plan into an account that has ended (closed or emptied by
+    // its end, a loan with nothing owed) is stopped, its raised reminders
+    // taken back; the sentence naming the plan and why, '' when it runs on.
+    // It holds the database transaction of its own.
+    QString StopAtEndedAccount();
 
     // --- recurrence ---------------------------------------------------------
     // The occurrence that follows the day; MaxDate when the rule cannot be

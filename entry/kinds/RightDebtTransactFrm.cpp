@@ -3,6 +3,7 @@
 #include "VtAccount.h"
 #include "VtCalcEdit.h"
 #include "VtDateEdit.h"
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridEditLink.h"
@@ -234,6 +235,32 @@ void TRightDebtGatherTransactForm::Verify(bool &AResult)
                                   .arg(VtFormatMoney(owed), VtFormatMoney(moved)));
         AResult = false;
     }
+}
+
+bool TRightDebtGatherTransactForm::ConfirmSave()
+{
+    if (!TRightDebtCashTransactForm::ConfirmSave())
+        return false;
+    TGlobalObject &global = Global();
+    TAccount *accounts = ::AcctList(global);
+    auto *loan = accounts ? dynamic_cast<TAcctRightDebtItem *>(accounts->FindItemID(vclacctida->IntValue())) : nullptr;
+    const Money principal = AmountValue();
+    // A loan with no record yet has no side to be overpaid on.
+    if (!loan || principal <= Money() || LoanSide(global, *loan) == 0)
+        return true;
+    // What the loan holds without this record as stored.
+    Money balance = loan->Balance();
+    if (FActionState == asUpdate && FTransact && FTransact->AcctIDA() == loan->ID())
+        balance -= FTransact->DebitA() - FTransact->CreditA();
+    const Money owed = LoanOwed(global, *loan, balance);
+    if (principal <= owed)
+        return true;
+    const QString verb = FPaying ? QStringLiteral("还款") : QStringLiteral("收款");
+    return ShowMessageDlg(QStringLiteral("账户“%1”尚余本金%2，本次%3本金%4，多出%5。确实要保存吗？")
+                              .arg(loan->Name(), VtFormatMoney(owed), verb, VtFormatMoney(principal),
+                                   VtFormatMoney(principal - owed)),
+                          mtConfirmation, TMsgDlgButtons(mbYes | mbNo))
+           == mrYes;
 }
 
 void TRightDebtGatherTransactForm::EvalFromVcl()

@@ -89,6 +89,9 @@ public:
 
 protected:
     void InitUpdate() override;
+    // A principal above what is still owed on the loan (after its other
+    // records) is asked about before the save: the loan would end past zero.
+    bool ConfirmSave() override;
     // The sum label := principal + interest.
     void RefreshSum();
     Money Interest() const;

@@ -122,6 +122,14 @@ public:
         FWrittenByGuid.clear();
         FPicked.clear();
         FComputed.clear();
+        // Accounts the file itself holds closed come with the history they
+        // held; an account closed in this book takes no new record.
+        FClosedInFile.clear();
+        for (const QString &section : {QStringLiteral("AccountList"), QStringLiteral("InnerAccount")})
+            if (const TVtXmlNode *accounts = FindList(doc, section))
+                for (int i = 0; i < accounts->ChildCount(); ++i)
+                    if (const TVtXmlNode *a = accounts->Child(i); GetAttrBool(a, A("WriteOff")))
+                        FClosedInFile.insert({GetAttrStr(a, A("Name")), GetAttrInt(a, A("AcctType"))});
         if (list)
             ReadBookPicks();
         for (int i = 0; list && i < list->ChildCount(); ++i) {
@@ -386,7 +394,7 @@ private:
             } else {
                 if (picks)
                     trade->SoldLots() = *picks;
-                const TKeepImportGuid keepGuid;
+                const TKeepImportGuid keepGuid(ClosedWithHistory(*t));
                 written = t->Add();
             }
             if (written && handPicked)
@@ -713,6 +721,22 @@ private:
                                                GetAttrStr(n, A("AcctIDA")));
     }
 
+    // The closed accounts the record names that the file holds closed too.
+    QSet<int> ClosedWithHistory(const TTransact &t) const
+    {
+        QSet<int> admitted;
+        const TAccount *accounts = ::AcctList(Global());
+        QList<int> named{t.AcctIDA(), t.AcctIDB()};
+        for (const QString &id : std::as_const(t.AcctList))
+            named << id.toInt();
+        for (const int id : std::as_const(named))
+            if (const TAcctBasicItem *a = accounts && id > 0 ? accounts->FindItemID(id) : nullptr;
+                a && a->WriteOff() && FClosedInFile.contains({a->Name(), a->AcctType()}))
+                admitted << id;
+        return admitted;
+    }
+
+    QSet<QPair<QString, int>> FClosedInFile;
     QHash<int, int> FAddedByFileID;
     QList<int> FRepaidAdvances;
     // The records this run wrote, by the file's GUID (a picked lot names

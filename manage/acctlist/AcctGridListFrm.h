@@ -146,6 +146,9 @@ private:
                     int ACol, const QString &AOnCaption, const QString &AOffCaption);
     void athideExecute();
     void atWriteoffExecute();
+    // After a reopening: the stopped plans into the account, offered to go
+    // on from today.
+    void OfferToResumePlans(const TAcctBasicItem &acct);
     void atAsAssetExecute();
     void sptbxtmRecalcClick();
     void atShowAttachExecute();

@@ -12,6 +12,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtPlanningBase.h"
 #include "VtRelation.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
@@ -384,6 +385,47 @@ void TAcctGridListPage::atAsAssetExecute()
                QStringLiteral("不进行统计"), QStringLiteral("统计"));
 }
 
+void TAcctGridListPage::OfferToResumePlans(const TAcctBasicItem &acct)
+{
+    TGlobalObject &global = VtRequireGlobal();
+    TScheduleBase *plans = global.PlanList();
+    if (!plans)
+        return;
+    QList<TScheduleItemBase *> stopped;
+    QStringList names;
+    for (int i = 0; i < plans->Count(); ++i)
+        if (TScheduleItemBase *plan = plans->PlanItem(i); plan && plan->CanResumed() && plan->NamesAccount(acct.ID())) {
+            stopped << plan;
+            names << QStringLiteral("计划“") + plan->Name() + QStringLiteral("”");
+        }
+    if (stopped.isEmpty()
+        || ShowMessageDlg(QStringLiteral("账户“") + acct.Name() + QStringLiteral("”已取消注销。以下计划已暂停，是否恢复执行？\n")
+                              + names.join(QLatin1Char('\n')),
+                          mtConfirmation, TMsgDlgButtons(mbYes | mbNo))
+               != mrYes)
+        return;
+    // The occurrences that fell while the account was closed are not made
+    // up: each plan goes on from its first occurrence from today.
+    const TDateTime today = TDateTime::Today();
+    VtInTrans(global, kUnit, QStringLiteral("TAcctGridListPage.OfferToResumePlans"), [&] {
+        for (TScheduleItemBase *plan : std::as_const(stopped)) {
+            TDateTime next = plan->NextDate();
+            while (next < today && next < plan->EndDate()) {
+                const TDateTime after = plan->GetNextDate(next);
+                if (after <= next)
+                    break;
+                next = after;
+            }
+            if (next != plan->NextDate()) {
+                plan->SetNextDate(next);
+                plan->UpdateDate();
+            }
+            if (plan->CanResumed())
+                plan->Resume();
+        }
+    });
+}
+
 void TAcctGridListPage::atWriteoffExecute()
 {
     TAcctBasicItem *acct = SelectedAcct();
@@ -397,6 +439,8 @@ void TAcctGridListPage::atWriteoffExecute()
         return;
     VtInTrans(VtRequireGlobal(), kUnit, QStringLiteral("TAcctGridListPage.atWriteoffExecute"),
               [&] { acct->SetWriteOff(!writtenOff); });
+    if (writtenOff)
+        OfferToResumePlans(*acct);
     // The row stays in the grid either way.
     if (writtenOff) {
         atWriteoff->setText(QStringLiteral("注销"));

@@ -62,6 +62,7 @@ public:
     const QString &GoalRank() const { return FGoalRank; }
     void SetGoalRank(const QString &value) { FGoalRank = value; }
     bool EndFlag() const { return FEndFlag; }
+    bool Ended() const override { return FEndFlag; }
     void SetEndFlag(bool value) { FEndFlag = value; }
     Money FinishAmount() const { return FFinishAmount; }
     void SetFinishAmount(Money value) { FFinishAmount = value; }

@@ -353,6 +353,49 @@ private slots:
         QCOMPARE(RecordCount(b), before);
     }
 
+    // A repayment above what is still owed on the loan is asked about when
+    // it is saved, with the loan, what is owed and the excess: No writes
+    // nothing, Yes saves it as typed. Up to what is owed nothing is asked.
+    void anOverpaymentIsAskedAboutOnSave_data()
+    {
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("asked");
+        const QString question = QStringLiteral("账户“车贷”尚余本金12,000.00，本次还款本金12,500.00，多出500.00。确实要保存吗？");
+        QTest::newRow("what is owed") << "12000" << int(mrYes) << true << QString();
+        QTest::newRow("more, answered No") << "12500" << int(mrNo) << false << question;
+        QTest::newRow("more, answered Yes") << "12500" << int(mrYes) << true << question;
+    }
+    void anOverpaymentIsAskedAboutOnSave()
+    {
+        QFETCH(QString, principal);
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QFETCH(QString, asked);
+        KindBook b;
+        TAcctRightDebtItem *loan = CarLoan(b, 2);
+        const int before = RecordCount(b);
+        AnsweringMessages messages;
+        messages.answers = {answer};
+        DialogRunner runner([&](TTransactForm &f) {
+            PickFromList(f, "vclacctida", QStringLiteral("车贷"));
+            TypeInto(f, "vclamounta", principal);
+            PickFromList(f, "vclacctidb", QStringLiteral("工资卡"));
+            Press(f, "vclconfirm");
+        });
+        auto entry = CreateTransact(ttPay);
+        QCOMPARE(ShowTransactDlg(tstNone, asAdd, *entry, nullptr, 0, 0), saved);
+        QStringList seen;
+        for (const QString &m : std::as_const(messages.messages))
+            if (m.contains(QStringLiteral("车贷")))
+                seen << m;
+        QCOMPARE(seen, asked.isEmpty() ? QStringList() : QStringList{asked});
+        if (!saved)
+            QCOMPARE(RecordCount(b), before);
+        QCOMPARE(b.LineBalance(loan->ID()), saved ? Amount(principal.toLatin1().constData()) - Amount("12000") : Amount("-12000"));
+    }
+
     void anInstalmentStartsFromTheSchedule_data()
     {
         QTest::addColumn<int>("payMode");

@@ -767,10 +767,11 @@ private slots:
         QCOMPARE(m.Disagreements(), QStringList());
     }
 
-    // An account emptied by its surrender or maturity is closed; money into
-    // it, after the closing record or before it, opens it, and taking that
-    // money back closes it again: a closed account never holds money.
-    void moneyIntoAClosedAccountOpensIt_data()
+    // An account emptied by its surrender or maturity has ended: money into
+    // it, dated after the closing record or before it, is refused naming the
+    // account, and the mark stays. Only the record that ended it opens it:
+    // changed to leave money, or deleted; changed back, it ends again.
+    void moneyIntoAnEndedAccountIsRefused_data()
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<int>("closingType");
@@ -782,7 +783,7 @@ private slots:
         QTest::newRow("fixed deposit") << "fix" << int(ttFixExtend) << "0 1000 1030 0 30" << int(ttFixDeposit)
                                        << "300 0 0 300 0";
     }
-    void moneyIntoAClosedAccountOpensIt()
+    void moneyIntoAnEndedAccountIsRefused()
     {
         QFETCH(QString, account);
         QFETCH(int, closingType);
@@ -795,17 +796,32 @@ private slots:
         std::unique_ptr<TTransact> close = Make(m, {{closingType, account, "bank", "", "", closing, 0, 0}, "", ""});
         QVERIFY(close->Add());
         QVERIFY(a->WriteOff());
+        const QString refusal = QStringLiteral("账户“") + account + QStringLiteral("”已注销");
         for (const TDateTime &date : {Day(2024, 3, 20), Day(2024, 3, 5)}) {
             std::unique_ptr<TTransact> money = Make(m, {{inType, account, "bank", "", "", in, 0, 0}, "", ""});
             money->SetTranDate(date);
-            QVERIFY(money->Add());
-            QVERIFY(!a->WriteOff());
-            QCOMPARE(StoredWriteOff(m, a), 0);
-            QCOMPARE(a->Balance(), M(QStringLiteral("300")));
-            QVERIFY(money->Delete());
+            QVERIFY(!money->Add());
+            QVERIFY2(money->RulesErrorMsg().startsWith(refusal), qPrintable(money->RulesErrorMsg()));
             QVERIFY(a->WriteOff());
             QCOMPARE(StoredWriteOff(m, a), 1);
+            QCOMPARE(a->Balance(), Money());
         }
+        const Money whole = close->CreditA();
+        const Money back = close->DebitB();
+        close->SetCreditA(whole - M(QStringLiteral("400")));
+        close->SetDebitB(back - M(QStringLiteral("400")));
+        QVERIFY2(close->Modify(), qPrintable(close->RulesErrorMsg()));
+        QVERIFY(!a->WriteOff());
+        QCOMPARE(StoredWriteOff(m, a), 0);
+        QCOMPARE(a->Balance(), M(QStringLiteral("400")));
+        close->SetCreditA(whole);
+        close->SetDebitB(back);
+        QVERIFY2(close->Modify(), qPrintable(close->RulesErrorMsg()));
+        QVERIFY(a->WriteOff());
+        QCOMPARE(StoredWriteOff(m, a), 1);
+        QVERIFY(close->Delete());
+        QVERIFY(!a->WriteOff());
+        QCOMPARE(StoredWriteOff(m, a), 0);
         QCOMPARE(m.Disagreements(), QStringList());
     }
 

@@ -11,6 +11,7 @@
 #include "VtTest.h"
 
 #include <functional>
+#include <utility>
 #include <map>
 
 using namespace trantest;
@@ -30,9 +31,18 @@ public:
         AddObject(book, kFund, QStringLiteral("成长基金"), "1.5");
     }
 
-    // Adds the record under the label; a refusal fails the case.
+    // Adds the record under the label; a refusal fails the case. With
+    // refuseNext set, the record must be refused as money into an ended
+    // account instead, and nothing is labelled.
     void Add(const QString &label, TTransact &t)
     {
+        if (std::exchange(refuseNext, false)) {
+            if (t.Add())
+                Fail(label, QStringLiteral("taken by an ended account"));
+            if (!t.RulesErrorMsg().contains(QStringLiteral("已注销")))
+                Fail(label, t.RulesErrorMsg());
+            return;
+        }
         if (!t.Add())
             Fail(label, t.RulesErrorMsg());
         FLabels.insert_or_assign(t.TranID(), label);
@@ -272,6 +282,7 @@ public:
         return out;
     }
 
+    bool refuseNext = false;
     TAcctBasicItem *fund = nullptr;
     TAcctBasicItem *policy = nullptr;
     TAcctBasicItem *deposit = nullptr;
@@ -449,7 +460,9 @@ private slots:
                               b.Surrender("2000");
                               b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
                           }};
-        QTest::newRow("policy left holding money by its surrender, a premium entered late")
+        // (A premium entered after a surrender that emptied the policy is
+        // refused: the policy has ended.)
+        QTest::newRow("policy left holding money by its surrender, a premium dated after it moved before it")
             << TOrderCase{[premiums](B &b) {
                               premiums(b);
                               b.Surrender("1000");
@@ -457,8 +470,9 @@ private slots:
                           [](B &b) {
                               b.AddPolicy();
                               b.Premium(QStringLiteral("premium1"), Day(2024, 1, 10));
+                              b.Premium(QStringLiteral("premium2"), Day(2024, 4, 10));
                               b.Surrender("1000");
-                              b.Premium(QStringLiteral("premium2"), Day(2024, 2, 10));
+                              b.Modify(QStringLiteral("premium2"), [](TTransact &t) { t.SetTranDate(Day(2024, 2, 10)); });
                           }};
         QTest::newRow("policy: the surrender entered before every premium")
             << TOrderCase{emptied, [](B &b) {
@@ -484,11 +498,11 @@ private slots:
                                   t.SetDebitB(Amount("2000"));
                               });
                           }};
-        QTest::newRow("policy: a premium entered after the surrender by mistake and deleted")
+        QTest::newRow("policy: a premium entered after the surrender by mistake is refused")
             << TOrderCase{emptied, [emptied](B &b) {
                               emptied(b);
+                              b.refuseNext = true;
                               b.Premium(QStringLiteral("mistake"), Day(2024, 4, 10), "500");
-                              b.Delete(QStringLiteral("mistake"));
                           }};
 
         const auto matured = [](B &b) {
@@ -532,11 +546,11 @@ private slots:
                               b.Maturity("8000", 1);
                               b.Modify(QStringLiteral("maturity"), [](TTransact &t) { t.SetCParam(0); });
                           }};
-        QTest::newRow("deposit: a withdrawal entered after the maturity by mistake and deleted")
+        QTest::newRow("deposit: a withdrawal entered after the maturity by mistake is refused")
             << TOrderCase{matured, [matured](B &b) {
                               matured(b);
+                              b.refuseNext = true;
                               b.MoneyOut(QStringLiteral("mistake"), ttFixWithDraw, b.deposit, Day(2024, 8, 1), "500");
-                              b.Delete(QStringLiteral("mistake"));
                           }};
 
         // A loan's next instalment is worked out from its own date: what was

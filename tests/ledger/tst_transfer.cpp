@@ -269,7 +269,8 @@ private slots:
     }
 
     // A maturity that empties the deposit closes it; deleting the maturity
-    // opens it again. A roll-over keeps it open.
+    // opens it again. A closed deposit takes no roll-over until it is
+    // reopened; a roll-over keeps an open one open.
     void maturityClosesTheDeposit()
     {
         MoneyBook m;
@@ -291,9 +292,16 @@ private slots:
         QVERIFY(part->Add());
         QVERIFY(!m.fix->WriteOff());
 
-        // A roll-over reopens a closed deposit and adds its interest.
-        m.fix->SetWriteOffField(true);
+        // Closed, the deposit has ended: a roll-over is refused naming it.
+        QVERIFY(m.fix->SetWriteOff(true));
         std::unique_ptr<TTransact> roll = m.Make({int(ttFixExtend), "fix", "", "", "", "0 0 0 0 12", 1, 0});
+        QVERIFY(!roll->Add());
+        QVERIFY2(roll->RulesErrorMsg().startsWith(QStringLiteral("账户“") + m.fix->Name() + QStringLiteral("”已注销")),
+                 qPrintable(roll->RulesErrorMsg()));
+        QVERIFY(m.fix->WriteOff());
+        // Reopened, it takes the roll-over with its interest.
+        QVERIFY(m.fix->SetWriteOff(false));
+        QCOMPARE(m.fix->Balance(), M(QStringLiteral("600")));
         QVERIFY(roll->Add());
         QVERIFY(!m.fix->WriteOff());
         QCOMPARE(m.fix->Balance(), M(QStringLiteral("612")));

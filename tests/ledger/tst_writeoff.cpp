@@ -349,16 +349,24 @@ private slots:
         QCOMPARE(m.Disagreements(), QStringList());
     }
 
-    // A fixed deposit closed by its maturity is not closed by hand: a new
-    // placing into it is taken and opens it again.
-    void maturedDepositTakesANewPlacing()
+    // A fixed deposit closed by its maturity has ended like one closed by
+    // hand: a new placing into it is refused naming it, and it stays closed
+    // until the user reopens it.
+    void maturedDepositTakesNoNewPlacing()
     {
         MoneyBook m;
         std::unique_ptr<TTransact> maturity = m.Make({int(ttFixExtend), "fix", "bank", "", "", "0 1000 1036 0 36", 0, 0});
         QVERIFY2(maturity->Add(), qPrintable(maturity->RulesErrorMsg()));
         QVERIFY(m.fix->WriteOff());
+        const QString before = m.Footprint();
         std::unique_ptr<TTransact> placing = m.Make({int(ttFixDeposit), "fix", "bank", "", "", "500 0 0 500 0", 0, 0});
         placing->SetTranDate(Day(2024, 4, 1));
+        QVERIFY(!placing->Add());
+        QVERIFY2(placing->RulesErrorMsg().startsWith(QStringLiteral("账户“") + m.fix->Name() + QStringLiteral("”已注销")),
+                 qPrintable(placing->RulesErrorMsg()));
+        QVERIFY(m.fix->WriteOff());
+        QCOMPARE(m.Footprint(), before);
+        QVERIFY(m.fix->SetWriteOff(false));
         QVERIFY2(placing->Add(), qPrintable(placing->RulesErrorMsg()));
         QVERIFY(!m.fix->WriteOff());
         QCOMPARE(m.Disagreements(), QStringList());

@@ -11,6 +11,8 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtManageTestKit.h"
+#include "VtPlan.h"
+#include "VtPlanning.h"
 #include "VtRelation.h"
 #include "VtTBXControls.h"
 #include "VtTest.h"
@@ -19,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace vtmanagetest;
@@ -67,9 +70,11 @@ public:
                               const QString &) override
     {
         Messages << message;
-        return Answer;
+        return Answers.isEmpty() ? Answer : Answers.takeFirst();
     }
     int Answer;
+    // Answers to the next questions in turn, before Answer.
+    QList<int> Answers;
     QStringList Messages;
 
 private:
@@ -245,6 +250,66 @@ private slots:
         QCOMPARE(l.page.GridMaster->Cells(kBalance, row), QStringLiteral("3,880.00"));
         QCOMPARE(l.page.GridMaster->Cells(kDate, row), QStringLiteral("2015-01-01"));
         QCOMPARE(l.page.atWriteoff->text(), QStringLiteral("注销"));
+    }
+
+    // Reopening an account whose plans stopped at its end offers to resume
+    // them: resumed, each goes on from its first occurrence from today (the
+    // months while the account was closed are not made up); declined, they
+    // stay stopped. A stopped plan into another account is not offered.
+    void reopeningOffersToResumeItsPlans_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("dates"); // NextDate|EndFlag of the plan after
+        QTest::newRow("resumed") << int(mrYes) << "2024-06-15|0";
+        QTest::newRow("left stopped") << int(mrNo) << "2024-01-15|1";
+    }
+    void reopeningOffersToResumeItsPlans()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, dates);
+        VtRegisterPlanning();
+        TDateTime::PinNow(TDateTime::Encode(2024, 1, 12, 9, 0));
+        auto unpin = qScopeGuard([] { TDateTime::PinNow(std::nullopt); });
+        TListOnBook l;
+        auto *plans = static_cast<TSchedule *>(l.G().PlanList());
+        QVERIFY(plans);
+        auto stoppedPlan = [&](const QString &name, const QString &account) {
+            TScheduleItem *plan = plans->Add<TScheduleItem>();
+            plan->SetName(name);
+            plan->SetBeginDate(TDateTime::Encode(2024, 1, 10, 0, 0));
+            plan->SetExecWay(1);
+            plan->SetFreqParam1(QStringLiteral("15"));
+            plan->PlanRecord()->SetTranType(ttExpense);
+            plan->PlanRecord()->SetAcctIDA(l.book.AcctID(account));
+            plan->PlanRecord()->SetCreditA(Money::FromDouble(20));
+            VtInTrans(l.G(), QStringLiteral("test"), QStringLiteral("plan"), [&] {
+                plan->Add();
+                plan->Pause();
+            });
+            return plan->ID();
+        };
+        const int planId = stoppedPlan(QStringLiteral("零钱支出"), QStringLiteral("现金"));
+        const int otherId = stoppedPlan(QStringLiteral("工资卡支出"), QStringLiteral("工资卡"));
+        l.Select(QStringLiteral("现金"));
+        {
+            TQuestionLog yes(mrYes);
+            l.page.atWriteoff->trigger();
+        }
+        QVERIFY(l.Acct(QStringLiteral("现金"))->WriteOff());
+        TDateTime::PinNow(TDateTime::Encode(2024, 5, 20, 9, 0));
+        TQuestionLog log(answer);
+        log.Answers = {int(mrYes)};
+        l.page.atWriteoff->trigger();
+        QCOMPARE(log.Messages, (QStringList{QStringLiteral("确实要取消注销吗？"),
+                                            QStringLiteral("账户“现金”已取消注销。以下计划已暂停，是否恢复执行？\n计划“零钱支出”")}));
+        QVERIFY(!l.Acct(QStringLiteral("现金"))->WriteOff());
+        auto stored = [&](int id) {
+            return NullToStr(l.G().SqlOneValue(QStringLiteral("SELECT substr(NextDate,1,10)||'|'||EndFlag FROM PlanList WHERE PlanID=:P"),
+                                               QVariantList{id}));
+        };
+        QCOMPARE(stored(planId), dates);
+        QCOMPARE(stored(otherId), QStringLiteral("2024-01-15|1"));
+        QVERIFY(!l.G().InTrans());
     }
 
     void hideAndStatisticsFlip()

@@ -85,7 +85,9 @@ class TFakeGoal : public TGoalItemBase
 {
 public:
     Money GetBalance() override { return Balance; }
+    bool Ended() const override { return EndFlag; }
     Money Balance;
+    bool EndFlag = false;
 };
 
 class TFakeBudget : public TBudgetItemBase
@@ -108,6 +110,7 @@ class FakeGoalsAndBudgets
         QString name;
         int year, month;
         Money actual, budgeted;
+        bool ended = false;
     };
 
 public:
@@ -122,6 +125,7 @@ public:
                 item->SetID(f.id);
                 item->SetName(f.name);
                 item->Balance = f.actual;
+                item->EndFlag = f.ended;
             }
             return list;
         });
@@ -146,9 +150,9 @@ public:
         TGlobalObject::RegisterListFactory(TGlobalList::BudgetList, TGlobalListFactory());
         VtRegisterPlanning();
     }
-    void AddGoal(int id, const QString &name, const char *balance)
+    void AddGoal(int id, const QString &name, const char *balance, bool ended = false)
     {
-        m_goals->push_back({id, name, 0, 0, Amount(balance), Money()});
+        m_goals->push_back({id, name, 0, 0, Amount(balance), Money(), ended});
     }
     void AddBudget(int id, const QString &name, int year, int month, const char *actual, const char *budgeted)
     {

@@ -744,6 +744,48 @@ private slots:
                      QStringList{QStringLiteral("%1|77").arg(int(alGoal))});
     }
 
+    // A goal's reminder comes at the first opening on or after its date,
+    // once, however many days the book stayed shut; an ended goal reminds of
+    // nothing, on its date, later, or when a balance changes before it.
+    void goalAlertAtTheFirstOpeningFromItsDate_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QList<QDate>>("openings");
+        QTest::addColumn<QString>("days"); // the openings an alert came at
+        const QList<QDate> late{QDate(2024, 8, 28), QDate(2024, 9, 3), QDate(2024, 9, 10), QDate(2024, 10, 1)};
+        const QList<QDate> onTheDay{QDate(2024, 8, 28), QDate(2024, 8, 31), QDate(2024, 9, 3)};
+        QTest::newRow("opened after its date") << false << late << "09-03x1";
+        QTest::newRow("opened on its date") << false << onTheDay << "08-31x1";
+        QTest::newRow("ended, opened on its date") << true << onTheDay << "";
+        QTest::newRow("ended, opened after its date") << true << late << "";
+    }
+    void goalAlertAtTheFirstOpeningFromItsDate()
+    {
+        QFETCH(bool, ended);
+        QFETCH(QList<QDate>, openings);
+        QFETCH(QString, days);
+        FakeGoalsAndBudgets fakes;
+        fakes.AddGoal(77, QStringLiteral("买车"), "3000", ended);
+        AlertBook b;
+        b.Threshold(77, alGoal, kCNY, "0", "150000", QStringLiteral("2024-08-31"));
+        b.Switch(alGoal, true);
+        QStringList seen;
+        for (const QDate &date : std::as_const(openings)) {
+            const TDateTime day = Day(date.year(), date.month(), date.day());
+            TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
+            b.Reopen();
+            const int before = b.A()->AlertPool()->Count();
+            b.A()->AlertGoalDates();
+            // An ended goal is not asked by a balance change either.
+            if (ended)
+                b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "3000", day));
+            b.A()->AlertGoalDates(); // a second opening the same day
+            if (b.A()->AlertPool()->Count() > before)
+                seen << day.ToDateText().mid(5) + QStringLiteral("x") + QString::number(b.A()->AlertPool()->Count() - before);
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), days);
+    }
+
     // The new-alert count is the list: rows past their keep date, which the
     // list purges as it opens, are not counted; a row kept to today is.
     void theCountLeavesOutExpiredRows()

@@ -229,14 +229,16 @@ private slots:
     }
 
     // A reminder plan whose account was closed after its first reminder is
-    // told once with the entries that could not be made and raises nothing
-    // more; an automatic plan into the same account is told the same way.
+    // stopped at the next opening and told once; its raised reminder leaves
+    // the pool (its 执行 could only write into the closed account) and
+    // nothing more is raised at later openings.
     void aReminderIntoAClosedAccount()
     {
         TAcctBasicItem *cash = NewAccount(*book, 10, QStringLiteral("现金"));
         TScheduleItem *remind = NewPlan(G(), QStringLiteral("房租"), cash->ID(), Day(2024, 3, 1), 0);
         remind->SetFreqParam1(QStringLiteral("15"));
         Store(G(), remind); // due today: reminded
+        const int remindId = remind->ID();
         QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=0")), 1);
         QVERIFY(cash->SetWriteOff(true));
         TRecordingMessages messages;
@@ -245,10 +247,12 @@ private slots:
             book->Reopen();
             VtInTrans(*G(), QStringLiteral("test"), QStringLiteral("AutoExecuteAll"), [&] { Plans(G())->AutoExecuteAll(); });
         }
-        QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=0")), 1);
-        QVERIFY(!messages.messages.isEmpty());
-        QVERIFY2(messages.messages.first().contains(QStringLiteral("计划“房租”不再提醒：账户“现金”已注销")),
+        QCOMPARE(Count(*book, QStringLiteral("SELECT Count(*) FROM AlertPool WHERE AlertType=0")), 0);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages.first().contains(QStringLiteral("计划“房租”已暂停：账户“现金”已注销")),
                  qPrintable(messages.messages.first()));
+        QCOMPARE(Rows(*book, QStringLiteral("SELECT EndFlag FROM PlanList WHERE PlanID=:P"), QVariantList{remindId}),
+                 QStringList{QStringLiteral("1")});
     }
 
     void followUpOnce()

@@ -133,20 +133,27 @@ private slots:
 
     // A template the ledger refuses writes nothing and stays due; the
     // opening message names the plan with the rule's message, once, and the
-    // other plans go on.
+    // other plans go on. A plan into a closed account is stopped instead.
     void refusedTemplateStaysDue_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("no category") << "category" << QStringLiteral("收支类型必须设置");
-        QTest::newRow("date protected") << "protected" << QStringLiteral("数据受日期保护不能修改");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("dates"); // the plan's LastDate|NextDate|EndFlag after
+        const QString due = QStringLiteral("1949-10-01|2024-02-01|0");
+        QTest::newRow("no category") << "category" << QStringLiteral("计划“无类别”未能自动记账：收支类型必须设置") << due;
+        QTest::newRow("date protected") << "protected" << QStringLiteral("计划“无类别”未能自动记账：数据受日期保护不能修改")
+                                        << due;
+        // A closed account is an end, not a refusal to try again: the plan
+        // stops, told once.
         QTest::newRow("account closed")
-            << "closed" << QStringLiteral("账户“现金”已注销，不能再记入新的交易；如需记账，请先在账户列表中取消注销");
+            << "closed" << QStringLiteral("计划“无类别”已暂停：账户“现金”已注销\n账户恢复后，可在计划中继续执行。")
+            << QStringLiteral("1949-10-01|2024-02-01|1");
     }
     void refusedTemplateStaysDue()
     {
         QFETCH(QString, cause);
-        QFETCH(QString, reason);
+        QFETCH(QString, told);
+        QFETCH(QString, dates);
         const bool protectedDate = cause == QLatin1String("protected");
         TScheduleItem *plan = NewPlan(G(), QStringLiteral("无类别"), cashId, Day(2024, 1, 15));
         if (cause == QLatin1String("category"))
@@ -175,9 +182,9 @@ private slots:
         CatchUp();
         SetVtBookObject(nullptr);
         QCOMPARE(EnteredDates(*book, id).size(), 0);
-        QCOMPARE(PlanDates(*book, id), QStringLiteral("1949-10-01|2024-02-01|0"));
+        QCOMPARE(PlanDates(*book, id), dates);
         QCOMPARE(EnteredDates(*book, otherId), QStringList{QStringLiteral("2024-04-01")});
-        QCOMPARE(messages.messages, QStringList{QStringLiteral("计划“无类别”未能自动记账：") + reason});
+        QCOMPARE(messages.messages, QStringList{told});
     }
 
     // The plan's dates in memory follow its rows: an occurrence entered in a
