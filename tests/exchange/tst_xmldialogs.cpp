@@ -7,6 +7,8 @@
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
+#include "VtWriteTarget.h"
+#include "VtDB.h"
 
 #include "VtCheckList.h"
 #include "VtDateEdit.h"
@@ -215,6 +217,39 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("成本分摊")), qPrintable(text));
         QCOMPARE(text.section(QLatin1Char('\n'), 1),
                  QString(range).replace(QStringLiteral("%n"), QString::number(form.GridAcct->count() - 1)));
+    }
+
+    // 导出账簿数据 aimed at the open book itself, by any spelling of its
+    // name: refused with the reason, no "导出成功！", and the book is the
+    // book it was (it opens again and holds its lines).
+    void exportNeverLandsOnTheOpenBook_data() { vttest::AddBookSpellingRows(false); }
+    void exportNeverLandsOnTheOpenBook()
+    {
+        QFETCH(QString, spelling);
+        vttest::TRecordingMessages messages;
+        QTemporaryDir dir;
+        const QString book = m_dir.filePath(QStringLiteral("fixture.vtb"));
+        const QString target = vttest::SpellPath(book, spelling, dir.path());
+        QVERIFY(!target.isEmpty());
+        const QByteArray before = vttest::FileBytes(book);
+        const int lines = Count(Source(), "SELECT COUNT(*) FROM TranBill");
+        {
+            TFileDialogScript script([&](QDialog &d) {
+                auto &f = static_cast<TXmlExportForm &>(d);
+                Click(f.vclfilename->ComboButton());
+                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+                Click(f.btnOk);
+                return int(f.result());
+            }, target);
+            ShowXmlExportDlg();
+        }
+        const QString said = messages.messages.join('|');
+        QVERIFY2(!messages.messages.contains(QStringLiteral("导出成功！")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("正在使用的账簿")), qPrintable(said));
+        QCOMPARE(vttest::FileBytes(book), before);
+        QCOMPARE(Count(Source(), "SELECT COUNT(*) FROM TranBill"), lines);
+        QCOMPARE(TVtDataBase::VerifyBookFile(book), QString());
     }
 
     // The fixture book through both dialogs into a fresh book: the message
