@@ -39,6 +39,20 @@ void Click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// 导出账簿数据 of every date into File, through the dialog's own controls.
+void ExportWholeBook(const QString &file)
+{
+    TFileDialogScript script([&](QDialog &d) {
+        auto &f = static_cast<TXmlExportForm &>(d);
+        Click(f.vclfilename->ComboButton());
+        f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+        f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+        Click(f.btnOk);
+        return int(f.result());
+    }, file);
+    ShowXmlExportDlg();
+}
+
 int Count(TGlobalObject &g, const char *sql)
 {
     return NullToInt(g.SqlOneValue(QString::fromLatin1(sql)));
@@ -233,17 +247,7 @@ private slots:
         QVERIFY(!target.isEmpty());
         const QByteArray before = vttest::FileBytes(book);
         const int lines = Count(Source(), "SELECT COUNT(*) FROM TranBill");
-        {
-            TFileDialogScript script([&](QDialog &d) {
-                auto &f = static_cast<TXmlExportForm &>(d);
-                Click(f.vclfilename->ComboButton());
-                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
-                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
-                Click(f.btnOk);
-                return int(f.result());
-            }, target);
-            ShowXmlExportDlg();
-        }
+        ExportWholeBook(target);
         const QString said = messages.messages.join('|');
         QVERIFY2(!messages.messages.contains(QStringLiteral("导出成功！")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("正在使用的账簿")), qPrintable(said));
@@ -258,17 +262,7 @@ private slots:
     void exportThenImport()
     {
         vttest::TRecordingMessages messages;
-        {
-            TFileDialogScript script([&](QDialog &d) {
-                auto &f = static_cast<TXmlExportForm &>(d);
-                Click(f.vclfilename->ComboButton());
-                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
-                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
-                Click(f.btnOk);
-                return int(f.result());
-            }, m_file);
-            ShowXmlExportDlg();
-        }
+        ExportWholeBook(m_file);
         QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
         QVERIFY(QFile::exists(m_file));
         // The book in plain text: its owner's alone.

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace reporttest;
 
@@ -59,6 +60,21 @@ struct DetailPage
             rows << cells.join(QLatin1Char('|'));
         }
         return rows;
+    }
+    // 报表导出 into File; Seen runs as the save dialog opens.
+    void ExportTo(const QString &AFile, const std::function<void()> &ASeen = {})
+    {
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
+            if (ASeen)
+                ASeen();
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(AFile);
+            return int(QDialog::Accepted);
+        });
+        page.atexport->trigger();
+        SetVtDialogRunner(previous);
     }
     QString Footer() const
     {
@@ -327,16 +343,7 @@ private slots:
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("明细.CSV"));
         QList<int> seen;
-        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
-            seen << g->ColWidths(idCol);
-            auto *files = qobject_cast<QFileDialog *>(&dialog);
-            if (!files)
-                return int(QDialog::Rejected);
-            files->selectFile(csv);
-            return int(QDialog::Accepted);
-        });
-        d.page.atexport->trigger();
-        SetVtDialogRunner(previous);
+        d.ExportTo(csv, [&] { seen << g->ColWidths(idCol); });
         QCOMPARE(seen, QList<int>{0});
         QCOMPARE(g->ColWidths(idCol), 30);
         QFile file(csv);
@@ -344,8 +351,7 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.contains(QStringLiteral("老\"\"王'")));
         // the shown columns only: the node column and the nine of the line
-        // (less the grouped one)
-        // (under the title, the period and the unit)
+        // (less the grouped one), under the title, the period and the unit
         const QString header = text.section(QStringLiteral("\r\n"), 3, 3);
         QCOMPARE(header.count(QLatin1Char(',')) + 1, tag == 0 ? 10 : 9);
     }
@@ -366,15 +372,7 @@ private slots:
         DetailPage d;
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
-            auto *files = qobject_cast<QFileDialog *>(&dialog);
-            if (!files)
-                return int(QDialog::Rejected);
-            files->selectFile(path);
-            return int(QDialog::Accepted);
-        });
-        d.page.atexport->trigger();
-        SetVtDialogRunner(previous);
+        d.ExportTo(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
