@@ -7,15 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef VANTREL_VERSION_MAJOR
 #define VANTREL_VERSION_MAJOR 0
@@ -150,28 +153,128 @@ void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes)
     VtWritePrivateFileBy(fileName, [&](const TVtPieceWriter &write) { write(bytes); });
 }
 
+namespace {
+
+struct TOpenBookFile
+{
+    const void *Holder;
+    QString FileName;
+    dev_t Device;
+    ino_t Inode;
+};
+
+QMutex &OpenBookMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::vector<TOpenBookFile> &OpenBookFiles()
+{
+    static std::vector<TOpenBookFile> files;
+    return files;
+}
+
+} // namespace
+
+void VtNoteOpenBookFile(const void *holder, const QString &fileName)
+{
+    VtForgetOpenBookFile(holder);
+    struct stat st = {};
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return;
+    const QMutexLocker lock(&OpenBookMutex());
+    OpenBookFiles().push_back(TOpenBookFile{holder, QFileInfo(fileName).absoluteFilePath(), st.st_dev, st.st_ino});
+}
+
+void VtForgetOpenBookFile(const void *holder)
+{
+    const QMutexLocker lock(&OpenBookMutex());
+    std::vector<TOpenBookFile> &files = OpenBookFiles();
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const TOpenBookFile &f) { return f.Holder == holder; }),
+                files.end());
+}
+
+QString VtOpenBookWriteRefusal(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    // stat follows links and resolves ".." on the disk itself; a hard link
+    // shares the inode.
+    struct stat st = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return QString();
+    const QMutexLocker lock(&OpenBookMutex());
+    for (const TOpenBookFile &book : std::as_const(OpenBookFiles())) {
+        if (book.Device == st.st_dev && book.Inode == st.st_ino)
+            return QStringLiteral("“%1”是正在使用的账簿文件，写在它上面会毁掉账簿，所以没有写入。请另选一个文件名。")
+                .arg(QDir::toNativeSeparators(fileName));
+    }
+    return QString();
+}
+
+QString VtFileErrorText(int error, const QString &fallback)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("磁盘配额已用完");
+    case EFBIG:
+        return QStringLiteral("文件超过了系统允许的大小");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case EIO:
+        return QStringLiteral("读写磁盘时发生错误");
+    case 0:
+        return fallback;
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 void VtWritePrivateFileBy(const QString &fileName, const std::function<void(const TVtPieceWriter &write)> &produce)
 {
+    const QString refusal = VtOpenBookWriteRefusal(fileName);
+    if (!refusal.isEmpty())
+        throw EVtError(refusal);
     QSaveFile file(fileName);
-    const auto fail = [&] {
-        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString()));
+    // The system's errno of the step that failed, read before Qt's own
+    // bookkeeping can change it.
+    const auto fail = [&](int error) {
+        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, VtFileErrorText(error, file.errorString())));
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        fail();
+        fail(errno);
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail();
+        fail(errno);
     // Dropped unless committed: the temporary file goes with the error.
     produce([&](const QByteArray &bytes) {
+        errno = 0;
         if (file.write(bytes) != bytes.size())
-            fail();
+            fail(errno);
     });
+    // The last bytes still sit in the file's buffer: a full disk or a size
+    // limit shows only when they go out, and the file must not replace the
+    // older one before that is known. fsync asks the disk itself (a network
+    // or delayed-allocation file system reports there).
+    errno = 0;
+    if (!file.flush())
+        fail(errno);
+    if (::fsync(file.handle()) != 0)
+        fail(errno);
+    errno = 0;
     if (!file.commit())
-        fail();
+        fail(errno);
 }
 
 bool VtPreparePrivateFile(const QString &fileName)
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !VtOpenBookWriteRefusal(fileName).isEmpty())
         return false;
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)

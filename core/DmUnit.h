@@ -33,6 +33,11 @@ void VtMakePrivate(const QString &path);
 // replaces it only once complete, so a failed write leaves an older file
 // intact; the file is the owner's alone (0600) from its first byte, also
 // when it replaces one others could read. Raises "无法写入文件“name”：reason".
+// Every byte is on the disk before the file replaces the older one: a full
+// disk or a size limit raises with the reason in words (VtFileErrorText)
+// and leaves the older file as it was. A path that reaches a book open in
+// this process (by any spelling, link or hard link) is refused before
+// anything is written (VtOpenBookWriteRefusal).
 void VtWritePrivateFile(const QString &fileName, const QByteArray &bytes);
 // The same for a file written in pieces as they are made (an export larger
 // than memory should hold): Produce hands each piece to the writer it is
@@ -44,7 +49,22 @@ void VtWritePrivateFileBy(const QString &fileName, const std::function<void(cons
 // it exist as the owner's alone before the first byte is written, a missing
 // file created empty with 0600, an existing one of ours set to 0600; the
 // writer's truncation keeps that mode. False when it cannot be had.
+// Refuses, as VtWritePrivateFile does, a path that reaches a book open here.
 bool VtPreparePrivateFile(const QString &fileName);
+// The books this process holds open (every connection of TVtDataBase): a
+// connection notes its file when it opens and forgets it when it closes.
+// The file is known by its device and inode as they were at opening, so a
+// later spelling, a link or a hard link reaches it too. Thread-safe.
+void VtNoteOpenBookFile(const void *holder, const QString &fileName);
+void VtForgetOpenBookFile(const void *holder);
+// Why the program may not write a file at that path: it is, or leads to, a
+// book open in this process ('' when it does not). Writing there would put
+// an export over the book the user is keeping.
+QString VtOpenBookWriteRefusal(const QString &fileName);
+// The reason a file write failed, said for the user: the common causes
+// (a full disk, a size limit, no permission, a read-only disk) in words of
+// our own, any other the system's message (Fallback when errno says nothing).
+QString VtFileErrorText(int error, const QString &fallback = QString());
 // A folder of the user's alone for the program's runtime files (lock, socket,
 // fallback logs): "vantrel" in XDG_RUNTIME_DIR, else "vantrel/run" in the
 // user's cache folder. Created when missing; raises as GetDataPath.

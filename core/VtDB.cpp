@@ -1,4 +1,5 @@
 #include "VtDB.h"
+#include "DmUnit.h"
 #include "VtBookRead.h"
 #include "VtDbReason.h"
 #include "VtProgram.h"
@@ -781,6 +782,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     m_db = db;
     m_fileName = fileName;
     m_damaged = false;
+    VtNoteOpenBookFile(this, fileName);
 }
 
 void TVtDataBase::SetReadBeside(std::function<bool()> AGoOn)
@@ -896,6 +898,7 @@ void TVtDataBase::CloseDB()
     sqlite3_update_hook(m_db, nullptr, nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    VtForgetOpenBookFile(this);
     if (openTrans)
         RunTransEnd(false);
     m_transEnd.clear();

@@ -145,9 +145,9 @@ TInexReportForm::TInexReportForm(QWidget *parent) : TReportBasicForm(parent)
     lblcurrency->setObjectName(QStringLiteral("lblcurrency"));
     FTop->addWidget(lblcurrency);
     if (TGlobalObject *g = VtGlobalObject()) {
-        lblcurrency->setText(QStringLiteral("单位：")
-                             + NullToStr(g->SqlOneValue(QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ID"),
-                                                        QVariantList{g->Code().SC_BASECURR()})));
+        FBaseCurrencyName = NullToStr(g->SqlOneValue(QStringLiteral("SELECT ChineseName FROM ObjeCurrency WHERE ObjeID=:ID"),
+                                                     QVariantList{g->Code().SC_BASECURR()}));
+        lblcurrency->setText(QStringLiteral("单位：") + FBaseCurrencyName);
     }
     FOptions = new TVtWrapRow(OptionStrip());
     FOptions->setContentsMargins(0, 0, 0, 0);

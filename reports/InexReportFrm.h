@@ -170,6 +170,8 @@ protected:
     // The unit label says that amounts in a foreign currency are converted
     // at today's rate, as the income and expense pages convert them.
     void NoteCurrentRates();
+    // The book's own currency ("人民币"), the unit of the page's totals.
+    const QString &BaseCurrencyName() const { return FBaseCurrencyName; }
     void HideNatureGroup();
     // A range combo and its two dates in the option strip (or ALayout);
     // the combo's choice sets the dates (nothing is refreshed).
@@ -189,6 +191,7 @@ private:
 
     bool FVclDone = false;
     QString FEmptyNote;
+    QString FBaseCurrencyName;
     QHBoxLayout *FTop = nullptr;
     QHBoxLayout *FOptions = nullptr;
     QLabel *FNatureLabel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "GridPreview.h"
 #include "ModalFrm.h"
+#include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtError.h"
 #include "VtExcel.h"
@@ -29,6 +30,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcReports, "vantrel.reports")
 
@@ -417,11 +419,39 @@ void TReportBasicForm::ExportReport()
 {
     // A report read in pages is exported whole.
     GridReport->ReadAllRows();
+    // The title is the one on the page now, as printing takes it, not one
+    // left by an earlier print.
+    SetPrintParam();
     // The shared grid export writes .XLS and .HTML as a table and a name
-    // ending in ".CSV" as comma-separated values.
+    // ending in ".CSV" as comma-separated values; either begins by saying
+    // what the figures are.
     VtExportGridToFile(this, GridReport,
                        {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)"), QStringLiteral("CSV (*.CSV)")},
-                       FPrintTitle, FHeaderRight, FEndSummary, QStringLiteral("XLS"));
+                       FPrintTitle, FHeaderRight, FEndSummary, QStringLiteral("XLS"), ExportHeadLines());
+}
+
+QStringList TReportBasicForm::ExportHeadLines() const
+{
+    QStringList lines;
+    // Each date range of the page: its from edit and the end edit of the
+    // same name ("vclfromdate1" and "vclenddate1").
+    QList<TVtDateEdit *> froms;
+    for (TVtDateEdit *edit : findChildren<TVtDateEdit *>())
+        if (edit->objectName().startsWith(QStringLiteral("vclfromdate")))
+            froms << edit;
+    std::sort(froms.begin(), froms.end(),
+              [](const TVtDateEdit *a, const TVtDateEdit *b) { return a->objectName() < b->objectName(); });
+    QStringList periods;
+    for (const TVtDateEdit *from : std::as_const(froms)) {
+        const QString endName = QString(from->objectName()).replace(QStringLiteral("vclfromdate"), QStringLiteral("vclenddate"));
+        if (const auto *end = findChild<TVtDateEdit *>(endName))
+            periods << from->text() + QStringLiteral(" 至 ") + end->text();
+    }
+    if (!periods.isEmpty())
+        lines << periods.join(QStringLiteral("；"));
+    if (const auto *unit = findChild<QLabel *>(QStringLiteral("lblcurrency")); unit && !unit->text().isEmpty())
+        lines << unit->text();
+    return lines;
 }
 
 void TReportBasicForm::PreviewReport()

@@ -102,6 +102,11 @@ public:
     const QList<int> &HideColList() const { return FHideColList; }
 
     void ExportReport();
+    // What the report's figures are, as the export's first lines say it:
+    // the period of its date range(s) ("2014-01-01 至 2014-12-31") and the
+    // unit the page shows ("单位：人民币…"); a page with other controls for
+    // either says its own.
+    virtual QStringList ExportHeadLines() const;
     void PreviewReport();
     // Lays the report out on the preview's pages with its title, headers
     // and summary (the columns to hide hidden by the caller).

@@ -172,6 +172,9 @@ void TReportDetailInexPage::ShowGrid()
             GridReport->setUpdatesEnabled(false);
             AssignCells(colCategory, footer,
                         totals.InCount + totals.ExCount > 0 ? QString::number(totals.InCount + totals.ExCount) : QString());
+            // The lines keep their own currencies; the totals are in the
+            // book's, and the currency column says so.
+            AssignCells(colCurrency, footer, BaseCurrencyName());
             VtMoneyCellOrBlank(GridReport, colCredit, footer, totals.InSum);
             VtMoneyCellOrBlank(GridReport, colDebit, footer, totals.ExSum);
             const Money margin = totals.InSum - totals.ExSum;

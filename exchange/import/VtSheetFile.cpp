@@ -39,6 +39,26 @@ bool LooksLikeHtml(const QByteArray &head)
 // ---------------------------------------------------------------------------
 // CSV
 
+// A quoted field whose text is ="…" is a text cell that was quoted for the
+// comma or line break inside it: the text within, each doubled quote one.
+// Anything else stays as it is.
+QString TextOfFormulaField(const QString &field)
+{
+    if (field.size() < 3 || !field.startsWith(QLatin1String("=\"")) || !field.endsWith(u'"'))
+        return field;
+    const QString inner = field.mid(2, field.size() - 3);
+    QString text;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner.at(i) == u'"') {
+            if (i + 1 >= inner.size() || inner.at(i + 1) != u'"')
+                return field;
+            ++i;
+        }
+        text += inner.at(i);
+    }
+    return text;
+}
+
 // Splits RFC 4180 text into records. A quote opens a quoted field only at
 // the field's start, and so does ="; inside it a doubled quote is one quote. A quote left
 // open at the end is an error, since it would swallow the rest of the file
@@ -50,13 +70,15 @@ bool SplitCsv(const QString &text, QChar delim, std::vector<QStringList> &record
     QString field;
     bool quoted = false;
     bool fieldStarted = false;
+    bool fieldQuoted = false; // opened by a plain quote
     int line = 1;
     int quoteLine = 0;
     const qsizetype n = text.size();
     auto endField = [&] {
-        record.append(field);
+        record.append(fieldQuoted ? TextOfFormulaField(field) : field);
         field.clear();
         fieldStarted = false;
+        fieldQuoted = false;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
@@ -89,6 +111,7 @@ bool SplitCsv(const QString &text, QChar delim, std::vector<QStringList> &record
         } else if (ch == u'"' && !fieldStarted && field.isEmpty()) {
             quoted = true;
             fieldStarted = true;
+            fieldQuoted = true;
             quoteLine = line;
         } else if (ch == u'=' && i + 1 < n && text.at(i + 1) == u'"' && field.trimmed().isEmpty()) {
             // ="…" is how banks keep a spreadsheet from reading a cell as a

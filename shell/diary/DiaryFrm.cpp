@@ -614,8 +614,10 @@ void TDiaryForm::atdeldiaryExecute()
 
 void TDiaryForm::PrintDiary(QPrinter &APrinter)
 {
-    VtKeepPrintFilePrivate(APrinter);
-    Editor->print(&APrinter);
+    VtPrintThrough(APrinter, [&] {
+        Editor->print(&APrinter);
+        return true;
+    });
 }
 
 void TDiaryForm::closeEvent(QCloseEvent *event)

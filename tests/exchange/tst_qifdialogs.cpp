@@ -6,6 +6,8 @@
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
+#include "VtWriteTarget.h"
+#include "VtFileMode.h"
 
 #include "QifExchangeFrm.h"
 #include "VtBookMatch.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace exchangetest;
 
@@ -129,6 +132,50 @@ private slots:
             QCOMPARE(names, expected);
             QCOMPARE(f->vclaccount->currentIndex(), -1);
         }
+    }
+
+    // An export that cannot be written is no success: aimed at the open
+    // book (by any spelling of its name) or onto a full disk, the dialog
+    // says why instead of "导出成功！", and what lay there stays as it was.
+    void aFailedExportSaysWhy_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the open book by its name") << QStringLiteral("name") << QStringLiteral("正在使用的账簿");
+        QTest::newRow("the open book through ..") << QStringLiteral("dotdot") << QStringLiteral("正在使用的账簿");
+        QTest::newRow("the open book by a link") << QStringLiteral("link") << QStringLiteral("正在使用的账簿");
+        QTest::newRow("a full disk") << QStringLiteral("full") << QStringLiteral("文件超过了系统允许的大小");
+    }
+    void aFailedExportSaysWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        vttest::TRecordingMessages messages;
+        QTemporaryDir dir;
+        const QString book = m_dir.filePath(QStringLiteral("fixture.vtb"));
+        const bool full = target == QLatin1String("full");
+        const QString file = full ? dir.filePath(QStringLiteral("导出.qif")) : vttest::SpellPath(book, target, dir.path());
+        QVERIFY(!file.isEmpty());
+        if (full)
+            QVERIFY(vttest::WriteReadableFile(file, QByteArrayLiteral("older")));
+        const QByteArray before = vttest::FileBytes(file);
+        const int lines = NullToInt(Book().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill")));
+        {
+            std::optional<vttest::TFileSizeLimit> limit;
+            if (full)
+                limit.emplace(100);
+            TScript script([&](TQifExchangeForm &f) {
+                ChooseAccount(f, QStringLiteral("信用卡"));
+                f.vclfromdate->SetDate(TDateTime::Encode(2013, 1, 1));
+                f.vclenddate->SetDate(TDateTime::Encode(2014, 12, 31));
+                Click(f.btnOk);
+            }, file);
+            ShowQifExportDlg();
+        }
+        QVERIFY2(!messages.messages.contains(QStringLiteral("导出成功！")), qPrintable(messages.messages.join('|')));
+        QVERIFY2(messages.messages.join('|').contains(reason), qPrintable(messages.messages.join('|')));
+        QCOMPARE(vttest::FileBytes(file), before);
+        QCOMPARE(NullToInt(Book().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranBill"))), lines);
     }
 
     // The account's kind picks the section.

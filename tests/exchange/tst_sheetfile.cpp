@@ -8,6 +8,8 @@
 #include "VtSettings.h"
 #include "VtSheetFile.h"
 #include "VtTest.h"
+#include "VtExcel.h"
+#include "VtGrid.h"
 
 
 using namespace exchangetest;
@@ -125,6 +127,11 @@ private slots:
             << QByteArray("=\"交易日期\",=\"金额\",摘要\n=\"20150105\",=\"1,234.50\",=\"工资\"\n"
                           " =\"\t20150106\",=\"say \"\"hi\"\"\",plain\n")
             << "交易日期|金额|摘要\n20150105|1,234.50|工资\n\t20150106|say \"hi\"|plain" << ",";
+        QTest::newRow("a text cell quoted for its comma or line break")
+            << QByteArray("a,b\n\"=\"\"@SUM(1,1)\"\"\",\"=\"\"=A1\n\"\"\"\"x\"\"\"\"\"\"\"\n")
+            << "a|b\n@SUM(1,1)|=A1\n\"x\"" << ",";
+        QTest::newRow("a quoted field only like one stays as it is")
+            << QByteArray("a,b\n\"=\"\"x\"\" y\",\"=\"\"\"\n") << "a|b\n=\"x\" y|=\"" << ",";
         QTest::newRow("an equals sign elsewhere is text")
             << QByteArray("a,b\n=1+2,x=\"y\"\n") << "a|b\n=1+2|x=\"y\"" << ",";
     }
@@ -139,6 +146,54 @@ private slots:
         QCOMPARE(file.SheetName(0), QStringLiteral("流水"));
         QCOMPARE(Dump(file), grid);
         QCOMPARE(QString(file.Delimiter()), delimiter);
+    }
+
+    // The grid export's own files read back cell for cell as the screen
+    // shows them: texts a spreadsheet would take for a formula or a number,
+    // negative amounts, line breaks, quotes and markup, in CSV and in the
+    // .XLS table.
+    void ourOwnExportsReadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << QStringLiteral("流水账.CSV");
+        QTest::newRow("XLS") << QStringLiteral("流水账.XLS");
+    }
+    void ourOwnExportsReadBack()
+    {
+        QFETCH(QString, name);
+        const QList<QStringList> rows = {
+            {QStringLiteral("=HYPERLINK(\"http://x.cn\",\"点我\")"), QStringLiteral("-12.50")},
+            {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("-1,234.50")},
+            {QStringLiteral("@SUM(1,1)"), QStringLiteral("00123")},
+            {QStringLiteral("+86 138"), QStringLiteral("6222021234567890123")},
+            {QStringLiteral("早餐,\"午餐\"\n晚餐"), QStringLiteral("<b>A&B</b>")},
+            {QStringLiteral("-"), QStringLiteral("😀 美元")},
+        };
+        VtGrid grid;
+        grid.SetColCount(2);
+        grid.SetHeaders({"备注", "金额"});
+        grid.SetColWidths(0, 120);
+        grid.SetColWidths(1, 80);
+        grid.SetRowCount(int(rows.size()) + 1);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 2; ++c)
+                grid.SetCells(c, r + 1, rows[r][c]);
+        TVtExcel excel;
+        excel.SetTitle(QStringLiteral("流水账"));
+        excel.ReadFromGrid(&grid);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        excel.SaveToFile(path);
+        TVtSheetFile file;
+        QVERIFY2(file.LoadFromFile(path), qPrintable(file.ErrorText()));
+        // the table's header row: the first under the title rows of a table
+        int header = 1;
+        while (header <= file.RowCount(0) && file.Cell(0, header, 1) != QStringLiteral("备注"))
+            ++header;
+        QVERIFY2(header <= file.RowCount(0), qPrintable(Dump(file)));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 2; ++c)
+                QCOMPARE(file.Cell(0, header + 1 + r, c + 1), rows[r][c]);
     }
 
     void xls_data()

@@ -7,6 +7,8 @@
 #include "VtExchangeTestKit.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
+#include "VtWriteTarget.h"
+#include "VtDB.h"
 
 #include "VtCheckList.h"
 #include "VtDateEdit.h"
@@ -35,6 +37,20 @@ void SetAll(TVtCheckListBox *list, bool on)
 void Click(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// 导出账簿数据 of every date into File, through the dialog's own controls.
+void ExportWholeBook(const QString &file)
+{
+    TFileDialogScript script([&](QDialog &d) {
+        auto &f = static_cast<TXmlExportForm &>(d);
+        Click(f.vclfilename->ComboButton());
+        f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+        f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+        Click(f.btnOk);
+        return int(f.result());
+    }, file);
+    ShowXmlExportDlg();
 }
 
 int Count(TGlobalObject &g, const char *sql)
@@ -217,23 +233,36 @@ private slots:
                  QString(range).replace(QStringLiteral("%n"), QString::number(form.GridAcct->count() - 1)));
     }
 
+    // 导出账簿数据 aimed at the open book itself, by any spelling of its
+    // name: refused with the reason, no "导出成功！", and the book is the
+    // book it was (it opens again and holds its lines).
+    void exportNeverLandsOnTheOpenBook_data() { vttest::AddBookSpellingRows(false); }
+    void exportNeverLandsOnTheOpenBook()
+    {
+        QFETCH(QString, spelling);
+        vttest::TRecordingMessages messages;
+        QTemporaryDir dir;
+        const QString book = m_dir.filePath(QStringLiteral("fixture.vtb"));
+        const QString target = vttest::SpellPath(book, spelling, dir.path());
+        QVERIFY(!target.isEmpty());
+        const QByteArray before = vttest::FileBytes(book);
+        const int lines = Count(Source(), "SELECT COUNT(*) FROM TranBill");
+        ExportWholeBook(target);
+        const QString said = messages.messages.join('|');
+        QVERIFY2(!messages.messages.contains(QStringLiteral("导出成功！")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("正在使用的账簿")), qPrintable(said));
+        QCOMPARE(vttest::FileBytes(book), before);
+        QCOMPARE(Count(Source(), "SELECT COUNT(*) FROM TranBill"), lines);
+        QCOMPARE(TVtDataBase::VerifyBookFile(book), QString());
+    }
+
     // The fixture book through both dialogs into a fresh book: the message
     // counts the kinds and the transactions, the handler's result is that
     // count, and the import log holds one batch with a link per transaction.
     void exportThenImport()
     {
         vttest::TRecordingMessages messages;
-        {
-            TFileDialogScript script([&](QDialog &d) {
-                auto &f = static_cast<TXmlExportForm &>(d);
-                Click(f.vclfilename->ComboButton());
-                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
-                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
-                Click(f.btnOk);
-                return int(f.result());
-            }, m_file);
-            ShowXmlExportDlg();
-        }
+        ExportWholeBook(m_file);
         QCOMPARE(messages.messages, QStringList{QStringLiteral("导出成功！")});
         QVERIFY(QFile::exists(m_file));
         // The book in plain text: its owner's alone.

@@ -18,8 +18,10 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace reporttest;
 
@@ -58,6 +60,21 @@ struct DetailPage
             rows << cells.join(QLatin1Char('|'));
         }
         return rows;
+    }
+    // 报表导出 into File; Seen runs as the save dialog opens.
+    void ExportTo(const QString &AFile, const std::function<void()> &ASeen = {})
+    {
+        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
+            if (ASeen)
+                ASeen();
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(AFile);
+            return int(QDialog::Accepted);
+        });
+        page.atexport->trigger();
+        SetVtDialogRunner(previous);
     }
     QString Footer() const
     {
@@ -111,7 +128,7 @@ private slots:
                                "2024-12-31|奖金收入|人民币|200.00||工资卡|||",
                                "2024-12-31|早午晚餐|人民币||7.00|现金|||",
                            }));
-        QCOMPARE(d.Footer(), QStringLiteral("合计|8||1,200.00|877.25|||收支差额：|322.75"));
+        QCOMPARE(d.Footer(), QStringLiteral("合计|8|人民币|1,200.00|877.25|||收支差额：|322.75"));
         QVERIFY(d.page.GridReport->FloatingFooter());
         QCOMPARE(d.page.GridReport->FontColor(4, 1), QColor());
         QCOMPARE(d.page.GridReport->FontColor(5, 2), QColor());
@@ -133,7 +150,7 @@ private slots:
         DetailPage d;
         QCOMPARE(d.page.vclfromdate->Date(), Day(2023, 4, 1));
         QCOMPARE(d.page.vclenddate->Date(), Day(2024, 3, 31));
-        QCOMPARE(d.Footer(), QStringLiteral("合计|5||1,000.00|785.25|||收支差额：|214.75"));
+        QCOMPARE(d.Footer(), QStringLiteral("合计|5|人民币|1,000.00|785.25|||收支差额：|214.75"));
     }
 
     // An empty range leaves only the footer, its count and amounts blank.
@@ -143,7 +160,7 @@ private slots:
         DetailPage d;
         d.Range(Day(2030, 1, 1), Day(2030, 1, 31));
         QCOMPARE(d.page.GridReport->RowCount(), 2);
-        QCOMPARE(d.Footer(), QStringLiteral("合计|||||||收支差额：|"));
+        QCOMPARE(d.Footer(), QStringLiteral("合计||人民币|||||收支差额：|"));
         QVERIFY(d.page.GridReport->IsFooterRow(1));
     }
 
@@ -326,16 +343,7 @@ private slots:
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("明细.CSV"));
         QList<int> seen;
-        const TVtDialogRunner previous = SetVtDialogRunner([&](QDialog &dialog) {
-            seen << g->ColWidths(idCol);
-            auto *files = qobject_cast<QFileDialog *>(&dialog);
-            if (!files)
-                return int(QDialog::Rejected);
-            files->selectFile(csv);
-            return int(QDialog::Accepted);
-        });
-        d.page.atexport->trigger();
-        SetVtDialogRunner(previous);
+        d.ExportTo(csv, [&] { seen << g->ColWidths(idCol); });
         QCOMPARE(seen, QList<int>{0});
         QCOMPARE(g->ColWidths(idCol), 30);
         QFile file(csv);
@@ -343,9 +351,45 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.contains(QStringLiteral("老\"\"王'")));
         // the shown columns only: the node column and the nine of the line
-        // (less the grouped one)
-        const QString header = text.section(QStringLiteral("\r\n"), 0, 0);
+        // (less the grouped one), under the title, the period and the unit
+        const QString header = text.section(QStringLiteral("\r\n"), 3, 3);
         QCOMPARE(header.count(QLatin1Char(',')) + 1, tag == 0 ? 10 : 9);
+    }
+
+    // An export says what its figures are: the report's title, its period
+    // and its unit come first, in CSV and in the .XLS table alike, and the
+    // totals under lines in dollars name their currency in 币种.
+    void exportSaysWhatItsFiguresAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << QStringLiteral("明细.CSV");
+        QTest::newRow("XLS") << QStringLiteral("明细.XLS");
+    }
+    void exportSaysWhatItsFiguresAre()
+    {
+        QFETCH(QString, name);
+        ReportBook b;
+        DetailPage d;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        d.ExportTo(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+        const QString period = QStringLiteral("2024-01-01 至 2024-12-31");
+        const QString unit = QStringLiteral("单位：人民币（外币按当前汇率折算）");
+        if (name.endsWith(QLatin1String(".CSV"))) {
+            QCOMPARE(lines.mid(0, 3), (QStringList{QStringLiteral("日常收支明细表"), period, unit}));
+            QVERIFY(lines.at(3).startsWith(QStringLiteral(",日期,收支类型,币种,收入,支出")));
+            QVERIFY2(lines.contains(QStringLiteral(",合计,8,人民币,\"1,200.00\",877.25,,,收支差额：,322.75")),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+        } else {
+            const int title = int(lines.indexOf(QStringLiteral("日常收支明细表")));
+            const int at = int(lines.indexOf(period));
+            const int shown = int(lines.indexOf(unit));
+            const int header = int(lines.indexOf(QRegularExpression(QStringLiteral(".*>日期</th>"))));
+            QVERIFY2(title > 0 && title < at && at < shown && shown < header, qPrintable(lines.join(QLatin1Char('\n'))));
+        }
     }
 };
 

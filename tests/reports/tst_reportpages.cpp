@@ -404,8 +404,10 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.at(0), QStringLiteral("收支项目,金额,笔数,占比%,月均,日均"));
-        QCOMPARE(lines.at(1), QStringLiteral("职业收入,\"1,200.00\",2,100.00,99.80,3.28"));
+        // under the lines that say what the figures are
+        const int header = int(lines.indexOf(QStringLiteral("收支项目,金额,笔数,占比%,月均,日均")));
+        QVERIFY2(header > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.at(header + 1), QStringLiteral("职业收入,\"1,200.00\",2,100.00,99.80,3.28"));
         QFile html(xls);
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(html.readAll());

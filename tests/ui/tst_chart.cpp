@@ -746,6 +746,94 @@ private slots:
         }
     }
 
+    // A name becomes a chart's text as the characters it is: a category
+    // named with markup (a QIF file may bring one) is neither bold nor a
+    // link, and a picture it names is not loaded, in the pie's legend and
+    // labels, a bar's legend and the axis under the bars. A long name is
+    // cut short with "…" and the legend keeps every entry.
+    void namesAreWrittenAsPlainText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bold") << QStringLiteral("<b>粗体</b>") << QStringLiteral("<b>粗体</b>");
+        QTest::newRow("a link") << QStringLiteral("<a href=\"http://x.cn\">点我</a>")
+                                << QStringLiteral("<a href=\"http:/…");
+        QTest::newRow("a local picture") << QStringLiteral("<img src=\"/tmp/x.png\">图")
+                                         << QStringLiteral("<img src=\"/tmp/…");
+        QTest::newRow("an ampersand") << QStringLiteral("A&amp;B") << QStringLiteral("A&amp;B");
+        QTest::newRow("28 characters")
+            << QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八")
+            << QStringLiteral("一二三四五六七八九十一二三四五…");
+    }
+    void namesAreWrittenAsPlainText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        {
+            ShownChart shown(QSize(700, 420));
+            QChart *chart = shown.Chart();
+            chart->legend()->setVisible(true);
+            chart->legend()->setAlignment(Qt::AlignRight);
+            auto *pie = new QPieSeries(chart);
+            pie->append(name, 3000);
+            const QStringList others{QStringLiteral("水果零食"), QStringLiteral("衣服裤子"), QStringLiteral("日常用品"),
+                                     QStringLiteral("旅游度假"), QStringLiteral("数码装备"), QStringLiteral("利息支出"),
+                                     QStringLiteral("公共交通"), QStringLiteral("其它支出")};
+            for (int i = 0; i < others.size(); ++i)
+                pie->append(others[i], 900 - 50 * i);
+            chart->addSeries(pie);
+            VtFinishChart(chart);
+            shown.Settle();
+            QTest::qWait(50);
+            const QStringList painted = PaintedTexts(chart->legend());
+            QVERIFY2(std::any_of(painted.begin(), painted.end(),
+                                 [&](const QString &t) { return t.startsWith(written + QLatin1Char(' ')); }),
+                     qPrintable(painted.join(QLatin1Char('|'))));
+            int listed = 0;
+            for (QLegendMarker *marker : chart->legend()->markers(pie))
+                listed += marker->isVisible();
+            QCOMPARE(listed, 9);
+            // the slice keeps its name as given
+            QCOMPARE(pie->slices().first()->property("vtName").toString(), name);
+        }
+        ShownChart shown(QSize(700, 420));
+        QChart *chart = shown.Chart();
+        chart->legend()->setVisible(true);
+        auto *bars = new QBarSeries(chart);
+        auto *set = new QBarSet(name);
+        set->append({120, 80});
+        bars->append(set);
+        chart->addSeries(bars);
+        auto *axis = new QBarCategoryAxis(chart);
+        axis->setCategories({name, QStringLiteral("其它")});
+        chart->addAxis(axis, Qt::AlignBottom);
+        bars->attachAxis(axis);
+        VtFinishChart(chart);
+        shown.Settle();
+        const QStringList legend = PaintedTexts(chart->legend());
+        QVERIFY2(legend.contains(written), qPrintable(legend.join(QLatin1Char('|'))));
+        // the axis writes the name's characters too, cut short where it
+        // has not the room: one more such text than the legend holds
+        const auto asWritten = [&name](const QStringList &texts) {
+            return std::count_if(texts.begin(), texts.end(), [&name](const QString &t) {
+                const QString kept = t.endsWith(QChar(0x2026))           ? t.chopped(1)
+                                     : t.endsWith(QLatin1String("...")) ? t.chopped(3)
+                                                                        : t;
+                return kept.size() >= 2 && name.startsWith(kept);
+            });
+        };
+        const QStringList painted = PaintedTexts(chart);
+        // (a name too long for its place along the axis is left blank)
+        if (name.size() <= kVtChartNameChars)
+            QVERIFY2(asWritten(painted) > asWritten(legend), qPrintable(painted.join(QLatin1Char('|'))));
+        // and nowhere is the markup obeyed
+        QTextDocument markup;
+        markup.setHtml(name);
+        if (markup.toPlainText() != name)
+            QVERIFY2(!painted.contains(markup.toPlainText()), qPrintable(painted.join(QLatin1Char('|'))));
+        QCOMPARE(VtAxisCategories(axis), (QStringList{name, QStringLiteral("其它")}));
+    }
+
     // A pie keeps a least size (four lines of its labels' text across) and
     // its legend stays inside the chart however small the chart: the legend
     // goes beside or below the pie where that leaves the pie its size, into

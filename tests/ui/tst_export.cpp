@@ -6,6 +6,14 @@
 #include "VtExcel.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
+#include "VtTestBook.h"
+#include "VtWriteTarget.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace gridtest;
 
@@ -63,6 +71,192 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, field);
         QCOMPARE(TVtExcel::CsvField(text), field);
+    }
+
+    // A text a spreadsheet would run as a formula (a note typed so, or
+    // brought by a bank statement) or cut as a number is written as text:
+    // in CSV the formula ="…" whose value is the text, in the .XLS table a
+    // cell formatted as text. Numbers, negative amounts among them, stay
+    // numbers.
+    void textCellsAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("textCell");
+        QTest::newRow("a link formula")
+            << QStringLiteral("=HYPERLINK(\"http://x.cn\",\"点我\")")
+            << QStringLiteral("\"=\"\"=HYPERLINK(\"\"\"\"http://x.cn\"\"\"\",\"\"\"\"点我\"\"\"\")\"\"\"") << true;
+        QTest::newRow("a command") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("=\"=cmd|' /C calc'!A0\"")
+                                   << true;
+        QTest::newRow("@ with a comma") << QStringLiteral("@SUM(1,1)") << QStringLiteral("\"=\"\"@SUM(1,1)\"\"\"") << true;
+        QTest::newRow("plus") << QStringLiteral("+86 138 0000") << QStringLiteral("=\"+86 138 0000\"") << true;
+        QTest::newRow("minus, not a number") << QStringLiteral("-2+3") << QStringLiteral("=\"-2+3\"") << true;
+        QTest::newRow("a dash alone") << QStringLiteral("-") << QStringLiteral("=\"-\"") << true;
+        QTest::newRow("a tab first") << QStringLiteral("\t=1") << QStringLiteral("=\"\t=1\"") << true;
+        QTest::newRow("a line break inside")
+            << QStringLiteral("=A1\n第二行") << QStringLiteral("\"=\"\"=A1\n第二行\"\"\"") << true;
+        QTest::newRow("leading zeros") << QStringLiteral("00123") << QStringLiteral("=\"00123\"") << true;
+        QTest::newRow("a card number") << QStringLiteral("6222021234567890123")
+                                       << QStringLiteral("=\"6222021234567890123\"") << true;
+        QTest::newRow("a negative amount") << QStringLiteral("-12.50") << QStringLiteral("-12.50") << false;
+        QTest::newRow("a negative amount in thousands")
+            << QStringLiteral("-1,234.50") << QStringLiteral("\"-1,234.50\"") << false;
+        QTest::newRow("a positive sign") << QStringLiteral("+5") << QStringLiteral("+5") << false;
+        QTest::newRow("a share") << QStringLiteral("-9.5%") << QStringLiteral("-9.5%") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0") << false;
+        QTest::newRow("a fraction") << QStringLiteral("0.50") << QStringLiteral("0.50") << false;
+        QTest::newRow("a date") << QStringLiteral("2024-03-01") << QStringLiteral("2024-03-01") << false;
+        QTest::newRow("an = inside") << QStringLiteral("a=b") << QStringLiteral("a=b") << false;
+        QTest::newRow("a long formula") << QStringLiteral("=") + QString(300, QLatin1Char('x'))
+                                        << QStringLiteral("\"'=") + QString(300, QLatin1Char('x')) + QLatin1Char('"')
+                                        << true;
+    }
+    void textCellsAreWrittenAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(bool, textCell);
+        QCOMPARE(TVtExcel::CsvField(text), field);
+        VtGrid grid;
+        grid.SetColCount(2);
+        grid.SetHeaders({"备注", "金额"});
+        grid.SetColWidths(0, 120);
+        grid.SetColWidths(1, 80);
+        grid.SetRowCount(2);
+        grid.SetCells(0, 1, text);
+        grid.SetCells(1, 1, QStringLiteral("-8.00"));
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QCOMPARE(excel.Csv().value(1), field + QStringLiteral(",-8.00"));
+        const QString html = excel.Html().join(QLatin1Char('\n'));
+        const QString asText = QStringLiteral("<td\n style=\"mso-number-format:'\\@';\"\n>");
+        QCOMPARE(html.count(asText), textCell ? 1 : 0);
+        // the amount beside stays a number
+        QVERIFY(html.contains(QStringLiteral("<td\n>-8.00</td>")));
+    }
+
+    // A cell of several lines keeps them in the .XLS table: a break a
+    // spreadsheet keeps within the cell.
+    void lineBreaksStayInTheCell()
+    {
+        VtGrid grid;
+        grid.SetColCount(1);
+        grid.SetHeaders({"备注"});
+        grid.SetColWidths(0, 120);
+        grid.SetRowCount(3);
+        grid.SetCells(0, 1, QStringLiteral("第一行\n第二行"));
+        grid.SetCells(0, 2, QStringLiteral("甲\r\n<乙>"));
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        const QString br = QStringLiteral("<br style=\"mso-data-placement:same-cell;\" />");
+        QVERIFY(excel.Html().contains(QStringLiteral(">第一行") + br + QStringLiteral("第二行</td>")));
+        QVERIFY(excel.Html().contains(QStringLiteral(">甲") + br + QStringLiteral("&lt;乙&gt;</td>")));
+    }
+
+    // The grid export aimed at the open book, by any spelling of its name:
+    // refused with the reason, the book as it was.
+    void neverWrittenOverTheOpenBook_data() { vttest::AddBookSpellingRows(); }
+    void neverWrittenOverTheOpenBook()
+    {
+        QFETCH(QString, spelling);
+        VtTestBook book;
+        QTemporaryDir dir;
+        const QString target = vttest::SpellPath(book.Path(), spelling, dir.path());
+        QVERIFY(!target.isEmpty());
+        const QByteArray before = vttest::FileBytes(book.Path());
+        VtGrid grid;
+        FillFixture(grid);
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QString message;
+        try {
+            excel.SaveToFile(target);
+        } catch (const EVtError &e) {
+            message = e.Message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("正在使用的账簿")), qPrintable(message));
+        QCOMPARE(vttest::FileBytes(book.Path()), before);
+    }
+
+    // A full disk (here a size limit): the export raises and the older
+    // file stays whole.
+    void aFullDiskKeepsTheOlderExport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("XLS") << QStringLiteral("流水账.XLS");
+        QTest::newRow("CSV") << QStringLiteral("流水账.CSV");
+    }
+    void aFullDiskKeepsTheOlderExport()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QLatin1Char('/') + name;
+        QVERIFY(vttest::WriteReadableFile(file, QByteArrayLiteral("older")));
+        VtGrid grid;
+        FillFixture(grid);
+        TVtExcel excel;
+        excel.ReadFromGrid(&grid);
+        QString message;
+        {
+            vttest::TFileSizeLimit full{100};
+            QVERIFY(full.Set());
+            try {
+                excel.SaveToFile(file);
+            } catch (const EVtError &e) {
+                message = e.Message();
+            }
+        }
+        QVERIFY2(message.contains(QStringLiteral("文件超过了系统允许的大小")), qPrintable(message));
+        QCOMPARE(vttest::FileBytes(file), QByteArrayLiteral("older"));
+    }
+
+    // The save dialog of 导出表格: a name typed without an extension gets
+    // the one of the file type chosen, and that type is what is written.
+    void theSuffixFollowsTheFileType_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("Excel") << 0 << QStringLiteral("shouzhi.XLS") << false;
+        QTest::newRow("HTML") << 1 << QStringLiteral("shouzhi.HTML") << false;
+        QTest::newRow("CSV") << 2 << QStringLiteral("shouzhi.CSV") << true;
+    }
+    void theSuffixFollowsTheFileType()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, written);
+        QFETCH(bool, csv);
+        TTempHome home;
+        QTemporaryDir dir;
+        VtGrid grid;
+        FillFixture(grid);
+        TDialogScript script([&](QDialog &d) {
+            auto *fd = qobject_cast<QFileDialog *>(&d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->setDirectory(dir.path());
+            fd->show();
+            auto *types = fd->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *buttons = fd->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (!types || !name || !buttons)
+                return int(QDialog::Rejected);
+            types->setFocus();
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("shouzhi"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+            return fd->result();
+        });
+        QVERIFY(VtExportGridToFile(nullptr, &grid,
+                                   {QStringLiteral("Excel文件 (*.XLS)"), QStringLiteral("HTML (*.HTML)"),
+                                    QStringLiteral("CSV (*.CSV)")},
+                                   QStringLiteral("流水账"), QString(), QString(), QStringLiteral("XLS")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        const QByteArray bytes = ReadAll(dir.path() + QLatin1Char('/') + written);
+        QCOMPARE(bytes.mid(3).startsWith("<html>"), !csv);
     }
 
     void csvNameGetsCommaSeparatedValues_data()

@@ -11,6 +11,9 @@
 #include "VtChartPrint.h"
 #include "VtPaintRecorder.h"
 #include "VtPdfText.h"
+#include "VtError.h"
+#include "VtTestBook.h"
+#include "VtWriteTarget.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -587,6 +590,70 @@ private slots:
         QCOMPARE(int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ")
                      + pdf.count("/Type /Page/")),
                  pages);
+    }
+
+    // Printed into a PDF file named as the open book (by any spelling of
+    // its name): refused with the reason, and the book is as it was.
+    void printNeverLandsOnTheOpenBook_data() { vttest::AddBookSpellingRows(); }
+    void printNeverLandsOnTheOpenBook()
+    {
+        QFETCH(QString, spelling);
+        VtTestBook book;
+        QTemporaryDir dir;
+        const QString target = vttest::SpellPath(book.Path(), spelling, dir.path());
+        QVERIFY(!target.isEmpty());
+        const QByteArray before = vttest::FileBytes(book.Path());
+        VtGrid grid;
+        FillRows(grid, 3);
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        QString message;
+        try {
+            form.Preview()->PrintAll(&printer);
+        } catch (const EVtError &e) {
+            message = e.Message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("正在使用的账簿")), qPrintable(message));
+        QCOMPARE(vttest::FileBytes(book.Path()), before);
+    }
+
+    // A PDF that a full disk (here a size limit) cuts short never takes
+    // the place of the older file: printing raises, the older file stays.
+    void aFullDiskKeepsTheOlderPdf_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("cut in the middle") << 3000;
+    }
+    void aFullDiskKeepsTheOlderPdf()
+    {
+        QFETCH(int, limit);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/流水账.pdf");
+        QVERIFY(vttest::WriteReadableFile(file, QByteArrayLiteral("older")));
+        VtGrid grid;
+        FillRows(grid, 80);
+        TGridPreviewForm form;
+        form.RenderAdvGrid(&grid);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QString message;
+        {
+            vttest::TFileSizeLimit full{rlim_t(limit)};
+            QVERIFY(full.Set());
+            try {
+                form.Preview()->PrintAll(&printer);
+            } catch (const EVtError &e) {
+                message = e.Message();
+            }
+        }
+        QVERIFY2(message.contains(QStringLiteral("无法写入文件")), qPrintable(message));
+        QCOMPARE(vttest::FileBytes(file), QByteArrayLiteral("older"));
+        QCOMPARE(printer.outputFileName(), file);
     }
 
     // 打印 into a PDF on a high-resolution printer, A4 either way round as

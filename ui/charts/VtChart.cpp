@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <functional>
 #include <QGraphicsLayout>
@@ -429,12 +430,30 @@ bool IsBlankCategory(const QString &AText)
     return std::all_of(AText.begin(), AText.end(), [](QChar c) { return c == QChar(0x200B) || c == QChar(0x200C); });
 }
 
+// Sets the categories an axis writes (given, or some left blank), each
+// as plain text (VtChartText), keeping the given ones beside.
+void WriteCategories(QBarCategoryAxis *axis, const QStringList &given, QStringList written)
+{
+    for (QString &text : written)
+        if (!IsBlankCategory(text))
+            text = QString(text).toHtmlEscaped();
+    axis->setProperty(kGivenCategories, given);
+    axis->setProperty(kWrittenCategories, written);
+    if (written != axis->categories())
+        axis->setCategories(written);
+}
+
 void FitCategoryAxis(QChart *chart, QBarCategoryAxis *axis)
 {
     const qreal width = chart->plotArea().width();
     const QStringList given = VtAxisCategories(axis);
-    if (width <= 0 || given.isEmpty() || !axis->labelsVisible())
+    if (given.isEmpty())
         return;
+    if (width <= 0 || !axis->labelsVisible()) {
+        // Not laid out yet: the names are plain text from the start.
+        WriteCategories(axis, given, given);
+        return;
+    }
     axis->setProperty(kFitWidth, width);
     if (!axis->property(kGivenAngle).isValid())
         axis->setProperty(kGivenAngle, axis->labelsAngle());
@@ -487,10 +506,7 @@ void FitCategoryAxis(QChart *chart, QBarCategoryAxis *axis)
     if (axis->labelsAngle() != angle)
         axis->setLabelsAngle(angle);
     axis->setTruncateLabels(!labelsWhole);
-    axis->setProperty(kGivenCategories, given);
-    axis->setProperty(kWrittenCategories, written);
-    if (written != shown)
-        axis->setCategories(written);
+    WriteCategories(axis, given, written);
 }
 
 void FitCategoryAxes(QChart *chart, bool onlyResized = false)
@@ -505,6 +521,32 @@ const char *const kColorProperty = "vtColor";
 // A chart whose lines write their figures however many there are.
 const char *const kLineFiguresProperty = "vtLineFigures";
 const char *const kNameProperty = "vtName";
+// The text a bar set or a line was given, beside the one it draws
+// (VtChartText of it).
+const char *const kGivenTextProperty = "vtGivenText";
+const char *const kDrawnTextProperty = "vtDrawnText";
+
+// Draws a series' or a bar set's name as plain text: what it holds now is
+// the name given unless it is the text drawn from that name before.
+void DrawNamePlain(QObject *AOwner, const QString &ACurrent, const std::function<void(const QString &)> &ASet)
+{
+    const QVariant drawn = AOwner->property(kDrawnTextProperty);
+    const QString given =
+        drawn.isValid() && drawn.toString() == ACurrent ? AOwner->property(kGivenTextProperty).toString() : ACurrent;
+    const QString text = VtChartText(given);
+    AOwner->setProperty(kGivenTextProperty, given);
+    AOwner->setProperty(kDrawnTextProperty, text);
+    if (text != ACurrent)
+        ASet(text);
+}
+
+// A tooltip holds names as they are written, whatever markup they spell:
+// a text the tooltip would take for rich text is turned into the rich text
+// that shows it as written.
+QString PlainTip(const QString &AText)
+{
+    return Qt::mightBeRichText(AText) ? Qt::convertFromPlainText(AText, Qt::WhiteSpaceNormal) : AText;
+}
 
 // The colours series of a chart hand out: the palette in order, passing
 // over a colour a series of the chart already has as its role, so no two
@@ -769,7 +811,7 @@ void ShowSliceTips(QPieSeries *pie)
     pie->setProperty("vtSliceTips", true);
     QObject::connect(pie, &QPieSeries::hovered, pie, [](QPieSlice *slice, bool state) {
         if (state && (slice->property(kFoldedProperty).isValid() || slice->property(kLeftOutProperty).toBool()))
-            QToolTip::showText(QCursor::pos(), VtPieSliceTip(slice));
+            QToolTip::showText(QCursor::pos(), PlainTip(VtPieSliceTip(slice)));
     });
 }
 
@@ -786,7 +828,7 @@ void DressPie(QPieSeries *pie, TSeriesColours &colours)
         // amounts onto its labels.
         if (!slice->property(kNameProperty).isValid())
             slice->setProperty(kNameProperty, slice->label());
-        slice->setLabel(VtPieSliceLabel(slice->property(kNameProperty).toString(), slice->value(),
+        slice->setLabel(VtPieSliceLabel(VtChartText(slice->property(kNameProperty).toString()), slice->value(),
                                         slice->percentage()));
         const QColor colour = colours.Of(slice);
         slice->setColor(colour);
@@ -1009,10 +1051,16 @@ void FitPieLegend(QChart *chart)
         }
         // (in the legend's order)
         QStringList leftOut;
-        for (QLegendMarker *marker : legend->markers(pie))
-            if (marker->property(kLeftOutProperty).toBool())
-                leftOut << marker->label();
-        legend->setToolTip(leftOut.join(QLatin1Char('\n')));
+        for (QLegendMarker *marker : legend->markers(pie)) {
+            if (!marker->property(kLeftOutProperty).toBool())
+                continue;
+            const QPieSlice *slice = sliceOf(marker);
+            leftOut << (slice && slice->property(kNameProperty).isValid()
+                            ? VtPieSliceLabel(slice->property(kNameProperty).toString(), slice->value(),
+                                              slice->percentage())
+                            : marker->label());
+        }
+        legend->setToolTip(PlainTip(leftOut.join(QLatin1Char('\n'))));
     };
     const auto giveBack = [&] {
         keep(int(markers.size()));
@@ -1570,7 +1618,7 @@ void ShowPointTips(QXYSeries *line)
             lines << title;
         const QString value = VtFormatMoney(points[nearest].y(), PlacesOf(line));
         lines << (at.isEmpty() ? value : VtJoinCaption(at, value));
-        QToolTip::showText(QCursor::pos(), lines.join(QLatin1Char('\n')));
+        QToolTip::showText(QCursor::pos(), PlainTip(lines.join(QLatin1Char('\n'))));
     });
 }
 
@@ -1655,6 +1703,7 @@ void VtFinishChart(QChart *AChart)
         onAxes = true;
         if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
             for (QBarSet *set : bars->barSets()) {
+                DrawNamePlain(set, set->label(), [set](const QString &text) { set->setLabel(text); });
                 const QColor colour = colours.Of(set);
                 set->setColor(colour);
                 set->setBorderColor(colour);
@@ -1662,6 +1711,7 @@ void VtFinishChart(QChart *AChart)
             }
             hasValueLabels = true;
         } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+            DrawNamePlain(line, line->name(), [line](const QString &text) { line->setName(text); });
             QPen pen(colours.Of(line), 2);
             line->setPen(pen);
             // Figures of several lines side by side say by their colour
@@ -1809,6 +1859,14 @@ QString VtChartMonthLabel(int AYear, int AMonth)
 {
     return QStringLiteral("%1/%2").arg(((AYear % 100) + 100) % 100, 2, 10, QLatin1Char('0'))
         .arg(AMonth, 2, 10, QLatin1Char('0'));
+}
+
+QString VtChartText(const QString &AName)
+{
+    QString text = AName;
+    if (text.size() > kVtChartNameChars)
+        text = text.left(kVtChartNameChars - 1) + QChar(0x2026);
+    return text.toHtmlEscaped();
 }
 
 QString VtPieSliceLabel(const QString &AName, double AValue, double AShare)

@@ -68,6 +68,15 @@ QString VtChartMonthLabel(int AYear, int AMonth);
 // some of them: VtFinishChart leaves the others blank on an axis too narrow
 // for them all, so the axis's own list is what it writes.
 QStringList VtAxisCategories(QBarCategoryAxis *AAxis);
+// A name as a chart writes it. Qt Charts takes the texts of its legends,
+// slices, bars and axes as rich text: a name is escaped, so "<b>" or
+// "<img src=…>" in a category's name is written, not obeyed; one longer
+// than kVtChartNameChars characters is cut short with "…", so a legend
+// keeps its entries (the tooltips name it whole). VtFinishChart draws
+// every name through it; the names given stay readable (VtAxisCategories,
+// the slices' names).
+constexpr int kVtChartNameChars = 16;
+QString VtChartText(const QString &AName);
 // A pie slice's label: "名称 1,200.00 (9.5%)" for a share of 0.095.
 QString VtPieSliceLabel(const QString &AName, double AValue, double AShare);
 // The places the value labels of a series (a line, a bar series or one bar

@@ -8,6 +8,7 @@
 #include "ModalFrm.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,6 +19,39 @@ const QString kBlank = QStringLiteral("&nbsp;");
 QString HtmlText(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// A number as the grids write it: a sign, digits (with thousands commas),
+// decimals, a percent sign. A spreadsheet reads it as the number it is.
+bool IsNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?%?$"));
+    return number.match(text).hasMatch();
+}
+
+// Digits that are a name, not a quantity: a leading zero (a code, 00123) or
+// more digits than a spreadsheet keeps (a card or account number).
+bool IsDigitCode(const QString &text)
+{
+    if (text.size() < 2)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return text.at(0) == u'0' || text.size() > 15;
+}
+
+// A line break inside a cell: HTML folds it into a space unless it is a
+// break, and a spreadsheet keeps it in the cell only when told to.
+const QString kCellBreak = QStringLiteral("<br style=\"mso-data-placement:same-cell;\" />");
+
+QString HtmlCellText(const QString &text)
+{
+    QString html = HtmlText(text);
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    html.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    html.replace(QLatin1Char('\n'), kCellBreak);
+    return html;
 }
 
 // The title, subtitle and summary: "&nbsp;", the value they start with,
@@ -64,6 +98,9 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
           << QStringLiteral("<th colspan=\"%1\" align=\"right\" style=\"font-size:13px;line-height:20px;color:red;\">")
                  .arg(n)
           << PrintText(FSubTitle) << QStringLiteral("</th>") << QStringLiteral("</tr>");
+    for (const QString &line : std::as_const(FHeadLines))
+        FHtml << QStringLiteral("<tr>") << QStringLiteral("<th colspan=\"%1\" align=\"left\">").arg(n)
+              << HtmlCellText(line) << QStringLiteral("</th>") << QStringLiteral("</tr>");
     const auto headerCell = [this](const TGridColumn &ACol, const QString &ASpan) {
         return QStringLiteral("<th width=\"%1\"").arg(ACol.Width) + ASpan
                + QStringLiteral(" style=\"background:#CCE0F5;\">") + HtmlText(FGrid->Cells(ACol.Col, 0))
@@ -106,7 +143,11 @@ void TVtExcel::ReadFromGrid(const VtGrid *Grid)
             if (cols > 1)
                 FHtml << QStringLiteral(" colspan=\"%1\"").arg(cols);
             const QString text = FGrid->Cells(col.Col, r);
-            FHtml << QStringLiteral(">") + (text.isEmpty() ? kBlank : HtmlText(text)) + QStringLiteral("</td>");
+            // A text a spreadsheet would take for a formula or a number is
+            // held as text by the cell's format.
+            if (IsTextCell(text))
+                FHtml << QStringLiteral(" style=\"mso-number-format:'\\@';\"");
+            FHtml << QStringLiteral(">") + (text.isEmpty() ? kBlank : HtmlCellText(text)) + QStringLiteral("</td>");
         }
         FHtml << QStringLiteral("</tr>");
     }
@@ -133,6 +174,12 @@ QList<TVtHeaderBandRun> TVtExcel::BandRuns() const
 void TVtExcel::BuildCsv()
 {
     QStringList fields;
+    if (!FHeadLines.isEmpty()) {
+        if (!FTitle.isEmpty() && FTitle != kBlank)
+            FCsv << CsvField(FTitle);
+        for (const QString &line : std::as_const(FHeadLines))
+            FCsv << CsvField(line);
+    }
     // Band captions first, each in its first column, when the grid has them.
     const QList<TVtHeaderBandRun> bands = BandRuns();
     if (!bands.isEmpty()) {
@@ -159,17 +206,40 @@ bool TVtExcel::IsCsvFileName(const QString &FileName)
     return FileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
+bool TVtExcel::IsTextCell(const QString &AText)
+{
+    if (AText.isEmpty())
+        return false;
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    return (formulaStart.contains(AText.at(0)) && !IsNumberText(AText)) || IsDigitCode(AText);
+}
+
 QString TVtExcel::CsvField(const QString &AText)
 {
     static const QString special = QStringLiteral(",\"\r\n");
+    const auto quoted = [](const QString &text) {
+        QString doubled = text;
+        doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + doubled + QLatin1Char('"');
+    };
     bool quote = false;
     for (const QChar c : AText)
         quote = quote || special.contains(c);
-    if (!quote)
-        return AText;
-    QString text = AText;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    if (IsTextCell(AText)) {
+        // ="…" is a formula whose value is the text itself: a spreadsheet
+        // shows it as written and runs nothing. A spreadsheet's formula
+        // takes at most 255 characters of text; a longer one is marked
+        // as text by a leading apostrophe instead.
+        if (AText.size() > 255)
+            return quoted(QLatin1Char('\'') + AText);
+        const QString formula = QLatin1Char('=') + quoted(AText);
+        // A comma or a line break inside: the formula itself goes quoted.
+        return quote && (AText.contains(QLatin1Char(',')) || AText.contains(QLatin1Char('\r'))
+                         || AText.contains(QLatin1Char('\n')))
+                   ? quoted(formula)
+                   : formula;
+    }
+    return quote ? quoted(AText) : AText;
 }
 
 void TVtExcel::SaveToFile(const QString &FileName) const
@@ -184,7 +254,8 @@ void TVtExcel::SaveToFile(const QString &FileName) const
 }
 
 bool VtExportGridToFile(QWidget *AParent, const VtGrid *AGrid, const QStringList &AFilters, const QString &ATitle,
-                        const QString &ASubTitle, const QString &ASummary, const QString &ADefaultSuffix)
+                        const QString &ASubTitle, const QString &ASummary, const QString &ADefaultSuffix,
+                        const QStringList &AHeadLines)
 {
     QFileDialog dialog(AParent);
     dialog.setObjectName(QStringLiteral("GridSaveDialog"));
@@ -192,8 +263,16 @@ bool VtExportGridToFile(QWidget *AParent, const VtGrid *AGrid, const QStringList
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(AFilters);
-    if (!ADefaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(ADefaultSuffix);
+    // A name typed without an extension gets the one of the file type
+    // chosen, and the name decides what is written: "CSV (*.CSV)" writes
+    // CSV, not a table named ".XLS".
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)"));
+    const auto followFilter = [&dialog, ADefaultSuffix](const QString &AFilter) {
+        const QRegularExpressionMatch match = pattern.match(AFilter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : ADefaultSuffix);
+    };
+    followFilter(AFilters.value(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (VtExecModal(dialog) != QDialog::Accepted)
         return false;
     const QStringList files = dialog.selectedFiles();
@@ -203,6 +282,7 @@ bool VtExportGridToFile(QWidget *AParent, const VtGrid *AGrid, const QStringList
     excel.SetTitle(ATitle);
     excel.SetSubTitle(ASubTitle);
     excel.SetSummary(ASummary);
+    excel.SetHeadLines(AHeadLines);
     excel.ReadFromGrid(AGrid);
     excel.SaveToFile(files.first());
     return true;

@@ -104,11 +104,10 @@ private:
 
 } // namespace
 
-bool VtPrintChartPage(QPrinter *APrinter, QGraphicsView *AView, const QString &ATitle, const QString &APeriod)
+namespace {
+
+bool PaintChartPage(QPrinter *APrinter, QGraphicsView *AView, const QString &ATitle, const QString &APeriod)
 {
-    if (!APrinter || !AView)
-        return false;
-    VtKeepPrintFilePrivate(*APrinter);
     QPainter painter;
     if (!painter.begin(APrinter))
         return false;
@@ -150,6 +149,15 @@ bool VtPrintChartPage(QPrinter *APrinter, QGraphicsView *AView, const QString &A
                       area.top() + (area.height() - page.height() * scale) / 2);
     VtPlayPicture(painter, chart, scale, scale);
     return painter.end();
+}
+
+} // namespace
+
+bool VtPrintChartPage(QPrinter *APrinter, QGraphicsView *AView, const QString &ATitle, const QString &APeriod)
+{
+    if (!APrinter || !AView)
+        return false;
+    return VtPrintThrough(*APrinter, [&] { return PaintChartPage(APrinter, AView, ATitle, APeriod); });
 }
 
 void VtPrintChart(QWidget *AParent, QGraphicsView *AView, const QString &ATitle, const QString &APeriod)

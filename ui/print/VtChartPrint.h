@@ -9,7 +9,8 @@ class QWidget;
 
 // Prints the view on one page: scaled with one factor, so it keeps its
 // proportions, as large as the printable area allows and centred in it; a
-// printout into a file is the owner's alone. False when the printer cannot
+// printout into a file is written as VtPrintThrough writes it (raising as
+// it does). False when the printer cannot
 // be painted on.
 // ATitle and APeriod, where given, print centred above the chart, as the
 // page shows them beside it (a chart's name, the months or dates it

@@ -1,9 +1,13 @@
 #include "VtPrintPreview.h"
 
 #include "DmUnit.h"
+#include "VtError.h"
 #include "VtTheme.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -408,10 +412,51 @@ void TNicePreview::ReadPrinterConfig(const QPrinter *APrinter)
     SetPageSize(VtRoundHalfEven(physWidth / dpiX * screen), VtRoundHalfEven(physHeight / dpiY * screen));
 }
 
-void VtKeepPrintFilePrivate(const QPrinter &APrinter)
+bool VtPrintThrough(QPrinter &APrinter, const std::function<bool()> &APrint)
 {
-    if (!APrinter.outputFileName().isEmpty())
-        VtPreparePrivateFile(APrinter.outputFileName());
+    const QString target = APrinter.outputFileName();
+    if (target.isEmpty())
+        return APrint();
+    const QString refusal = VtOpenBookWriteRefusal(target);
+    if (!refusal.isEmpty())
+        throw EVtError(refusal);
+    QTemporaryFile temp(VtPrivateRuntimeDir() + QStringLiteral("/print-XXXXXX.pdf"));
+    if (!temp.open())
+        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(target, temp.errorString()));
+    temp.close();
+    APrinter.setOutputFileName(temp.fileName());
+    bool printed = false;
+    try {
+        printed = APrint();
+    } catch (...) {
+        APrinter.setOutputFileName(target);
+        throw;
+    }
+    APrinter.setOutputFileName(target);
+    if (!printed)
+        return false;
+    // The printer says nothing of a write that failed: a document cut short
+    // lacks the end mark the PDF writer puts last.
+    QFile whole(temp.fileName());
+    if (!whole.open(QIODevice::ReadOnly))
+        throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(target, whole.errorString()));
+    const qint64 size = whole.size();
+    QByteArray tail;
+    if (size > 0 && whole.seek(std::max<qint64>(0, size - 32)))
+        tail = whole.read(32);
+    if (!tail.contains("%%EOF"))
+        throw EVtError(QStringLiteral("无法写入文件“%1”：打印的内容没有写完整，临时文件夹“%2”的磁盘空间可能不足")
+                           .arg(target, QFileInfo(temp.fileName()).absolutePath()));
+    whole.seek(0);
+    VtWritePrivateFileBy(target, [&](const TVtPieceWriter &write) {
+        while (!whole.atEnd()) {
+            const QByteArray piece = whole.read(1 << 20);
+            if (piece.isEmpty() && !whole.atEnd())
+                throw EVtError(QStringLiteral("无法写入文件“%1”：%2").arg(target, whole.errorString()));
+            write(piece);
+        }
+    });
+    return true;
 }
 
 void VtPresetPaper(QPrinter &APrinter)
@@ -424,12 +469,16 @@ void TNicePreview::PrintAll(QPrinter *APrinter)
 {
     if (!APrinter || Pages.empty())
         return;
-    VtKeepPrintFilePrivate(*APrinter);
     APrinter->setDocName(FTitle);
     APrinter->setFullPage(true);
+    VtPrintThrough(*APrinter, [&] { return PlayPages(APrinter); });
+}
+
+bool TNicePreview::PlayPages(QPrinter *APrinter)
+{
     QPainter p;
     if (!p.begin(APrinter))
-        return;
+        return false;
     // One factor for both axes, so a page keeps its proportions on any
     // paper; what the paper has to spare is shared on both sides.
     const QRectF paper = APrinter->paperRect(QPrinter::DevicePixel);
@@ -443,7 +492,7 @@ void TNicePreview::PrintAll(QPrinter *APrinter)
         VtPlayPicture(p, *Pages[i], scale, scale);
         p.restore();
     }
-    p.end();
+    return p.end();
 }
 
 void VtPlayPicture(QPainter &APainter, const QPicture &APicture, double AScaleX, double AScaleY)

@@ -5,6 +5,8 @@
 // of the page size; BeginPage gives a painter that records onto a new page.
 #pragma once
 
+#include <functional>
+
 #include <QAbstractScrollArea>
 #include <QPicture>
 #include <QPoint>
@@ -21,10 +23,16 @@ enum TZoomMode : int { zmFitToWidth, zmActualSize, zmWholePage, zmTwoPages, zmFo
 int VtRoundHalfEven(double value);
 // The screen's pixels per inch (96 when there is no screen).
 int VtScreenPixelsPerInch();
-// A printer set to print into a file (the print dialog's PDF) writes it as
-// the owner's alone, like every file of the program: called before the
-// first page. Nothing for a printer that prints on paper.
-void VtKeepPrintFilePrivate(const QPrinter &APrinter);
+// Prints through Print, which paints every page on the printer and gives
+// whether its painter began and ended. A printer set to print into a file
+// (the print dialog's PDF) prints into a temporary file of the owner's
+// first, and the chosen file is written from it through
+// VtWritePrivateFileBy once the document is whole: the file is the owner's
+// alone, a path that reaches the open book is refused, and a full disk or
+// a size limit raises with the reason and leaves an older file as it was.
+// A printer that prints on paper gets Print as it is. Raises EVtError when
+// the printout cannot be had; false when Print says it did not print.
+bool VtPrintThrough(QPrinter &APrinter, const std::function<bool()> &APrint);
 // Plays a recorded picture onto a painter, scaled by the factors given from
 // the picture's pixels to the painter's units, on a device of any resolution.
 void VtPlayPicture(QPainter &APainter, const QPicture &APicture, double AScaleX, double AScaleY);
@@ -60,7 +68,8 @@ public:
     void ReadPrinterConfig(const QPrinter *APrinter);
     // Prints every page as a job named after the title: each page scaled
     // with one factor to the printer's paper, centred, on any printer
-    // resolution. Nothing happens without pages.
+    // resolution. Nothing happens without pages. Into a file through
+    // VtPrintThrough (raises as it does).
     void PrintAll(QPrinter *APrinter);
 
     int PageIndex() const { return FPageIndex; }
@@ -119,6 +128,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The pages on the printer; whether the painter began and ended.
+    bool PlayPages(QPrinter *APrinter);
+
     struct TPageAnchor
     {
         int Page = -1;
