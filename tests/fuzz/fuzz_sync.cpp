@@ -1,34 +1,18 @@
 // The sync page's conversion of a plug-in's records into transactions, into a
 // scratch book rolled back after each input.
+#include "VtFuzzBook.h"
 #include "VtFuzzKit.h"
 #include "VtFuzzSync.h"
-#include "VtLedger.h"
-#include "VtTestBook.h"
-
-namespace {
-// One scratch book copied from the empty template beside the harness, with
-// the accounts the seeds name.
-TGlobalObject &ScratchBook()
-{
-    static VtTestBook *book = [] {
-        VtRegisterLedger();
-        auto *b = new VtTestBook;
-        vtfuzz::PrepareImportBook(*b->Global());
-        return b;
-    }();
-    return *book->Global();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     vtfuzz::InitApplication(argc, argv);
-    ScratchBook();
+    vtfuzz::ScratchBook({}, vtfuzz::PrepareImportBook);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    vtfuzz::RunSyncRows(ScratchBook(), vtfuzz::Bytes(data, size));
+    vtfuzz::RunSyncRows(vtfuzz::ScratchBook(), vtfuzz::Bytes(data, size));
     return 0;
 }
