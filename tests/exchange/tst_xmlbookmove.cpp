@@ -10,6 +10,7 @@
 #include "VtFinanceInfo.h"
 #include "VtFixtureBook.h"
 #include "VtTest.h"
+#include "VtTranObjectCategory.h"
 #include "VtTranObjectSecurity.h"
 #include "VtTransact.h"
 #include "VtTransactInvest.h"
@@ -324,29 +325,44 @@ private slots:
     // without those characters; what it can hold arrives unchanged.
     void textTheFileCannotHold_data()
     {
+        QTest::addColumn<bool>("category"); // the record's category's name, else its note
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("arrives");
-        QTest::newRow("U+FFFE") << QStringLiteral("房租") + QChar(0xFFFE) + QStringLiteral("押金")
+        QTest::newRow("U+FFFE") << false << QStringLiteral("房租") + QChar(0xFFFE) + QStringLiteral("押金")
                                 << QStringLiteral("房租押金");
-        QTest::newRow("U+FFFF") << QStringLiteral("房租") + QChar(0xFFFF) << QStringLiteral("房租");
-        QTest::newRow("control character") << QStringLiteral("控") + QChar(0x01) + QStringLiteral("制")
+        QTest::newRow("U+FFFF") << false << QStringLiteral("房租") + QChar(0xFFFF) << QStringLiteral("房租");
+        QTest::newRow("control character") << false << QStringLiteral("控") + QChar(0x01) + QStringLiteral("制")
                                            << QStringLiteral("控制");
         QTest::newRow("tab, line breaks, a pair beyond U+FFFF")
-            << QStringLiteral("a\tb\r\nc") + QString::fromUcs4(U"\U0001F600")
+            << false << QStringLiteral("a\tb\r\nc") + QString::fromUcs4(U"\U0001F600")
             << QStringLiteral("a\tb\r\nc") + QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("category name with a control character")
+            << true << QStringLiteral("控") + QChar(0x01) + QStringLiteral("制") << QStringLiteral("控制");
+        QTest::newRow("category name with U+FFFE")
+            << true << QStringLiteral("房租") + QChar(0xFFFE) << QStringLiteral("房租");
     }
     void textTheFileCannotHold()
     {
+        QFETCH(bool, category);
         QFETCH(QString, note);
         QFETCH(QString, arrives);
         vttest::TFixtureBook fixture(
             m_dir.filePath(QStringLiteral("text-%1.vtb").arg(QString::number(qHash(QByteArray(QTest::currentDataTag()))))));
         TGlobalObject &s = *fixture.Global();
         const QString guid = NullToStr(s.SqlOneValue(QStringLiteral("SELECT GuidID FROM TranRecord r JOIN TranDetail d"
-                                                                    " ON d.DetailID=r.DetailID ORDER BY r.TranID LIMIT 1")));
-        s.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment=:C WHERE DetailID=(SELECT DetailID FROM TranRecord"
-                                 " WHERE GuidID=:G)"),
-                  QVariantList{note, guid});
+                                                                    " ON d.DetailID=r.DetailID WHERE d.CategoryID>0"
+                                                                    " ORDER BY r.TranID LIMIT 1")));
+        const QString detail = QStringLiteral("(SELECT DetailID FROM TranRecord WHERE GuidID=:G)");
+        if (category) {
+            // Stored as an older book may hold it; the list reads it again.
+            s.ExecSql(QStringLiteral("UPDATE InexCategory SET CategoryName=:C WHERE CategoryID=(SELECT CategoryID"
+                                     " FROM TranDetail WHERE DetailID=")
+                          + detail + QLatin1Char(')'),
+                      QVariantList{note, guid});
+            s.InexCategoryList()->LoadFromDB();
+        } else {
+            s.ExecSql(QStringLiteral("UPDATE TranDetail SET Comment=:C WHERE DetailID=") + detail, QVariantList{note, guid});
+        }
         const int records = NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord")));
         const QByteArray file = ExportRecords(s, [](TObjectXML &d) {
             d.SetFromDate(Day(1949, 10, 1));
@@ -356,8 +372,11 @@ private slots:
         TGlobalObject &t = *target.Global();
         QCOMPARE(ImportRecords(t, file, 1), QStringList());
         QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))), records);
-        QCOMPARE(NullToStr(t.SqlOneValue(QStringLiteral("SELECT d.Comment FROM TranRecord r JOIN TranDetail d"
-                                                        " ON d.DetailID=r.DetailID WHERE r.GuidID=:G"),
+        QCOMPARE(NullToStr(t.SqlOneValue(category ? QStringLiteral("SELECT c.CategoryName FROM TranRecord r JOIN TranDetail d"
+                                                                   " ON d.DetailID=r.DetailID JOIN InexCategory c"
+                                                                   " ON c.CategoryID=d.CategoryID WHERE r.GuidID=:G")
+                                                  : QStringLiteral("SELECT d.Comment FROM TranRecord r JOIN TranDetail d"
+                                                                   " ON d.DetailID=r.DetailID WHERE r.GuidID=:G"),
                                          QVariantList{guid})),
                  arrives);
         SetVtGlobalObject(&s);
