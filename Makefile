@@ -53,7 +53,7 @@ asan-test: deps
 # finding is written as crash-*/leak-*/timeout-* in $(FUZZ_DIR)/findings.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS = qif xml text detail net backup rtf csv xls xlsx formula convert template feidee bank html
+FUZZERS = qif xml text detail net backup rtf csv xls xlsx formula convert template feidee bank html import sync service xlsxparts
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 fuzz:

@@ -1,5 +1,7 @@
 #include "VtHeldCounts.h"
 
+#include "VtTransactImport.h"
+
 #include <QHash>
 #include <map>
 #include <utility>
@@ -108,8 +110,18 @@ THeldRows *Held(TGlobalObject &global, TTable table)
 
 } // namespace
 
+namespace {
+int gKeepUseCounts = 0;
+}
+
+TKeepUseCounts::TKeepUseCounts() { ++gKeepUseCounts; }
+TKeepUseCounts::~TKeepUseCounts() { --gKeepUseCounts; }
+bool TKeepUseCounts::Active() { return gKeepUseCounts > 0; }
+
 void VtHoldCategoryUse(TGlobalObject &global, int categoryId)
 {
+    if (TKeepUseCounts::Active())
+        return;
     if (THeldRows *held = Held(global, tbCategory))
         ++held->CategoryUse[categoryId];
     else
@@ -118,6 +130,8 @@ void VtHoldCategoryUse(TGlobalObject &global, int categoryId)
 
 void VtHoldAccountUse(TGlobalObject &global, int acctId)
 {
+    if (TKeepUseCounts::Active())
+        return;
     if (THeldRows *held = Held(global, tbAccount))
         ++held->AccountUse[acctId];
     else

@@ -26,3 +26,18 @@ public:
 private:
     QSet<int> FPreviousAdmitted;
 };
+
+// While one lives, postings leave the use counts of accounts and categories
+// as they are: a record brought in again over the one it replaced is no new
+// use of its accounts and categories, so the pickers keep their order. Main
+// thread only.
+class TKeepUseCounts
+{
+public:
+    TKeepUseCounts();
+    ~TKeepUseCounts();
+    TKeepUseCounts(const TKeepUseCounts &) = delete;
+    TKeepUseCounts &operator=(const TKeepUseCounts &) = delete;
+
+    static bool Active();
+};

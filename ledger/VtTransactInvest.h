@@ -464,6 +464,12 @@ public:
     TSecuRightBuyTransact &RightBuy() { return *FRightBuy; }
     TSecuRightSellTransact &RightSell() { return *FRightSell; }
 
+    // The GUID of the exercise leg (GuidID is the warrant leg's). A record
+    // brought in whole from another book (TKeepImportGuid) keeps both; a
+    // typed one draws new ones as every record does.
+    const QString &ExerciseGuidID() const { return FExerciseGuidID; }
+    void SetExerciseGuidID(const QString &value) { FExerciseGuidID = value; }
+
     // Writes the line that moves the warrants' cost into the target of a
     // buying exercise leg, replacing the one it has under that line's ID
     // (keepId: the ID it had before its leg was posted again).
@@ -492,4 +498,5 @@ private:
 
     std::unique_ptr<TSecuRightBuyTransact> FRightBuy;
     std::unique_ptr<TSecuRightSellTransact> FRightSell;
+    QString FExerciseGuidID;
 };

@@ -196,6 +196,7 @@ int TSecuRightTransact::AddExerciseLeg(Money warrantCost)
     TInveSellBuyTransact &leg = CParam() != 0 ? static_cast<TInveSellBuyTransact &>(Fresh(FRightSell, global))
                                               : static_cast<TInveSellBuyTransact &>(Fresh(FRightBuy, global));
     FillExerciseLeg(leg, false);
+    leg.SetGuidID(FExerciseGuidID);
     leg.Add();
     if (CParam() == 0) {
         // The warrants' cost moves into the target; the target is then
@@ -223,6 +224,7 @@ bool TSecuRightTransact::Add()
     try {
         TGlobalObject &global = Global();
         FillWarrantLeg(Fresh(FRightSell, global));
+        FRightSell->SetGuidID(GuidID());
         FRightSell->Add();
         const int rightId = FRightSell->TranID();
         const Money warrantCost = FRightSell->Amount();
@@ -248,6 +250,9 @@ void TSecuRightTransact::LoadByID(int tranId)
     SetTranID(w.TranID());
     SetDetailID(w.DetailID());
     SetBillID(w.BillID());
+    SetGuidID(w.GuidID());
+    SetCreateTime(w.CreateTime());
+    SetUpdateTime(w.UpdateTime());
     SetTranDate(w.TranDate());
     SetAcctIDA(w.AcctIDA());
     SetCurrIDA(w.CurrIDA());
@@ -271,6 +276,7 @@ void TSecuRightTransact::LoadByID(int tranId)
         FRightBuy->LoadByID(link.RightObjeID);
         exercise = FRightBuy.get();
     }
+    FExerciseGuidID = exercise->GuidID();
     SetAcctIDB(exercise->AcctIDB());
     SetCurrIDB(exercise->CurrIDB());
     SetPrice(exercise->Price());

@@ -16,6 +16,7 @@
 #include "VtDateValue.h"
 #include "VtMoney.h"
 #include "VtSyncDetailReader.h"
+#include "VtSyncRowImport.h"
 #include "VtUtils.h"
 
 #include <QSet>
@@ -32,49 +33,6 @@ class TVtAcctCombo;
 class TVtGridEditLink;
 class TVtInexCategoryCombo;
 class VtGrid;
-
-// One review row.
-struct TRowTran
-{
-    TDateTime TranDate;
-    TTranType TranType = ttTransfer;
-    QString Category;
-    int CategoryID = 0;
-    QString AcctA;
-    int AcctIDA = 0;
-    QString CurrA;
-    int CurrIDA = 0;
-    Money DebitA;
-    Money CreditA;
-    QString ObjeA;
-    int ObjeIDA = 0;
-    QString AcctB;
-    int AcctIDB = 0;
-    QString CurrB;
-    int CurrIDB = 0;
-    Money DebitB;
-    Money CreditB;
-    QString ObjeB;
-    int ObjeIDB = 0;
-    Money Quantity;
-    Money Price;
-    Money Fee;
-    Money Amount;
-    Money Balance;
-    QString Institution;
-    QString TranNum;
-    QString TranPlace;
-    QString TranTag;
-    QString Payee;
-    QString Comment;
-};
-
-// The columns of the review grid.
-enum TSyncTranColumn : int {
-    stcImport = 0, stcResult, stcDate, stcType, stcCategory, stcAcctA, stcCurrA, stcDebitA, stcCreditA,
-    stcObjeA, stcAcctB, stcCurrB, stcDebitB, stcCreditB, stcObjeB, stcQuantity, stcPrice, stcFee, stcAmount,
-    stcBalance, stcInstitution, stcTranNum, stcTranPlace, stcTranTag, stcPayee, stcComment, stcCount
-};
 
 class TSyncoraPage : public TCommPage
 {
@@ -177,13 +135,6 @@ private:
     void LoadVendorInfo();
     bool CheckRule(VtGrid *AGrid, QStringList &AList, const std::function<int(const QString &)> &AFindID);
     void SetImportButtons(bool AEnabled);
-    int ImportInex(const TRowTran &ARowTran, QString &AMsg);
-    int ImportAdjust(const TRowTran &ARowTran, QString &AMsg);
-    int ImportTwoSided(const TRowTran &ARowTran, int ADirection, TTranType ATranType, bool AMulti, QString &AMsg);
-    // The rule check, then Add with the row's run link in one database
-    // transaction.
-    int EnterTransact(TTransact &ATransact, QString &AMsg);
-    void SetTexts(TTransact &ATransact, const TRowTran &ARowTran) const;
     TGlobalObject &Global() const;
 
     // Unticks and notes the rows the book holds already.

@@ -502,9 +502,9 @@ void TQifAPI::QifToAccount()
                 else if (n == QLatin1String("Comment"))
                     comment = f->NodeValue();
                 else if (n == QLatin1String("Limit"))
-                    limit = ReadAmountField(f, bad);
+                    limit = ReadMoneyField(f, bad);
                 else if (n == QLatin1String("Balance"))
-                    balance = ReadAmountField(f, bad);
+                    balance = ReadMoneyField(f, bad);
                 else if (n == QLatin1String("BalanceDate")) {
                     balanceDate = FQifDoc.ReadDate(f->NodeValue());
                     if (!balanceDate && !bad) {
@@ -563,6 +563,24 @@ std::optional<Money> TQifAPI::ReadAmountField(const TQIFNode *field, bool &bad)
     return value;
 }
 
+std::optional<Money> TQifAPI::ReadMoneyField(const TQIFNode *field, bool &bad)
+{
+    std::optional<Money> value = ReadAmountField(field, bad);
+    if (!value)
+        return value;
+    // Money is kept in cents, as the dialogs take it: a register shows what
+    // moves the balance. An amount that is not zero but less than a cent
+    // would move nothing and is refused.
+    const Money cents = RoundToCents(*value);
+    if (cents.IsZero() && !value->IsZero()) {
+        if (!bad)
+            Refuse(field->Line(), QStringLiteral("金额不足一分：%1").arg(field->NodeValue()));
+        bad = true;
+        return std::nullopt;
+    }
+    return cents;
+}
+
 Money TQifAPI::HeldOn(int accountId, int securityId, const TDateTime &date)
 {
     return NullToCurr(Global().SqlOneValue(
@@ -574,8 +592,16 @@ std::optional<TDateTime> TQifAPI::RecordDate(const TQIFNode *record)
 {
     const TQIFNode *field = record->FindSubNode(QStringLiteral("Date"));
     std::optional<TDateTime> date = field ? FQifDoc.ReadDate(field->NodeValue()) : std::nullopt;
-    if (!date)
+    if (!date) {
         Refuse(field ? field->Line() : record->Line(), QStringLiteral("日期无效"));
+        return date;
+    }
+    // A date the book cannot hold is refused like an impossible one, never
+    // passed over as outside the chosen period.
+    if (date->DayNumber() < EmptyDate().DayNumber() || date->DayNumber() > MaxDate().DayNumber()) {
+        Refuse(field->Line(), QStringLiteral("日期超出范围（1949-10-01至2999-12-31）：%1").arg(field->NodeValue()));
+        return std::nullopt;
+    }
     return date;
 }
 
@@ -630,7 +656,7 @@ std::optional<TQifAPI::TNonInveRecord> TQifAPI::ReadNonInveRecord(const TQIFNode
         const QString &n = f->NodeName();
         const QString &v = f->NodeValue();
         if (n == QLatin1String("Amount"))
-            read.Amount = ReadAmountField(f, bad).value_or(Money());
+            read.Amount = ReadMoneyField(f, bad).value_or(Money());
         else if (n == QLatin1String("Cleared"))
             read.Cleared = true;
         else if (n == QLatin1String("TranNum"))
@@ -646,7 +672,7 @@ std::optional<TQifAPI::TNonInveRecord> TQifAPI::ReadNonInveRecord(const TQIFNode
         else if (n == QLatin1String("SplitComment") && !read.Parts.isEmpty())
             read.Parts.last().Comment = v;
         else if (n == QLatin1String("SplitAmount") && !read.Parts.isEmpty())
-            read.Parts.last().Amount = ReadAmountField(f, bad).value_or(Money());
+            read.Parts.last().Amount = ReadMoneyField(f, bad).value_or(Money());
     }
     if (bad)
         return std::nullopt;
@@ -804,11 +830,11 @@ int TQifAPI::QifToInveTran(int accountId, TSyncDetail &syncDetail)
                 else if (n == QLatin1String("Quantity"))
                     quantity = ReadAmountField(f, bad);
                 else if (n == QLatin1String("TranAmount"))
-                    tranAmount = ReadAmountField(f, bad);
+                    tranAmount = ReadMoneyField(f, bad);
                 else if (n == QLatin1String("Commission"))
-                    commission = ReadAmountField(f, bad);
+                    commission = ReadMoneyField(f, bad);
                 else if (n == QLatin1String("CashAmount"))
-                    cashAmount = ReadAmountField(f, bad);
+                    cashAmount = ReadMoneyField(f, bad);
                 else if (n == QLatin1String("Cleared"))
                     cleared = true;
                 else if (n == QLatin1String("Comment"))

@@ -129,6 +129,8 @@ private:
     // The field's amount; empty and refused ("金额无效") when unreadable,
     // once per record (bad says whether the record is refused already).
     std::optional<Money> ReadAmountField(const TQIFNode *field, bool &bad);
+    // An amount of money, rounded to cents; one below a cent is refused.
+    std::optional<Money> ReadMoneyField(const TQIFNode *field, bool &bad);
     // The record's date; empty and refused ("日期无效", with the line of its
     // date field, or of the record when it has none) when missing or
     // unreadable.

@@ -15,6 +15,7 @@
 #include "VtXMLKinds.h"
 
 #include "VtAccount.h"
+#include "VtDateUtils.h"
 #include "VtGlobal.h"
 #include "VtRelation.h"
 #include "VtTranObjectCurrency.h"
@@ -98,6 +99,9 @@ void WriteDetails(TVtXmlNode *n, const TAcctBasicItem *a)
         SetAttrInt(n, A("LoanAssetID"), r->LoanAssetID());
         SetAttrInt(n, A("LeftTimes"), r->LeftTimes());
         SetAttrCurr(n, A("LeftAmount"), r->LeftAmount());
+        // Beyond the attributes older readers know: the date the next
+        // instalment is worked out from.
+        SetAttrDate(n, A("FirstPayDate"), r->FirstPayDate());
         break;
     }
     case 50: {
@@ -174,6 +178,14 @@ void ReadDetails(const TVtXmlNode *n, TAcctBasicItem *a)
         r->SetEveryAmount(GetAttrCurr(n, A("EveryAmount")));
         r->SetLeftTimes(GetAttrInt(n, A("LeftTimes")));
         r->SetLeftAmount(GetAttrCurr(n, A("LeftAmount")));
+        // A file of an older writer lacks the first pay date: a loan that has
+        // none takes its first instalment one period after it was opened, as
+        // the account wizard proposes, never the empty date.
+        if (!GetAttrStr(n, A("FirstPayDate")).trimmed().isEmpty())
+            r->SetFirstPayDateField(GetAttrDate(n, A("FirstPayDate")));
+        else if (r->FirstPayDate().DayNumber() == EmptyDate().DayNumber()
+                 && r->LoanOpenDate().DayNumber() != EmptyDate().DayNumber())
+            r->SetFirstPayDateField(TVtDateTime::IncMonth(r->LoanOpenDate().DateOnly(), std::max(r->PayPeriod(), 1)));
         break;
     }
     case 50: {

@@ -202,6 +202,8 @@ struct TQuote
     Money ShRate;
     QString ObjectClass;
     QString Conductor;
+    // The price follows the object's trades rather than quotes.
+    bool FollowTrades = false;
 };
 
 // The three quote kinds: an element with a price not above 0 is skipped;
@@ -257,19 +259,40 @@ public:
         q.CurrName = GetAttrStr(node, Attr("CurrName"));
         q.Date = GetAttrDate(node, Attr("PriceDate"));
         ReadMore(node, q);
+        q.FollowTrades = !FNetUpdating && GetAttrBool(node, Attr("FollowTrades"));
         if (FNetUpdating && TBase::RefuseAhead(HintType(), HintText(q) + HintNumber(q.Price), q.Date))
             return;
         const TVtCollection *list = List();
         VtInTrans(TBase::Global(), kUnit, QLatin1Char('T') + TBase::ObjectName() + QStringLiteral("XML.NodeToObject"), [&] {
-            if (TItem *item = Find(list, q))
+            TItem *item = Find(list, q);
+            if (item)
                 TBase::GuardItem(item);
-            Store(q);
+            // A price that followed the other book's trades is no quote: an
+            // object this book has keeps its own price (its quotes, or its
+            // trades'), a new one starts at it and follows the trades that
+            // come with it, as it did there.
+            const bool quoted = item && !TTranObject::FollowsTrades(&TBase::Global(), item->ID());
+            TQuote stored = q;
+            if (q.FollowTrades && item)
+                stored.Price = Money();
+            Store(stored);
+            if (q.FollowTrades && !quoted)
+                if (TItem *now = Find(list, q))
+                    TBase::Global().ExecSql(QStringLiteral("INSERT OR REPLACE INTO ObjeTradePrice (ObjeID) VALUES (:ObjeID)"),
+                                            QVariantList{now->ID()});
         });
         TBase::NetUpdateHint(HintType(), HintText(q) + HintNumber(q.Price));
         TBase::PumpEvents();
     }
 
 protected:
+    // Said only of an object whose price follows its trades: readers that
+    // do not know the attribute take the price as a quote, as before.
+    void WriteFollowTrades(TVtXmlNode *node, int objeId)
+    {
+        if (TTranObject::FollowsTrades(&TBase::Global(), objeId))
+            SetAttrBool(node, Attr("FollowTrades"), true);
+    }
     virtual const TVtCollection *List() const = 0;
     virtual QString Select() const = 0;
     virtual bool StopTest() const { return true; }
@@ -330,6 +353,7 @@ public:
         SetAttrStr(node, Attr("CurrName"), s->CurrName());
         SetAttrCurr(node, Attr("Price"), s->Price());
         SetAttrDate(node, Attr("PriceDate"), s->PriceDate());
+        WriteFollowTrades(node, s->ID());
     }
 
 protected:
@@ -361,6 +385,7 @@ public:
         SetAttrCurr(node, Attr("ShRate"), f->ShRate());
         SetAttrStr(node, Attr("ObjectClass"), f->ObjectClass());
         SetAttrStr(node, Attr("Conductor"), f->Conductor());
+        WriteFollowTrades(node, f->ID());
     }
 
 protected:

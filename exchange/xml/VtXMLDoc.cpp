@@ -249,10 +249,25 @@ QString DecodeDocument(const QByteArray &bytes, const QString &sourceName)
     return *text;
 }
 
+// XML 1.0 holds tab, the line breaks and the characters from U+0020 on,
+// but for the surrogates and U+FFFE and U+FFFF; a character from U+10000 on
+// is a whole surrogate pair. What it cannot hold is left out, so the file
+// always reads back.
 void AppendEscaped(QString &out, const QString &value)
 {
-    for (QChar c : value) {
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = value.at(i);
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < size && value.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += value.at(++i);
+            }
+            continue;
+        }
         switch (c.unicode()) {
+        case 0xFFFE:
+        case 0xFFFF: break;
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;

@@ -2,8 +2,8 @@
 // schedules, bank cards, institutions, taxes, warrants, deposit and loan
 // rates, insurance and trust products.
 //
-// Each attribute is the column of the same name; the row's UpdateDate is not
-// carried (an imported row gets the moment of import). Rows below
+// Each attribute is the column of the same name, the row's UpdateDate too
+// (a row of a file without it gets the moment of import). Rows below
 // SC_FIUserLow are the system's: the six split kinds export only the user's
 // rows in a book export, and their net update replaces the system rows; taxes
 // and rates always travel whole, so their import also replaces the system
@@ -63,12 +63,25 @@ TField<R> Bool(const char *attr, bool R::*member)
     return {a, TEnc::Bool, [a, member](R &r, const TVtXmlNode *n) { r.*member = GetAttrBool(n, a); }};
 }
 
-// "ID" first, "Comment" and "SystemData" last, as every table has them.
+// The date the row was last changed: a file of an older writer has none,
+// and the row then takes the moment of the import.
+template <class R>
+TField<R> UpdateDate()
+{
+    const QString a = QStringLiteral("UpdateDate");
+    return {a, TEnc::Date, [a](R &r, const TVtXmlNode *n) {
+                if (!GetAttrStr(n, a).trimmed().isEmpty())
+                    r.UpdateDate = GetAttrDate(n, a);
+            }};
+}
+
+// "ID" first, "Comment", "SystemData" and the row's date last, as every
+// table has them.
 template <class R>
 QList<TField<R>> Framed(const QList<TField<R>> &middle)
 {
     QList<TField<R>> fields{Int<R>("ID", &R::ID)};
-    fields << middle << Str<R>("Comment", &R::Comment) << Bool<R>("SystemData", &R::SystemData);
+    fields << middle << Str<R>("Comment", &R::Comment) << Bool<R>("SystemData", &R::SystemData) << UpdateDate<R>();
     return fields;
 }
 

@@ -46,6 +46,7 @@
 #include "VtXML.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace {
@@ -55,6 +56,8 @@ const QString kUnit = QStringLiteral("VtXML");
 constexpr int kHandPicked = 5;
 // The element of one lot a sell picked.
 const char *const kSoldLot = "SoldLot";
+// The element of a warrant exercise's exercise leg, under its warrant leg.
+const char *const kExercise = "Exercise";
 
 QString A(const char *name)
 {
@@ -87,6 +90,16 @@ public:
         // The count first, so the progress moves while the records are read.
         const qint64 total = global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + where, window).toLongLong();
         qint64 read = 0;
+        // A warrant exercise travels as one record: its warrant leg with the
+        // exercise leg as a child, never the exercise leg alone.
+        QHash<int, int> exerciseOf;
+        QSet<int> exerciseLegs;
+        auto links = global.OpenSql(QStringLiteral("SELECT RightID,RightObjeID FROM TranRight"));
+        for (links->First(); !links->Eof(); links->Next()) {
+            exerciseOf.insert(NullToInt(links->Fields(0).Value()), NullToInt(links->Fields(1).Value()));
+            exerciseLegs.insert(NullToInt(links->Fields(1).Value()));
+        }
+        global.CloseSql(links);
         // Read row by row as the file is written: a book of any size takes
         // the room of one record.
         global.UniDB()->ForEachRow(
@@ -99,9 +112,14 @@ public:
                 const int acctIdA = NullToInt(q.Value(A("AcctIDA")));
                 if (accounts.Count() > 0 && accounts.IndexOf(acctIdA) < 0)
                     return;
+                const int tranId = NullToInt(q.Value(A("TranID")));
+                if (exerciseLegs.contains(tranId))
+                    return;
                 TVtXmlNode *n = list->AddChild(ObjectName());
                 WriteRecord(q, n, acctLow, inexLow);
                 WriteChildren(q, n, inexLow);
+                if (exerciseOf.contains(tranId))
+                    WriteExercise(n->AddChild(A(kExercise)), exerciseOf.value(tranId), acctLow, inexLow);
                 for (const char *side : {"A", "B"}) {
                     const int curr = NullToInt(q.Value(S("CurrID", QLatin1Char(*side))));
                     const int acct = NullToInt(q.Value(S("AcctID", QLatin1Char(*side))));
@@ -158,8 +176,14 @@ private:
         SetAttrInt(n, A("TranType"), num("TranType"));
         for (const QChar side : {QLatin1Char('A'), QLatin1Char('B')}) {
             const int acct = NullToInt(q.Value(S("AcctID", side)));
-            if (acct < acctLow)
+            // An object stands on a side of its own account or of none: a
+            // warrant's target, a fund conversion's target fund.
+            const int obje = NullToInt(q.Value(S("ObjeID", side)));
+            if (acct < acctLow) {
+                if (obje > 0)
+                    WriteObjectRef(n, S("ObjeID", side), obje);
                 continue;
+            }
             SetAttrStr(n, S("AcctID", side), accounts->GetNameByID(acct));
             // The kind beside the name (older readers pass over it): one
             // name may be two accounts of different kinds.
@@ -167,7 +191,6 @@ private:
             SetAttrStr(n, S("CurrID", side), g.CurrencyList()->GetNameByID(NullToInt(q.Value(S("CurrID", side)))));
             SetAttrCurr(n, S("Debit", side), NullToCurr(q.Value(S("Debit", side))));
             SetAttrCurr(n, S("Credit", side), NullToCurr(q.Value(S("Credit", side))));
-            const int obje = NullToInt(q.Value(S("ObjeID", side)));
             if (obje > 0)
                 WriteObjectRef(n, S("ObjeID", side), obje);
         }
@@ -240,6 +263,8 @@ private:
                 SetAttrInt(child, A("CategoryType"), NullToInt(c->Value(A("CategoryType"))));
                 SetAttrCurr(child, A("Amount"), NullToCurr(c->Value(A("Amount"))));
                 SetAttrStr(child, A("Payee"), NullToStr(c->Value(A("Payee"))));
+                // The part's own note, beyond what older readers know.
+                SetAttrStr(child, A("Comment"), NullToStr(c->Value(A("Comment"))));
             }
             g.CloseSql(c);
         } else if (tranType == ttCardPeriod) {
@@ -285,6 +310,43 @@ private:
             }
             g.CloseSql(c);
         }
+    }
+
+    // The exercise leg of a warrant exercise: what the whole takes from it
+    // (the target's account on side B, price, fee, a selling one's category
+    // and gain) and its own GUID and times.
+    void WriteExercise(TVtXmlNode *child, int exerciseTranId, int acctLow, int inexLow)
+    {
+        TGlobalObject &g = Global();
+        auto c = g.OpenSql(QStringLiteral("SELECT a.*,b.categoryid FROM TranRecord a LEFT JOIN TranDetail b"
+                                          " ON a.DetailID=b.DetailID WHERE a.TranID=:T"),
+                           QVariantList{exerciseTranId});
+        if (!c->IsEmpty()) {
+            SetAttrStr(child, A("GuidID"), NullToStr(c->Value(A("GuidID"))));
+            SetAttrInt(child, A("TranType"), NullToInt(c->Value(A("TranType"))));
+            const int acct = NullToInt(c->Value(A("AcctIDB")));
+            if (acct >= acctLow) {
+                SetAttrStr(child, A("AcctIDB"), ::AcctList(g)->GetNameByID(acct));
+                SetAttrInt(child, A("AcctIDBType"), ::AcctList(g)->GetAcctType(acct));
+                SetAttrStr(child, A("CurrIDB"), g.CurrencyList()->GetNameByID(NullToInt(c->Value(A("CurrIDB")))));
+                ObjectXML()->AddInnerObject(acct, itAccount);
+            }
+            SetAttrCurr(child, A("Price"), NullToCurr(c->Value(A("Price"))));
+            SetAttrCurr(child, A("Fee"), NullToCurr(c->Value(A("Fee"))));
+            SetAttrCurr(child, A("IParam"), NullToCurr(c->Value(A("IParam"))));
+            const int categoryId = NullToInt(c->Value(A("categoryid")));
+            const auto *category = categoryId >= inexLow ? static_cast<const TInexCategoryItem *>(
+                                                               g.InexCategoryList()->FindItemID(categoryId))
+                                                         : nullptr;
+            if (category) {
+                SetAttrStr(child, A("CategoryName"), category->Name());
+                SetAttrInt(child, A("CategoryType"), category->CateGoryType());
+                ObjectXML()->AddInnerObject(categoryId, itInexCategory);
+            }
+            SetAttrDate(child, A("CreateTime"), NullToDateTime(c->Value(A("CreateTime"))));
+            SetAttrDate(child, A("UpdateTime"), NullToDateTime(c->Value(A("UpdateTime"))));
+        }
+        g.CloseSql(c);
     }
 
     // --- import ---------------------------------------------------------------------
@@ -361,6 +423,8 @@ private:
         // DetailID, whatever TranID the file gives.
         try {
             ReadRecord(n, t.get(), *tranType, tranDate, updateTime, isUpdate);
+            if (auto *right = dynamic_cast<TSecuRightTransact *>(t.get()))
+                ReadExercise(n, *right);
         } catch (const TAmbiguous &a) {
             driver.AddRefusal(Describe(n, tranDate) + QStringLiteral("：") + a.Reason);
             return;
@@ -386,6 +450,9 @@ private:
                 // one leaves them as they were.
                 if (picks)
                     trade->SoldLots() = *picks;
+                // The record posted again is no new use of its accounts
+                // and categories.
+                const TKeepUseCounts keepCounts;
                 if (picks && VtFitTranProtect(*t, asUpdate) && t->FitRules()) {
                     trade->RollBackSold(t->TranID());
                     TInveSellBuyTransact::WriteSoldLots(g, t->TranID(), t->ObjeIDA(), *picks);
@@ -397,8 +464,10 @@ private:
                 const TKeepImportGuid keepGuid(ClosedWithHistory(*t));
                 written = t->Add();
             }
-            if (written && handPicked)
+            if (written && handPicked) {
+                const std::optional<TKeepUseCounts> keepCounts = isUpdate ? std::make_optional<TKeepUseCounts>() : std::nullopt;
                 KeepProceeds(*t, GetAttrCurr(n, A("Amount")).Abs(), GetAttrCurr(n, A("IParam")));
+            }
             if (written && driver.OnTransactProgress)
                 driver.OnTransactProgress(this, t->TranID(), isUpdate ? 1 : 0);
         });
@@ -616,6 +685,8 @@ private:
         t->SetFee(GetAttrCurr(n, A("Fee")));
         t->SetAmount(GetAttrCurr(n, A("Amount")));
         t->SetWParam(GetAttrStr(n, A("WParam")));
+        // A fund split's units before it, a closing adjustment's mark.
+        t->SetLParam(GetAttrStr(n, A("LParam")));
         t->SetValidFlag(GetAttrBool(n, A("ValidFlag")));
         t->SetCheckFlag(GetAttrStr(n, A("CheckFlag")));
         t->SetInputWay(GetAttrInt(n, A("InputWay")));
@@ -647,6 +718,47 @@ private:
         }
     }
 
+    // A warrant exercise is read from its warrant leg and the exercise leg
+    // under it, as loading either leg gives it: without that child (files of
+    // older writers carry the legs apart) it cannot come whole and is left
+    // out.
+    void ReadExercise(const TVtXmlNode *n, TSecuRightTransact &t)
+    {
+        TGlobalObject &g = Global();
+        const TVtXmlNode *leg = nullptr;
+        for (int i = 0; i < n->ChildCount() && !leg; ++i)
+            if (n->Child(i)->Name() == QLatin1String(kExercise))
+                leg = n->Child(i);
+        if (!leg)
+            throw TAmbiguous{QStringLiteral("权证行权的两笔记录没有一起导出，无法导入")};
+        t.SetQuantity(t.Quantity().Abs());
+        t.SetIParam(Money::Parse(GetAttrStr(n, A("WParam")).trimmed()).value_or(Money()));
+        t.SetCParam(GetAttrStr(n, A("LParam")).trimmed().toInt());
+        t.SetDebitA(Money());
+        t.SetCreditA(Money());
+        t.SetExerciseGuidID(GetAttrStr(leg, A("GuidID")));
+        t.SetAcctIDB(0);
+        t.SetCurrIDB(0);
+        const QString acct = GetAttrStr(leg, A("AcctIDB"));
+        if (!acct.isEmpty()) {
+            ObjectXML()->ImportInnerObject(acct, itAccount, KindAttr(leg, A("AcctIDBType")));
+            t.SetAcctIDB(Account(leg, A("AcctIDB"), A("AcctIDBType")));
+            const QString curr = GetAttrStr(leg, A("CurrIDB"));
+            ObjectXML()->ImportInnerObject(curr, itCurrency);
+            t.SetCurrIDB(g.CurrencyList()->GetIDByName(curr));
+        }
+        t.SetPrice(GetAttrCurr(leg, A("Price")));
+        t.SetFee(GetAttrCurr(leg, A("Fee")));
+        const Money gain = GetAttrCurr(leg, A("IParam"));
+        t.SetWParam(gain.IsZero() ? QString() : gain.ToString());
+        t.SetCategoryID(0);
+        if (!GetAttrStr(leg, A("CategoryName")).isEmpty()) {
+            ObjectXML()->ImportInnerObject(GetAttrStr(leg, A("CategoryName")), itInexCategory,
+                                           KindAttr(leg, A("CategoryType")));
+            t.SetCategoryID(Category(leg));
+        }
+    }
+
     void ReadChildren(const TVtXmlNode *n, TTransact &t)
     {
         TGlobalObject &g = Global();
@@ -668,7 +780,7 @@ private:
         }
         for (int i = 0; i < n->ChildCount(); ++i) {
             const TVtXmlNode *c = n->Child(i);
-            if (c->Name() == QLatin1String(kSoldLot))
+            if (c->Name() == QLatin1String(kSoldLot) || c->Name() == QLatin1String(kExercise))
                 continue;
             if (multi) {
                 t.AcctList << QString::number(Account(c, A("AcctName"), A("AcctType")));
@@ -679,7 +791,7 @@ private:
                 split->CategoryList() << QString::number(Category(c));
                 split->ValueList() << GetAttrStr(c, A("Amount"));
                 split->ContactList() << GetAttrStr(c, A("Payee"));
-                split->CommentList() << QString();
+                split->CommentList() << GetAttrStr(c, A("Comment"));
             }
             if (card) {
                 TTranCardPeriod &cp = card->TranCP;

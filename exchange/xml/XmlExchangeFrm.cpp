@@ -317,7 +317,8 @@ TXmlExportForm::TXmlExportForm(QWidget *parent)
 void TXmlExportForm::ShowSummary()
 {
     QString text = QStringLiteral("账簿交换文件不含收支分摊、汇率和证券基金的历史价格（导入方以当前价格计算以往的市值）、"
-                                  "账户分组，也不含交易的附件、跟进备注、同步关联和所属的收支计划，以及物品与其购买交易的关联。");
+                                  "账户分组、家庭理财规划、理财日记、记账模板和快捷方式，也不含交易的附件、跟进备注、"
+                                  "同步关联和所属的收支计划，以及物品与其购买交易的关联。");
     const QStringList classes = CheckedClasses();
     const bool records = classes.contains(QStringLiteral("TTransactXML"));
     const bool accounts = classes.contains(QStringLiteral("TAccountXML"));

@@ -1,13 +1,16 @@
-// Every input the QIF, exchange XML, text, sheet-reader, formula, conversion and template harnesses keep (their seeds and
-// each input that once found a fault) runs through the same code as under the
-// fuzzer, so a mended fault stays mended in every test run. A QIF or XML input
-// never leaves anything in the book: each is rolled back.
+// Every input the QIF, exchange XML, text, sheet-reader, .xlsx-parts, formula, conversion, import and template harnesses
+// keep (their seeds and each input that once found a fault) runs through the
+// same code as under the fuzzer, so a mended fault stays mended in every test
+// run. A QIF, XML or import input never leaves anything in the book: each is
+// rolled back.
 #include "VtExchangeTestKit.h"
 #include "VtFuzzCorpus.h"
+#include "VtFuzzImport.h"
 #include "VtFuzzQif.h"
 #include "VtFuzzSheet.h"
 #include "VtFuzzTemplate.h"
 #include "VtFuzzText.h"
+#include "VtFuzzXlsxParts.h"
 #include "VtFuzzXml.h"
 #include "VtLedger.h"
 #include "VtLedgerDigest.h"
@@ -30,7 +33,8 @@ private slots:
     {
         vtfuzz::AddCorpusRows({QStringLiteral("qif"), QStringLiteral("xml"), QStringLiteral("text"), QStringLiteral("csv"),
                                QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("formula"),
-                               QStringLiteral("convert"), QStringLiteral("template")});
+                               QStringLiteral("convert"), QStringLiteral("template"), QStringLiteral("import"),
+                               QStringLiteral("xlsxparts")});
     }
     void corpus()
     {
@@ -56,6 +60,14 @@ private slots:
             vtfuzz::RunFormula(input);
         } else if (harness == u"convert") {
             vtfuzz::RunConvert(input);
+        } else if (harness == u"import") {
+            VtTestBook book;
+            vtfuzz::PrepareImportBook(*book.Global());
+            const QByteArray before = exchangetest::BookDigest(*book.Global());
+            vtfuzz::RunCommImport(*book.Global(), input);
+            QCOMPARE(exchangetest::BookDigest(*book.Global()), before);
+        } else if (harness == u"xlsxparts") {
+            vtfuzz::RunXlsxParts(input);
         } else if (harness == u"template") {
             vtfuzz::RunTemplate(input);
         } else {

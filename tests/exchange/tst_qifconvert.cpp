@@ -282,6 +282,24 @@ private slots:
             << "!Type:Bank\nD2/30/2014\nT-1\nLFood\n^\nT-2\nLFood\n^\nD2024/13/01\nT-3\n^\nD7/9/2014\nT-4\nLFood\n^"
             << false << QStringList{"ttExpense|0|4|0|0|Food|||U|2014-07-09"}
             << QStringList{"第2行：日期无效", "第6行：日期无效", "第9行：日期无效"} << "";
+        QTest::newRow("dates the book cannot hold refused with their line")
+            << "!Type:Bank\nD1949-09-30\nT-1\nLFood\n^\nD1949-10-02\nT-2\nLFood\n^\nD1900-01-01\nT-3\nLFood\n^\n"
+               "D2999-12-30\nT-4\nLFood\n^\nD3000-01-01\nT-5\nLFood\n^\nD7/9/2014\nT-6\nLFood\n^\n"
+               "D2/30/2014\nT-7\nLFood\n^\nD9999-12-31\nT-8\nLFood\n^\nD7/10/2014\nT-9\nLFood\n^"
+            << false
+            << QStringList{"ttExpense|0|2|0|0|Food|||U|1949-10-02", "ttExpense|0|4|0|0|Food|||U|2999-12-30",
+                           "ttExpense|0|6|0|0|Food|||U|2014-07-09", "ttExpense|0|9|0|0|Food|||U|2014-07-10"}
+            << QStringList{"第2行：日期超出范围（1949-10-01至2999-12-31）：1949-09-30",
+                           "第10行：日期超出范围（1949-10-01至2999-12-31）：1900-01-01",
+                           "第18行：日期超出范围（1949-10-01至2999-12-31）：3000-01-01", "第26行：日期无效",
+                           "第30行：日期超出范围（1949-10-01至2999-12-31）：9999-12-31"}
+            << "";
+        QTest::newRow("amounts rounded to cents, below a cent refused")
+            << "!Type:Bank\nD7/9/2014\nT-0.004\nLFood\n^\nD7/9/2014\nT-12.345\nLFood\n^\nD7/10/2014\nT0.005\n^\n"
+               "D7/11/2014\nT-10\nLFood\nSFood\n$-9.996\nSFood\n$-0.004\n^"
+            << false
+            << QStringList{"ttExpense|0|12.35|0|0|Food|||U|2014-07-09", "ttDeposit|0.01|0|0|0|||/转账|U|2014-07-10"}
+            << QStringList{"第3行：金额不足一分：-0.004", "第19行：金额不足一分：-0.004"} << "";
         QTest::newRow("amount in parentheses")
             << "!Type:Bank\nD7/9/2014\nT(100.00)\nL[Savings]\n^" << false
             << QStringList{"ttWithDraw|0|100|0|0|||/转账[Savings]|U|2014-07-09"} << QStringList{} << "";

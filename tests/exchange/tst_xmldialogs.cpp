@@ -226,7 +226,8 @@ private slots:
         if (changes.contains(QStringLiteral("one account")))
             form.GridAcct->item(0)->setCheckState(Qt::Unchecked); // as a click on its box does
         const QString text = form.lblsummary->text();
-        for (const char *word : {"收支分摊", "历史价格", "账户分组", "附件", "跟进备注", "同步关联", "收支计划", "购买交易"})
+        for (const char *word : {"收支分摊", "历史价格", "账户分组", "附件", "跟进备注", "同步关联", "收支计划", "购买交易",
+                                 "家庭理财规划", "理财日记", "记账模板", "快捷方式"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("成本分摊")), qPrintable(text));
         QCOMPARE(text.section(QLatin1Char('\n'), 1),

@@ -143,11 +143,16 @@ private slots:
         const QPair<int, int> advance = Advance(t);
         QVERIFY(advance.second > 0);
         QCOMPARE(advance.first, advance.second);
-        // Split parts come back without their remarks.
-        QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranDetail d JOIN TranRecord r"
-                                                         " ON d.TranID=r.TranID WHERE r.TranType=:T AND d.Comment<>''"),
-                                          QVariantList{int(ttSplit)})),
-                 0);
+        // Split parts come back with their remarks.
+        const auto splitRemarks = [](TGlobalObject &g) {
+            QStringList remarks;
+            g.FillNameTOList(remarks, QStringLiteral("SELECT d.Comment FROM TranDetail d JOIN TranRecord r ON d.TranID=r.TranID"
+                                                     " WHERE r.TranType=%1 AND d.Comment<>'' ORDER BY 1")
+                                          .arg(int(ttSplit)));
+            return remarks;
+        };
+        QCOMPARE(splitRemarks(t).size(), 2);
+        QCOMPARE(splitRemarks(t), splitRemarks(Source()));
 
         // Again, by each duplicate rule.
         const QByteArray before = BookDigest(t);

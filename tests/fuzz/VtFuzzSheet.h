@@ -2,6 +2,7 @@
 // and .xlsx readers over the bytes, and the formula parser and evaluator
 // over a formula line followed by tab-separated cells, and the wizard's
 // conversion steps over rows, rules and sources taken from the input.
+// (The import harness reads its input as the conversion harness does.)
 #pragma once
 
 #include "VtCommImport.h"
@@ -74,10 +75,19 @@ inline void RunFormula(const QByteArray &bytes)
 // ("source|condition|keyword|result", ";" between them), used as every
 // kind of rule; line 2 the match ("target=source", ";" between them); the
 // lines after it the rows, tab-separated, the first of them the header.
-inline void RunConvert(const QByteArray &bytes)
+struct TConvertInput
+{
+    TCommRules Rules;
+    QList<TCommMatch> Match;
+    TCommPreview Preview;
+    qsizetype Columns = 0;
+};
+
+inline TConvertInput ReadConvertInput(const QByteArray &bytes)
 {
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    TCommRules rules;
+    TConvertInput in;
+    TCommRules &rules = in.Rules;
     for (const QString &text : lines.value(0).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = text.split(QLatin1Char('|'));
         const TCommRule rule{f.value(0), f.value(1), f.value(2), f.value(3)};
@@ -86,13 +96,12 @@ inline void RunConvert(const QByteArray &bytes)
         rules.Account << rule;
         rules.Replace << rule;
     }
-    QList<TCommMatch> match;
     for (const QString &pair : lines.value(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        match << TCommMatch{pair.left(eq), eq < 0 ? QString() : pair.mid(eq + 1)};
+        in.Match << TCommMatch{pair.left(eq), eq < 0 ? QString() : pair.mid(eq + 1)};
     }
-    TCommPreview preview;
-    qsizetype columns = 0;
+    TCommPreview &preview = in.Preview;
+    qsizetype &columns = in.Columns;
     for (qsizetype i = 2; i < lines.size() && i < 2 + 200; ++i) {
         preview.Rows << lines.at(i).split(QLatin1Char('\t'));
         columns = qMax(columns, preview.Rows.last().size());
@@ -104,6 +113,16 @@ inline void RunConvert(const QByteArray &bytes)
     preview.HeaderRow = preview.Rows.size() > 1 ? 1 : 0;
     preview.DataFromRow = 2;
     preview.DataEndRow = int(preview.Rows.size()) - 1;
+    return in;
+}
+
+inline void RunConvert(const QByteArray &bytes)
+{
+    const TConvertInput in = ReadConvertInput(bytes);
+    const TCommRules &rules = in.Rules;
+    const QList<TCommMatch> &match = in.Match;
+    const TCommPreview &preview = in.Preview;
+    const qsizetype columns = in.Columns;
     for (bool securities : {false, true}) {
         TCommOptions options;
         options.Securities = securities;

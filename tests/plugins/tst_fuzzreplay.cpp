@@ -1,12 +1,14 @@
 // Every input the plug-in harnesses keep (their seeds and each input that
 // once found a fault) goes through the same code as under the fuzzer: the
 // host's check of a detail XML, the 随手记 page and export readers, the
-// banks' detail-file readers and the page reader.
+// records of 记账啦 and 网大账本, the banks' detail-file readers and the page
+// reader.
 #include "VtFuzzBank.h"
 #include "VtFuzzCorpus.h"
 #include "VtFuzzDetail.h"
 #include "VtFuzzFeidee.h"
 #include "VtFuzzHtml.h"
+#include "VtFuzzService.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
@@ -30,6 +32,12 @@ private slots:
     {
         QFETCH(QByteArray, input);
         vtfuzz::RunFeidee(input);
+    }
+    void service_data() { vtfuzz::AddCorpusRows({QStringLiteral("service")}); }
+    void service()
+    {
+        QFETCH(QByteArray, input);
+        vtfuzz::RunServiceRows(input);
     }
 };
 

@@ -1,9 +1,15 @@
-// Every input the online-reply and RTF harnesses keep (their seeds and each
-// input that once found a fault) runs through the feed and quote readers and
-// the diary's RTF reader as under the fuzzer.
+// Every input the online-reply, RTF and sync-rows harnesses keep (their seeds
+// and each input that once found a fault) runs through the feed and quote
+// readers, the diary's RTF reader and the sync page's conversion of records
+// into transactions as under the fuzzer; the conversion leaves nothing in the
+// book.
 #include "VtFuzzCorpus.h"
 #include "VtFuzzNet.h"
 #include "VtFuzzRtf.h"
+#include "VtFuzzSync.h"
+#include "VtLedger.h"
+#include "VtLedgerDigest.h"
+#include "VtTestBook.h"
 #include "VtTest.h"
 
 class TestFuzzReplay : public QObject
@@ -21,6 +27,17 @@ private slots:
     {
         QFETCH(QByteArray, input);
         vtfuzz::RunRtf(input);
+    }
+    void sync_data() { vtfuzz::AddCorpusRows({QStringLiteral("sync")}); }
+    void sync()
+    {
+        QFETCH(QByteArray, input);
+        VtRegisterLedger();
+        VtTestBook book;
+        vtfuzz::PrepareImportBook(*book.Global());
+        const QString before = vttest::LedgerDigest(*book.Global());
+        vtfuzz::RunSyncRows(*book.Global(), input);
+        QCOMPARE(vttest::LedgerDigest(*book.Global()), before);
     }
 };
 
