@@ -642,6 +642,7 @@ private slots:
         InTrans(book.Global(), [&] { me.Add(); });
         AddSalary(book.Global(), "100000", "0", Day(2015, 1, 1), Day(2045, 1, 1));
         AddLiving(book.Global(), kFood, "2000");
+        SetInflation("0");
         Rebuild(book);
         const QStringList income = Forecast(book, QStringLiteral("INCOME"));
         QCOMPARE(income.size(), 30);
@@ -798,8 +799,11 @@ private slots:
         Rebuild(book);
         QCOMPARE(once, Forecast(book));
         if (edit == QLatin1String("stage moved")) {
-            // the living expense spans the stage's new years
-            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2038 - 2015 + 1);
+            // the stage's new years; the living expense runs through the
+            // child's life span (born this year, to 90) either way
+            QCOMPARE(Forecast(book, QStringLiteral("EDUCATION")).first().section(QLatin1Char(':'), 0, 0),
+                     QStringLiteral("2036"));
+            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2105 - 2015 + 1);
         }
     }
 
