@@ -126,6 +126,17 @@ void AddChange(TGlobalObject *global, int direction, int amountType, const char 
     InTrans(global, [&] { change.Add(); });
 }
 
+void AddMember(TGlobalObject *global, const QString &relation, const TDateTime &birthday, int retireAge, int lifeTime)
+{
+    TFamilyItem member;
+    member.SetMemberName(relation);
+    member.SetFamilyRelation(relation);
+    member.SetBirthday(birthday);
+    member.SetRetireAge(retireAge);
+    member.SetLifeTime(lifeTime);
+    InTrans(global, [&] { member.Add(); });
+}
+
 void SetInflation(const char *rate)
 {
     TCFPParamItem::SetValue(QStringLiteral("INFLATION"), Amount(rate));
@@ -633,13 +644,7 @@ private slots:
     void forecastRunsThroughRetirement()
     {
         VtTestBook book;
-        TFamilyItem me;
-        me.SetMemberName(QStringLiteral("我"));
-        me.SetFamilyRelation(QStringLiteral("自己"));
-        me.SetBirthday(Day(1985, 1, 1));
-        me.SetRetireAge(60);
-        me.SetLifeTime(90);
-        InTrans(book.Global(), [&] { me.Add(); });
+        AddMember(book.Global(), QStringLiteral("自己"), Day(1985, 1, 1), 60, 90);
         AddSalary(book.Global(), "100000", "0", Day(2015, 1, 1), Day(2045, 1, 1));
         AddLiving(book.Global(), kFood, "2000");
         SetInflation("0");
@@ -668,13 +673,7 @@ private slots:
         QCOMPARE(CFPAccumulated(Money(1000), CFPNetSurplusByYear()).first().Value, Money(77000));
         // No year past the longest life span: a spouse living to 2080 adds
         // five years of living costs.
-        TFamilyItem spouse;
-        spouse.SetMemberName(QStringLiteral("她"));
-        spouse.SetFamilyRelation(QStringLiteral("配偶"));
-        spouse.SetBirthday(Day(1990, 6, 1));
-        spouse.SetRetireAge(55);
-        spouse.SetLifeTime(90);
-        InTrans(book.Global(), [&] { spouse.Add(); });
+        AddMember(book.Global(), QStringLiteral("配偶"), Day(1990, 6, 1), 55, 90);
         TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
         Rebuild(book);
         QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).last(), QStringLiteral("2080:-24000"));
