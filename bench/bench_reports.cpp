@@ -467,8 +467,9 @@ void PageCases(TGlobalObject &g, const Options &o)
     }
 }
 
-// Prices by the reports' rule, in the program: the history day nearest to
-// the day, the earlier at equal distance, the current price without history.
+// Prices by the reports' rule, in the program: the latest history day on or
+// before the day, the first later one for a history that starts after it,
+// the current price without history.
 class TNearestPrices
 {
 public:
@@ -509,13 +510,10 @@ private:
         if (AHistory.isEmpty())
             return ANow;
         const qint64 day = ADay.toJulianDay();
-        auto later = AHistory.lowerBound(day);
+        auto later = AHistory.upperBound(day);
         if (later == AHistory.cbegin())
             return later.value();
-        auto earlier = std::prev(later);
-        if (later == AHistory.cend() || day - earlier.key() <= later.key() - day)
-            return earlier.value();
-        return later.value();
+        return std::prev(later).value();
     }
     QHash<QString, QMap<qint64, double>> FCurr;
     QHash<QString, double> FCurrNow;

@@ -135,8 +135,8 @@ Money TAcctBasicItem::CalcBalance(const TDateTime &toDate) const
 Money TAcctBasicItem::DatedValue(const TDateTime &bound) const
 {
     // A past day is valued as it stood then: each currency at its rate of the
-    // day before the bound, each object at its price of that day (the nearest
-    // history row, as the reports take it), in the account's currency at its
+    // day before the bound, each object at its price of that day (the history
+    // row in force then, as the reports take it), in the account's currency at its
     // rate of the same day.
     TGlobalObject &global = Global();
     const TDateTime day = bound.AddDays(-1);

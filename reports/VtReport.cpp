@@ -37,17 +37,20 @@ TReportSql DayDistance(const TReportSql &D, const QString &APriceDate)
            + QStringLiteral(")))");
 }
 
-// Per price key, the signed distance in days to the nearest price day: minus
-// the days back to the latest day on or before D, or the days forward to the
-// earliest later day. The key orders by distance and puts the earlier side
-// first at equal distance; Margin and the date are taken from the row of
-// the smallest key (SQLite's bare columns beside a single min()). AKey is
-// the columns that name one object's history: a currency's code, or an
-// object's code with its kind (a share and a fund may share a code, and
-// neither's newer prices may hide the other's).
+// Per price key, the signed distance in days to the price day a date is
+// valued at: minus the days back to the latest price on or before D, and
+// only for a key with none by then the days forward to its earliest later
+// price. A price published after D was not known on D: valuing a past day
+// by it would let a later quote rewrite that day. The key puts every day
+// on or before D ahead of every later one, then orders by distance; Margin
+// and the date are taken from the row of the smallest key (SQLite's bare
+// columns beside a single min()). AKey is the columns that name one
+// object's history: a currency's code, or an object's code with its kind
+// (a share and a fund may share a code, and neither's prices may stand in
+// for the other's).
 TReportSql NearestDays(const TReportSql &D, const QString &ATable, const QString &AKey)
 {
-    const QString key = QStringLiteral("(ABS(Margin)*2+(Margin>0))");
+    const QString key = QStringLiteral("((Margin>0)*1000000000+ABS(Margin))");
     return TReportSql(QStringLiteral("(SELECT ")) + AKey + QStringLiteral(",Date(") + D
            + QStringLiteral(",Margin||' day') AS PriceDate FROM (SELECT ") + AKey + QStringLiteral(",Min(")
            + DayDistance(D, QStringLiteral("PriceDate")) + QStringLiteral(")*-1 AS Margin  FROM ") + ATable
@@ -61,7 +64,7 @@ TReportSql NearestDays(const TReportSql &D, const QString &ATable, const QString
 }
 
 // The holdings part of the valuations: per account, currency code and
-// object, the summed quantity times the object's nearest price.
+// object, the summed quantity times the object's price in force on D.
 TReportSql HoldingPart(const TReportSql &AWindow, const TReportSql &ACondition, const TReportSql &D)
 {
     return TReportSql(QStringLiteral(" (SELECT AcctID,StandardCode,(SumAmount*Price) AS SumAmount  FROM"
@@ -85,7 +88,7 @@ TReportSql MoneyPart(const TReportSql &AWindow, const TReportSql &ACondition)
 }
 
 // Every account's lines up to D (by AWindow), per account and currency
-// code (M.SumAmount, in that currency), with the nearest rate of D
+// code (M.SumAmount, in that currency), with the rate in force on D
 // (W.Price): the FROM and WHERE the valuations of a date share.
 TReportSql ValuedLines(const TReportSql &AWindow, const TReportSql &ACondition, const TDateTime &D)
 {
@@ -103,7 +106,7 @@ TReportSql UpToDay(const TDateTime &D)
 }
 
 // The accounts worth more (AAsset) or less than nothing at ADate, valued as
-// the net worth values them: the nearest prices of the date, so the asset
+// the net worth values them: the prices in force that day, so the asset
 // pie less the debt pie is the net worth of that day.
 TReportSql Ratio(const TDateTime &ADate, TReportGroup AReportGroup, const TReportSql &ACondition, bool AAsset)
 {

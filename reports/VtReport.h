@@ -23,14 +23,16 @@ public:
     // AField inside the days AFromDate .. AEndDate (whole days).
     static TReportSql DateWindowStr(const QString &AField, const TDateTime &AFromDate, const TDateTime &AEndDate);
 
-    // --- prices nearest to a date, as derived tables named TableAlias
+    // --- prices in force on a date, as derived tables named TableAlias
     // Per currency code (StandardCode, PriceDate, Price): the rate of the
-    // history day nearest to the day of ADate, on either side (the earlier
-    // at equal distance); a currency without any history at its current rate.
+    // latest history day on or before the day of ADate, however near a later
+    // one (a rate not yet published does not value a past day); a currency
+    // whose history starts after the day at its first rate; a currency
+    // without any history at its current rate.
     static TReportSql NearestCurrPrice(const TReportSql &ADate, const QString &TableAlias);
     static TReportSql NearestCurrPrice(const TDateTime &ADate, const QString &TableAlias);
     // Per object (ObjeID, ObjeType, PriceDate, Price), the same over the
-    // price history of the objects; the day is chosen per code.
+    // price history of the objects; the day is chosen per code and kind.
     static TReportSql NearestSecuPrice(const TReportSql &ADate, const QString &TableAlias);
     static TReportSql NearestSecuPrice(const TDateTime &ADate, const QString &TableAlias);
 
@@ -43,8 +45,8 @@ public:
     // Every account and currency with a non-zero value at the end of the
     // cut-off day (AcctID, AcctType, AcctName, ObjeID and ChineseName of the
     // currency, MarketValue in it, RMBValue in the base currency): holdings
-    // at their nearest prices, money as debit minus credit, each currency at
-    // its nearest rate. ACondition goes into both parts (lines as A).
+    // at the prices in force on the date, money as debit minus credit, each currency at
+    // its rate in force. ACondition goes into both parts (lines as A).
     static TReportSql SqlBalanceSheet(const TDateTime &ACutoff, const TReportSql &ACondition);
     // The accounts of a goal with their value at AToDate.
     static TReportSql SqlGoalBalance(int AGoalID, const TDateTime &AToDate, const TReportSql &ACondition);

@@ -74,21 +74,22 @@ public:
     // book without moving any month-end value: per object (a currency's
     // code; an object's code with its kind) it keeps the first and the newest
     // day, each month's last day and, for every month's end, the day the
-    // reports price that end at (the nearest, either side), so a balance
+    // reports price that end at (the one in force then), so a balance
     // sheet of any month's end, and today's, reads the prices it read
     // before. Every row of a kept day stays.
     static void Thin(TGlobalObject *global, bool currencies);
     // The same on a connection of its own (safe on a worker thread).
     static void Thin(TVtDataBase &db, bool currencies);
-    // The history day the reports price a day at: the nearest, either side,
-    // the earlier at equal distance; none for an empty history. Days are
-    // "YYYY-MM-DD".
+    // The history day the reports price a day at: the latest on or before
+    // it (a price published later was not known that day, however near),
+    // the first day for a day before the history starts; none for an empty
+    // history. Days are "YYYY-MM-DD".
     template <class TDays>
     static typename TDays::const_iterator NearestDay(const TDays &days, const QString &day);
 
-    // The price of a day as the reports take it: that of the history day
-    // nearest to it, either side, the earlier at equal distance; the current
-    // price when the key has no history. Days are "YYYY-MM-DD".
+    // The price of a day as the reports take it: that of the history day in
+    // force on it (NearestDay); the current price when the key has no
+    // history. Days are "YYYY-MM-DD".
     static double Nearest(const std::map<QString, double> &history, const QString &day, double current);
     // The same read from the key's rows.
     static Money PriceOn(TGlobalObject *global, const TPriceHistoryKey &key, const TDateTime &day, Money current);
@@ -100,17 +101,7 @@ typename TDays::const_iterator TPriceHistory::NearestDay(const TDays &days, cons
     const auto later = days.upper_bound(day);
     if (later == days.begin())
         return later;
-    const auto earlier = std::prev(later);
-    if (later == days.end())
-        return earlier;
-    const auto dayOf = [](const auto &it) {
-        if constexpr (requires { it->first; })
-            return QDate::fromString(it->first, Qt::ISODate);
-        else
-            return QDate::fromString(*it, Qt::ISODate);
-    };
-    const QDate d = QDate::fromString(day, Qt::ISODate);
-    return d.daysTo(dayOf(later)) < dayOf(earlier).daysTo(d) ? later : earlier;
+    return std::prev(later);
 }
 
 class TTranObjectItem : public TVtCollectionItem

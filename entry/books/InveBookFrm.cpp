@@ -138,12 +138,18 @@ Money TVtHoldingRow::HoldPrice() const
 
 Money TVtHoldingRow::FloatRate() const
 {
-    return Ratio(Floating * Money(100), Value);
+    // Read against what the holding cost, as a gain is: 1 400 worth on a
+    // cost of 1 002.50 is 39.65% up.
+    return Ratio(Floating * Money(100), Cost);
 }
 
 Money TVtHoldingRow::MarginRate() const
 {
-    return Ratio(Total() * Money(100), Cost);
+    // The return on the money put in: the cost of every buy, which stays
+    // when part or all is sold (the cost still held shrinks with each sale
+    // and would make a holding sold down to a share earn thousands of
+    // percent, and one sold out earn nothing).
+    return Ratio(Total() * Money(100), Buy);
 }
 
 TVtHoldingRow TVtHoldingRow::Read(const TVtQuery &AQuery)
@@ -214,6 +220,12 @@ void VtSetHoldingColumns(VtGrid *AGrid)
         if (c >= C::colActualMargin)
             AGrid->SetGainColumn(c);
     }
+    // What each rate divides by.
+    AGrid->horizontalHeaderItem(C::colFloatMarginRate)
+        ->setToolTip(QStringLiteral("浮盈率% = 浮动盈亏 ÷ 持仓成本 × 100"));
+    AGrid->horizontalHeaderItem(C::colMarginRate)
+        ->setToolTip(QStringLiteral("收益率% = 累计盈亏（已实现盈亏、浮动盈亏、分红和利息）÷ 累计投入（每次买入的成本）× 100，"
+                                    "已全部卖出的投资也计算"));
 }
 
 void VtFillHoldingRow(VtGrid *AGrid, int ARow, const TVtQuery &AQuery, const TVtHoldingRow &AHolding)

@@ -65,8 +65,8 @@ struct TVtHoldingRow
     Money BuyPrice() const;
     Money SellPrice() const;
     Money HoldPrice() const;
-    Money FloatRate() const;  // floating gain in percent of the value
-    Money MarginRate() const; // total gain in percent of the cost
+    Money FloatRate() const;  // floating gain in percent of the cost held
+    Money MarginRate() const; // total gain in percent of the money put in (Buy)
     // A currency held or a policy: no price or average of its own.
     bool HasPrice() const { return AcctType != 13 && AcctType != 24; }
 

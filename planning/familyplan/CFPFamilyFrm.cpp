@@ -124,6 +124,7 @@ TCFPPersonBox TCFPFamilyPage::NewPerson(const QString &ATitle, const QString &AP
     TCFPPersonBox *target = APrefix == QLatin1String("me") ? &Me : &Spouse;
     connect(p.detbirthday, &QLineEdit::textChanged, this, [this, target] { UpdateAges(*target); });
     connect(p.speretire, &QSpinBox::valueChanged, this, [this, target] { UpdateAges(*target); });
+    connect(p.spelife, &QSpinBox::valueChanged, this, [this, target] { UpdateAges(*target); });
     return p;
 }
 
@@ -133,8 +134,15 @@ void TCFPFamilyPage::UpdateAges(TCFPPersonBox &APerson)
         return;
     const int age = CFPAgeOf(APerson.detbirthday->Date());
     APerson.lblage->setText(QString::number(age) + QStringLiteral("岁"));
-    APerson.lblretire->setText(QStringLiteral("距退休") + QString::number(APerson.speretire->value() - age)
-                               + QStringLiteral("年"));
+    // Years to retirement only while there are some; past the life span
+    // the plan has nothing more to say.
+    const int toRetire = APerson.speretire->value() - age;
+    if (age > APerson.spelife->value())
+        APerson.lblretire->clear();
+    else if (toRetire <= 0)
+        APerson.lblretire->setText(QStringLiteral("已退休"));
+    else
+        APerson.lblretire->setText(QStringLiteral("距退休") + QString::number(toRetire) + QStringLiteral("年"));
 }
 
 TCFPBasePage::TCFPList<TFamilyItem> TCFPFamilyPage::MasterList() const

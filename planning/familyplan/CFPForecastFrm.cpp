@@ -145,12 +145,13 @@ void TCFPForecastPage::ShowLines(const QList<TVtChartSeriesData> &ALines)
         }
     // Twenty years at a time, each window whole in the plot; the bar pans
     // over the rest.
+    // The window opens at this year, the first a plan can still change.
     const bool pans = last - first + 1 > YearsShown;
     sbyears->setVisible(pans);
     sbyears->setRange(first, pans ? last - YearsShown + 1 : first);
-    sbyears->setValue(first);
+    sbyears->setValue(std::clamp(TDateTime::Today().Year(), sbyears->minimum(), sbyears->maximum()));
     if (pans)
-        TVtChart::ShowYears(Chart, first, YearsShown);
+        TVtChart::ShowYears(Chart, sbyears->value(), YearsShown);
 }
 
 // --- the cash-flow forecast -------------------------------------------------------
@@ -215,8 +216,9 @@ Money TCFPAssetForecastPage::NetAssets()
 void TCFPAssetForecastPage::LoadData()
 {
     RefreshForecast();
-    const Money net = NetAssets();
-    ShowLines({YearLine(QStringLiteral("节余"), CFPNetSurplusByYear(),
-                        [net](Money sum) { return (net + sum).Trunc(); })});
+    // Each year's assets are the year before's plus that year's surplus,
+    // starting from what the household owns today.
+    ShowLines({YearLine(QStringLiteral("节余"), CFPAccumulated(NetAssets(), CFPNetSurplusByYear()),
+                        [](Money assets) { return assets.Trunc(); })});
     Chart->legend()->setVisible(false);
 }

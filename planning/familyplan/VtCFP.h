@@ -446,6 +446,14 @@ TCFPYearValues CFPExpenseInYears(int AFromYear, int AToYear);
 // caller holds the transaction.
 void CFPToNewBase(TGlobalObject &global, double oldBaseRate);
 
+// The months of ABegin .. AEnd that fall in the calendar year AYear (0 to
+// 12): a month counts from its first day, so a span ending on the first of
+// a month leaves that month out.
+int CFPMonthsInYear(const TDateTime &ABegin, const TDateTime &AEnd, int AYear);
+// Each year's running total: AStart plus the values of that year and of
+// every year before it (the assets a plan's yearly surpluses add up to).
+TCFPYearValues CFPAccumulated(Money AStart, const TCFPYearValues &AYears);
+
 // The number of whole calendar years from ABegin to AEnd: the years that can
 // be added to ABegin (IncYear) without passing AEnd; 0 when AEnd is earlier.
 int CFPWholeYears(const TDateTime &ABegin, const TDateTime &AEnd);

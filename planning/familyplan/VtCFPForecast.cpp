@@ -32,9 +32,40 @@ Money Fraction(Money percent)
     return percent.DivInt(100);
 }
 
-void InsertRow(TGlobalObject &global, const QString &module, int moduleType, int memberId, int itemId, int year,
-               Money value)
+// The years a forecast covers: from this year (what is past is in today's
+// balances already, and adding it again would count it twice) to the end of
+// the longest life span among the household's members. A plan without
+// members runs as far as its items do (Last 0).
+struct TForecastSpan
 {
+    int First = 0;
+    int Last = 0;
+    bool Holds(int year) const { return year >= First && (Last == 0 || year <= Last); }
+};
+
+TForecastSpan ForecastSpan(TGlobalObject &global)
+{
+    TForecastSpan span;
+    span.First = TDateTime::Today().Year();
+    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT Birthday,LifeTime FROM CFPFamily WHERE LifeTime>0"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const TDateTime born = NullToDate(q->Value(QStringLiteral("Birthday")));
+        if (born == EmptyDate())
+            continue;
+        span.Last = std::max(span.Last, born.Year() + NullToInt(q->Value(QStringLiteral("LifeTime"))));
+    }
+    global.CloseSql(q);
+    // Members whose lives all ended before this year leave no span at all.
+    if (span.Last > 0 && span.Last < span.First)
+        span.Last = span.First - 1;
+    return span;
+}
+
+void InsertRow(TGlobalObject &global, const TForecastSpan &span, const QString &module, int moduleType, int memberId,
+               int itemId, int year, Money value)
+{
+    if (!span.Holds(year))
+        return;
     global.ExecSql(QStringLiteral("Insert INTO CFPForecast (CFPModule,ModuleType,MemberID,ItemID,CFPYear,CFPValue) "
                                   "VALUES (:CFPModule,:ModuleType,:MemberID,:ItemID,:CFPYear,:CFPValue)"),
                    QVariantList{module, moduleType, memberId, itemId, year, ToVariant(value)});
@@ -67,6 +98,15 @@ TCFPYearValues YearValues(const QString &sql, const QVariantList &params = QVari
 
 } // namespace
 
+int CFPMonthsInYear(const TDateTime &ABegin, const TDateTime &AEnd, int AYear)
+{
+    // Months counted from the first of a month: the begin's month is in,
+    // and the end's month too unless it ends on its first day.
+    const int from = ABegin.Year() * 12 + ABegin.Month() - 1;
+    const int to = AEnd.Year() * 12 + AEnd.Month() - 1 + (AEnd.Day() > 1 ? 1 : 0);
+    return std::max(0, std::min(to, AYear * 12 + 12) - std::max(from, AYear * 12));
+}
+
 int CFPWholeYears(const TDateTime &ABegin, const TDateTime &AEnd)
 {
     int years = AEnd.Year() - ABegin.Year();
@@ -97,16 +137,27 @@ void TCFPIncomeItem::FillForecast()
                            Fraction(NullToCurr(q->Value(QStringLiteral("TaxRate")))),
                            NullToDate(q->Value(QStringLiteral("BeginDate"))), NullToDate(q->Value(QStringLiteral("EndDate")))});
     global.CloseSql(q);
+    const TForecastSpan span = ForecastSpan(global);
     const Money one(1);
     for (const TIncome &in : incomes) {
         Money a = in.amount;
         const int y0 = in.begin.Year();
-        // A salary counts the whole calendar years of its span, untaxed; any
-        // other income its Period (once when 0), after tax.
-        const bool salary = in.incomeClass == 0;
-        const int n = salary ? CFPWholeYears(in.begin, in.end) : std::max(in.period, 1);
+        if (in.incomeClass == 0) {
+            // A salary, untaxed, in each calendar year it is paid: the
+            // year's months of it (a part-year at its start or end counts
+            // the months it covers), growing once a year.
+            for (int y = y0, months = 0; (months = CFPMonthsInYear(in.begin, in.end, y)) > 0 || y == y0; ++y) {
+                if (months > 0)
+                    InsertRow(global, span, kIncome, in.incomeClass, in.memberId, in.uniId, y,
+                              months == 12 ? a : (a * int64_t(months)).DivInt(12));
+                a = a * (one + in.grow);
+            }
+            continue;
+        }
+        // Any other income its Period (once when 0), after tax.
+        const int n = std::max(in.period, 1);
         for (int k = 0; k < n; ++k) {
-            InsertRow(global, kIncome, in.incomeClass, in.memberId, in.uniId, y0 + k, salary ? a : a * (one - in.tax));
+            InsertRow(global, span, kIncome, in.incomeClass, in.memberId, in.uniId, y0 + k, a * (one - in.tax));
             a = a * (one + in.grow);
         }
     }
@@ -194,14 +245,20 @@ void TCFPLiveExpenseItem::FillForecast()
     const Money yearlyTotal = NullToCurr(
         global.SqlOneValue(QStringLiteral("SELECT SUM(MonthAmount) FROM CFPLiveExpense WHERE CategoryID=0")));
     Money m = monthly * 12 + yearlyTotal;
-    TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT Min(CFPYear),Max(CFPYear) FROM CFPForecast"));
-    const QVariant first = q->IsEmpty() ? QVariant() : q->Fields(0).Value();
-    const int y1 = NullToInt(first), y2 = q->IsEmpty() ? 0 : NullToInt(q->Fields(1).Value());
-    global.CloseSql(q);
-    if (first.isNull())
-        return;
-    for (int y = y1; y <= y2; ++y) {
-        InsertRow(global, kLive, 0, 0, 0, y, -m.Abs());
+    // The household lives every year of the plan, earning or not: from
+    // this year to the end of its members' life spans, or without members
+    // to the last year an item reaches. The amount is this year's; each
+    // later year's grows by the inflation rate.
+    const TForecastSpan span = ForecastSpan(global);
+    int last = span.Last;
+    if (last == 0) {
+        const QVariant itemsEnd = global.SqlOneValue(QStringLiteral("SELECT Max(CFPYear) FROM CFPForecast"));
+        if (itemsEnd.isNull())
+            return;
+        last = NullToInt(itemsEnd);
+    }
+    for (int y = span.First; y <= last; ++y) {
+        InsertRow(global, span, kLive, 0, 0, 0, y, -m.Abs());
         m = Grow(m, inflation);
     }
 }
@@ -252,13 +309,14 @@ void TCFPEducationExpenseItem::FillForecast()
                           NullToCurr(q->Value(QStringLiteral("AnnualAmount"))),
                           NullToCurr(q->Value(QStringLiteral("Inflation")))});
     global.CloseSql(q);
+    const TForecastSpan span = ForecastSpan(global);
     for (const TStage &s : stages) {
         // One row per whole school year: SchoolLength rows for a stage that
         // ends SchoolLength years after it begins.
         Money c = -s.amount;
         const int n = CFPWholeYears(s.begin, s.end);
         for (int k = 0; k < n; ++k) {
-            InsertRow(global, kEducation, 0, 0, 0, s.begin.Year() + k, c);
+            InsertRow(global, span, kEducation, 0, 0, 0, s.begin.Year() + k, c);
             c = Grow(c, s.inflation);
         }
     }
@@ -324,6 +382,17 @@ void TCFP::ReForecast()
 }
 
 // --- reading the forecast ---------------------------------------------------------
+
+TCFPYearValues CFPAccumulated(Money AStart, const TCFPYearValues &AYears)
+{
+    TCFPYearValues out;
+    Money running = AStart;
+    for (const TCFPYearValue &v : AYears) {
+        running += v.Value;
+        out.append({v.Year, running});
+    }
+    return out;
+}
 
 TCFPYearValues CFPNetSurplusByYear()
 {

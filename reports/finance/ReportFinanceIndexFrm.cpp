@@ -75,22 +75,34 @@ Money RoundWholeEven(Money AValue)
     return Money::FromUnits(VtDivRoundHalfEven(AValue.Raw(), Money::Scale));
 }
 
-Money Percent(Money ARatio)
+// A figure at two places, as the grid shows it (half away from zero, as
+// the text is written): the mark is judged on this very figure, so a result
+// and its mark never disagree at a mark's edge.
+Money Shown(Money AValue)
 {
-    return ARatio * int64_t(100);
+    return *Money::Parse(AValue.ToFixed(2));
+}
+
+// A share in percent at two places: part x 100 ÷ whole.
+Money Percent(Money APart, Money AWhole)
+{
+    return AWhole.IsZero() ? Money() : Shown((APart * int64_t(100)) / AWhole);
 }
 
 // A result written by its index's kind: a ratio with two places ("0.24"),
-// months of expense whole ("7"), a share in whole percent ("10%").
-QString RatioText(Money ARatio)
+// months of expense whole ("7"), a share in percent with two places
+// ("3.65%"); "—" where the ratio has no meaning (no income, no net worth).
+QString RatioText(Money AShown)
 {
-    return ARatio.ToFixed(2);
+    return AShown.ToFixed(2);
 }
 
-QString PercentText(Money ARatio)
+QString PercentText(Money AShown)
 {
-    return QString::number(RoundWholeEven(Percent(ARatio)).Trunc()) + QStringLiteral("%");
+    return AShown.ToFixed(2) + QStringLiteral("%");
 }
+
+const QString kNoRatio = QStringLiteral("—");
 
 QString MarkIcon(TFinanceMark AMark)
 {
@@ -300,35 +312,41 @@ Money TReportFinanceIndexPage::SqlMoney(const QString &ASql, const QVariantList 
     return VarToCurrDef(VtGlobalObject()->SqlOneValue(ASql, AValues));
 }
 
-QString TReportFinanceIndexPage::YearCond() const
+Money TReportFinanceIndexPage::SqlMoney(const TReportSql &ASql) const
 {
-    return QStringLiteral(" AND strftime('%Y',A.TranDate)=:Year");
+    return SqlMoney(ASql.Text, ASql.Values);
 }
 
-QVariantList TReportFinanceIndexPage::YearValue() const
+TReportSql TReportFinanceIndexPage::YearCond() const
 {
-    return QVariantList{QString::number(vclyear->value())};
+    // The year's days as a range of the date, which the ledger's date
+    // indexes answer, where a function of the date reads every line.
+    const int year = vclyear->value();
+    return VtSqlDayWindow(QStringLiteral("A.TranDate"), TDateTime::FromQDate(QDate(year, 1, 1)),
+                          TDateTime::FromQDate(QDate(year, 12, 31)));
 }
 
 Money TReportFinanceIndexPage::YearIncome() const
 {
     if (FIncome)
         return *FIncome;
-    return SqlMoney(QStringLiteral("SELECT SUM(A.Credit*C.Price) FROM Tranbill A,InexCategory B,ObjeCurrency C WHERE "
-                                   "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1")
-                        + YearCond(),
-                    YearValue());
+    return SqlMoney(TReportSql(QStringLiteral("SELECT SUM(A.Credit*C.Price) FROM Tranbill A,InexCategory B,"
+                                              "ObjeCurrency C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND "
+                                              "B.InexAttr=1"))
+                    + YearCond());
 }
 
 Money TReportFinanceIndexPage::CodeSum(int ACode1, int ACode2) const
 {
     TVtCode &code = VtGlobalObject()->Code();
-    QVariantList values = YearValue();
-    values << code.InexSysID(ACode1) << code.InexSysID(ACode2);
-    return SqlMoney(QStringLiteral("SELECT SUM(ABS(A.Debit+A.Credit)*C.Price) FROM Tranbill A,InexCategory B,"
-                                   "ObjeCurrency C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID")
-                        + YearCond() + QStringLiteral(" AND B.CategoryID IN (:Code1,:Code2)"),
-                    values);
+    TReportSql s = TReportSql(QStringLiteral("SELECT SUM(ABS(A.Debit+A.Credit)*C.Price) FROM Tranbill A,InexCategory B,"
+                                             "ObjeCurrency C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID"))
+                   + YearCond() + QStringLiteral(" AND B.CategoryID IN (");
+    s.Bind(code.InexSysID(ACode1));
+    s += QStringLiteral(",");
+    s.Bind(code.InexSysID(ACode2));
+    s += QStringLiteral(")");
+    return SqlMoney(s);
 }
 
 const TAcctBalanceType &TReportFinanceIndexPage::Totals()
@@ -344,11 +362,11 @@ const TAcctBalanceType &TReportFinanceIndexPage::Totals()
 void TReportFinanceIndexPage::FillConsumeIndex(int ARow)
 {
     WriteTexts(ARow, 1);
-    const Money r = SqlMoney(QStringLiteral("SELECT SUM(A.Debit*C.Price)/SUM(A.Credit*C.Price) FROM Tranbill A,"
-                                            "InexCategory B,ObjeCurrency C WHERE A.AcctID=B.CategoryID AND "
-                                            "A.CurrID=C.ObjeID AND B.InexAttr=1")
-                                 + YearCond(),
-                             YearValue());
+    const Money r = Shown(SqlMoney(TReportSql(QStringLiteral("SELECT SUM(A.Debit*C.Price)/SUM(A.Credit*C.Price) FROM "
+                                                             "Tranbill A,InexCategory B,ObjeCurrency C WHERE "
+                                                             "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND "
+                                                             "B.InexAttr=1"))
+                                   + YearCond()));
     GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(6000))
         MarkAbove(ARow);
@@ -409,15 +427,13 @@ void TReportFinanceIndexPage::FillSalaryIndex(int ARow)
         GridReport->SetCells(colValue, ARow, QStringLiteral("需要设置"));
         return;
     }
-    QVariantList values = YearValue();
-    values << TRptFinanceIndexSetSalaryForm::kSalaryIndex;
-    const Money salary =
-        SqlMoney(QStringLiteral("SELECT SUM(A.Credit*C.Price) FROM Tranbill A,InexCategory B,ObjeCurrency C WHERE "
-                                "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1")
-                     + YearCond()
-                     + QStringLiteral(" AND B.CategoryID in (SELECT ObjeID FROM RptFinanceIndex WHERE IndexID=:IndexID)"),
-                 values);
-    GridReport->SetCells(colValue, ARow, PercentText(Ratio(salary, YearIncome())));
+    TReportSql s = TReportSql(QStringLiteral("SELECT SUM(A.Credit*C.Price) FROM Tranbill A,InexCategory B,ObjeCurrency C "
+                                             "WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1"))
+                   + YearCond()
+                   + QStringLiteral(" AND B.CategoryID in (SELECT ObjeID FROM RptFinanceIndex WHERE IndexID=");
+    s.Bind(TRptFinanceIndexSetSalaryForm::kSalaryIndex);
+    s += QStringLiteral(")");
+    GridReport->SetCells(colValue, ARow, PercentText(Percent(SqlMoney(s), YearIncome())));
 }
 
 void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
@@ -425,9 +441,9 @@ void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
     WriteTexts(ARow, 4);
     const TAcctBalanceType &t = Totals();
     const Money debt = t.DebtSum < Money() ? -t.DebtSum : t.DebtSum;
-    const Money r = Ratio(debt, t.AssetSum);
+    const Money r = Percent(debt, t.AssetSum);
     GridReport->SetCells(colValue, ARow, PercentText(r));
-    if (r > Money::FromRaw(5000))
+    if (r > Money::FromUnits(50))
         MarkAbove(ARow);
     else
         MarkWithin(ARow);
@@ -436,13 +452,27 @@ void TReportFinanceIndexPage::FillDebtAssetIndex(int ARow)
 void TReportFinanceIndexPage::FillSavingIndex(int ARow)
 {
     WriteTexts(ARow, 5);
-    const Money savings =
-        SqlMoney(QStringLiteral("SELECT SUM((Debit-Credit)*Price) FROM TranBill A,AcctBasic B,ObjeCurrency C WHERE "
-                                "A.AcctID=B.AcctID AND A.CurrID=C.ObjeID AND B.AcctType NOT IN "
-                                "(40,41,42,43,44,50,52,80)")
-                     + YearCond(),
-                 YearValue());
-    const Money r = Ratio(savings, YearIncome());
+    // What the year's living left over: its income less its expense, both
+    // of the categories counted as everyday income and expense, each line
+    // net (a refund lowers its expense). Money moved between accounts is no
+    // saving: a loan drawn into a bank account, a repaid principal or a
+    // rate's paper gain on foreign money changes balances, not what was
+    // earned and spent.
+    const TReportSql net = TReportSql(QStringLiteral("SELECT SUM(CASE WHEN B.CategoryType=0 THEN (A.Credit-A.Debit)*C.Price "
+                                                     "ELSE 0 END),SUM((A.Credit-A.Debit)*C.Price) FROM Tranbill A,"
+                                                     "InexCategory B,ObjeCurrency C WHERE A.AcctID=B.CategoryID AND "
+                                                     "A.CurrID=C.ObjeID AND A.AcctType=1"))
+                           + VtInexBasisSql(ibOrdinary) + YearCond();
+    TVtQueryPtr q = VtGlobalObject()->OpenSql(net.Text, net.Values);
+    const Money income = q->IsEmpty() ? Money() : NullToCurr(q->Fields(0).Value());
+    const Money savings = q->IsEmpty() ? Money() : NullToCurr(q->Fields(1).Value());
+    VtGlobalObject()->CloseSql(q);
+    // Without income there is no rate to show.
+    if (income <= Money()) {
+        GridReport->SetCells(colValue, ARow, kNoRatio);
+        return;
+    }
+    const Money r = Shown(savings / income);
     GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(5000))
         MarkAbove(ARow);
@@ -456,8 +486,14 @@ void TReportFinanceIndexPage::FillInvestIndex(int ARow)
 {
     WriteTexts(ARow, 6);
     const TAcctBalanceType &t = Totals();
-    // Divided by the total assets, as the ratio has always been computed.
-    const Money r = Ratio(t.acgInvest + t.Fix, t.AssetSum);
+    // Divided by the net worth, as the formula says; a household owing as
+    // much as it owns or more has no such ratio.
+    const Money netWorth = t.AssetSum - (t.DebtSum < Money() ? -t.DebtSum : t.DebtSum);
+    if (netWorth <= Money()) {
+        GridReport->SetCells(colValue, ARow, kNoRatio);
+        return;
+    }
+    const Money r = Shown((t.acgInvest + t.Fix) / netWorth);
     GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r >= Money::FromRaw(5000))
         MarkWithin(ARow);
@@ -469,7 +505,7 @@ void TReportFinanceIndexPage::FillFixedAssetIndex(int ARow)
 {
     WriteTexts(ARow, 7);
     const TAcctBalanceType &t = Totals();
-    const Money r = Ratio(t.Inventory + t.Valuable, t.AssetSum);
+    const Money r = Shown(Ratio(t.Inventory + t.Valuable, t.AssetSum));
     GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(6000))
         MarkAbove(ARow);
@@ -480,7 +516,7 @@ void TReportFinanceIndexPage::FillFixedAssetIndex(int ARow)
 void TReportFinanceIndexPage::FillRepayIndex(int ARow)
 {
     WriteTexts(ARow, 8);
-    const Money r = Ratio(CodeSum(935, 937), YearIncome());
+    const Money r = Shown(Ratio(CodeSum(935, 937), YearIncome()));
     GridReport->SetCells(colValue, ARow, RatioText(r));
     if (r > Money::FromRaw(3400))
         MarkAbove(ARow);
@@ -491,11 +527,11 @@ void TReportFinanceIndexPage::FillRepayIndex(int ARow)
 void TReportFinanceIndexPage::FillPremiumIndex(int ARow)
 {
     WriteTexts(ARow, 9);
-    const Money r = Ratio(CodeSum(144, 929), YearIncome());
+    const Money r = Percent(CodeSum(144, 929), YearIncome());
     GridReport->SetCells(colValue, ARow, PercentText(r));
-    if (r > Money::FromRaw(1500))
+    if (r > Money::FromUnits(15))
         MarkAbove(ARow);
-    else if (r >= Money::FromRaw(500))
+    else if (r >= Money::FromUnits(5))
         MarkWithin(ARow);
     else
         MarkBelow(ARow);

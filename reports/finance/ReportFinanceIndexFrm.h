@@ -60,11 +60,11 @@ private:
     void WriteTexts(int ARow, int AID);
     // A statement's first value as money (null gives 0).
     Money SqlMoney(const QString &ASql, const QVariantList &AValues = {}) const;
+    Money SqlMoney(const TReportSql &ASql) const;
     // The income of the year: credits of the InexAttr 1 categories.
     Money YearIncome() const;
-    // The year condition of the line statements and its value.
-    QString YearCond() const;
-    QVariantList YearValue() const;
+    // The year condition of the line statements with its values.
+    TReportSql YearCond() const;
     // The repayments or premiums of the year: the categories of two codes.
     Money CodeSum(int ACode1, int ACode2) const;
     void AddSalaryButton();

@@ -111,7 +111,7 @@ TReportSql TReportInvestTrendPage::GetSqlTemplate()
     std::array<TDateTime, 4> ends, starts;
     GetQuarterEndDates(ends, starts);
     // Each quarter: the holdings of every line up to the end of its last
-    // day, at the price nearest to that day. The accounts drive the read.
+    // day, at the price in force that day. The accounts drive the read.
     const auto holdings = [&ends](int k) {
         const QString n = QString::number(k + 1);
         TReportSql s(QStringLiteral("(SELECT X.AcctID AS AcctID") + n + QStringLiteral(",X.ObjeID AS ObjeID") + n +
@@ -196,7 +196,7 @@ void TReportInvestTrendPage::FillGrid()
             const Money hold = NullToCurr(held);
             const Money p = NullToCurr(price);
             MoneyCell(colSQ1 + 3 * k, row, hold, VtQuantityDecimals);
-            // The price, and the day it was quoted (the nearest to the
+            // The price, and the day it was quoted (the one in force at the
             // quarter's end) in the cell's hint; a quarter without lines or
             // price stays empty.
             if (!price.isNull()) {

@@ -1,5 +1,5 @@
 // "投资市值走势表": for every investment account and object, the holding,
-// the price nearest to the quarter end and the market value at the ends of
+// the price in force at the quarter end and the market value at the ends of
 // four consecutive quarters, the last chosen by year and quarter; each
 // quarter's period over its three columns, grouped by account with a
 // summary row per group; lines of one object's holding, price and value; a

@@ -264,11 +264,12 @@ private slots:
         for (const TDateTime &end : ends)
             QCOMPARE(Figures(g, end), before.value(end.ToSqlText()));
         QCOMPARE(Figures(g, TDateTime::Today()), today);
-        // The share's November: its last day, and its first, at which the
-        // end of October is priced (the nearest day to it).
+        // The share's November: its last day only; the end of October is
+        // priced at September's end, the price in force then (the nearer
+        // 11-01 came a day later).
         QCOMPARE(One(g, QStringLiteral("SELECT group_concat(substr(PriceDate,1,10)) FROM HistSecuPrice WHERE StandardCode='600001'"
                                        " AND ObjeType=1 AND PriceDate LIKE '2014-11%'")),
-                 QStringLiteral("2014-11-01,2014-11-29"));
+                 QStringLiteral("2014-11-29"));
     }
 
 private:

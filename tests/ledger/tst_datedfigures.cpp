@@ -52,19 +52,20 @@ private slots:
     // The dollar is 6.0 from 2013-01-01, 6.5 from 07-01 and 7.0 from 12-31;
     // 600001 18 / 25 / 22 / 24 on the quarter ends of 2013 and 26 / 23 / 27
     // / 28 in 2014, 600002 10 on 2014-03-03 and 12 on 09-09. A day takes the
-    // nearest history day, the earlier at equal distance; today the current
-    // figures.
+    // price in force: the latest history day on or before it, however near a
+    // later one is; today the current figures.
     void balanceAtADate_data()
     {
         QTest::addColumn<QString>("acct");
         QTest::addColumn<TDateTime>("date");
         QTest::addColumn<QString>("balance");
-        QTest::newRow("USD 950 nearest 01-01 at 6.0") << "外汇" << Day(2013, 3, 31) << "5700";
-        QTest::newRow("USD 950 nearest 07-01 at 6.5") << "外汇" << Day(2013, 5, 20) << "6175";
+        QTest::newRow("USD 950 at the 6.0 of 01-01") << "外汇" << Day(2013, 3, 31) << "5700";
+        QTest::newRow("USD 950 before the nearer 6.5 of 07-01: 6.0") << "外汇" << Day(2013, 5, 20) << "5700";
         QTest::newRow("USD 950 on the day of 7.0") << "外汇" << Day(2013, 12, 31) << "6650";
         QTest::newRow("USD 350 today at the current 7.0") << "外汇" << FixtureToday() << "2450";
-        QTest::newRow("100 x 600001 nearest 03-31 at 18") << "股票" << Day(2013, 5, 15) << "1800";
-        QTest::newRow("50 x 600001 equally far: the earlier 25") << "股票" << Day(2013, 8, 15) << "1250";
+        QTest::newRow("100 x 600001 at the 18 of 03-31") << "股票" << Day(2013, 5, 15) << "1800";
+        QTest::newRow("50 x 600001 at the 25 of 06-30") << "股票" << Day(2013, 8, 15) << "1250";
+        QTest::newRow("50 x 600001, the nearer 22 of 09-30 not yet known") << "股票" << Day(2013, 9, 20) << "1250";
         QTest::newRow("50 x 26 and 200 x 600002 at 10") << "股票" << Day(2014, 5, 1) << "3300";
         QTest::newRow("50 x 600001 today at 28") << "股票" << FixtureToday() << "1400";
         QTest::newRow("a plain account is not valued") << "现金" << Day(2013, 12, 31) << "550";
@@ -86,14 +87,14 @@ private slots:
         TAcctBasicItem *foreign = accounts->FindItemID(m_book->AcctID(QStringLiteral("外汇")));
         TAcctBalanceType totals;
         accounts->CalcBalance(Day(2013, 5, 20), totals);
-        QCOMPARE(totals.Foreign.ToString(), QStringLiteral("6175"));
+        QCOMPARE(totals.Foreign.ToString(), QStringLiteral("5700"));
 
-        // The same account kept in dollars: 950 of its own currency, 6175 in
+        // The same account kept in dollars: 950 of its own currency, 5700 in
         // the totals.
         foreign->SetCurrID(m_book->ObjeID(QStringLiteral("USD")));
         QCOMPARE(foreign->CalcBalance(Day(2013, 5, 20)).ToString(), QStringLiteral("950"));
         accounts->CalcBalance(Day(2013, 5, 20), totals);
-        QCOMPARE(totals.Foreign.ToString(), QStringLiteral("6175"));
+        QCOMPARE(totals.Foreign.ToString(), QStringLiteral("5700"));
         TAcctBalanceType now;
         accounts->CalcBalance(FixtureToday(), now);
         QCOMPARE(now.Foreign.ToString(), QStringLiteral("2450"));

@@ -93,7 +93,7 @@ private slots:
 
     // The day's net worth at every month end of the fixture's two years is
     // the balance sheet's of that day: insurance and the piano count, each
-    // holding at the day's nearest price.
+    // holding at the price in force that day.
     void theDaysNetWorthIsTheSheets()
     {
         QTemporaryDir dir;

@@ -365,6 +365,10 @@ private slots:
             << TDateTime::Encode(2016, 2, 29, 6, 0) << leap << "20岁" << "距退休40年";
         QTest::newRow("the day before it, in a leap year")
             << TDateTime::Encode(2016, 2, 28, 22, 0) << leap << "19岁" << "距退休41年";
+        // past retirement, and past the life span (90) there is nothing to count down
+        QTest::newRow("retiring today") << TDateTime::Encode(2045, 1, 15, 6, 0) << born << "60岁" << "已退休";
+        QTest::newRow("retired") << TDateTime::Encode(2070, 3, 1, 6, 0) << born << "85岁" << "已退休";
+        QTest::newRow("past the life span") << TDateTime::Encode(2081, 3, 1, 6, 0) << born << "96岁" << "";
     }
     void agesChangeAtTheBirthday()
     {
@@ -836,6 +840,9 @@ private slots:
     void cashCurves()
     {
         EntryBook b;
+        // This year is 2030: the forecast starts with the first income.
+        TDateTime::PinNow(TDateTime::Encode(2030, 1, 15, 9, 0));
+        const auto unpin = qScopeGuard([] { TDateTime::PinNow(std::nullopt); });
         HalfTaxedIncome(b.G(), "10001", 2030); // 5000.5 -> 5000
         HalfTaxedIncome(b.G(), "10003", 2031); // 5001.5 -> 5002
         TCFPEducationExpenseItem stage;
@@ -881,6 +888,10 @@ private slots:
         // The empty chart names nothing: no legend of lines not drawn.
         QVERIFY(!empty.Chart->legend()->isVisible());
 
+        // This year is 2020, the salary's first: thirty years to pan over,
+        // the window opening at this year.
+        TDateTime::PinNow(TDateTime::Encode(2020, 1, 15, 9, 0));
+        const auto unpin = qScopeGuard([] { TDateTime::PinNow(std::nullopt); });
         TCFPIncomeItem salary;
         salary.SetAnnualAmount(Money(1000));
         salary.SetBeginDate(TDateTime::Encode(2020, 1, 1));
@@ -929,11 +940,14 @@ private slots:
         window(640, 2029);
     }
 
-    // Today's net assets plus each year's surplus, truncated; not
-    // accumulated.
+    // Today's net assets, then each year the last year's assets plus that
+    // year's surplus, truncated: from this year (2026, no surplus yet) on,
+    // 300000 until 2030 adds 5000.50 and 2031 another 5001.50.
     void assetCurve()
     {
         EntryBook b;
+        TDateTime::PinNow(TDateTime::Encode(2026, 12, 18, 9, 0));
+        const auto unpin = qScopeGuard([] { TDateTime::PinNow(std::nullopt); });
         const auto adjust = [&](TAcctBasicItem *account, const char *debit, const char *credit) {
             auto t = CreateTransact(ttAdjust, b.G());
             t->SetTranDate(Day(2024, 1, 5));
@@ -954,7 +968,8 @@ private slots:
         const QList<TVtChartSeriesData> lines = TVtChart::SeriesOf(page.Chart);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].Title, QStringLiteral("节余"));
-        QCOMPARE(Points(lines[0]), QStringList({"2030:305000", "2031:305001"}));
+        QCOMPARE(Points(lines[0]), QStringList({"2026:300000", "2027:300000", "2028:300000", "2029:300000",
+                                                "2030:305000", "2031:310002"}));
         QVERIFY(!page.Chart->legend()->isVisible());
     }
 };

@@ -126,6 +126,17 @@ void AddChange(TGlobalObject *global, int direction, int amountType, const char 
     InTrans(global, [&] { change.Add(); });
 }
 
+void AddMember(TGlobalObject *global, const QString &relation, const TDateTime &birthday, int retireAge, int lifeTime)
+{
+    TFamilyItem member;
+    member.SetMemberName(relation);
+    member.SetFamilyRelation(relation);
+    member.SetBirthday(birthday);
+    member.SetRetireAge(retireAge);
+    member.SetLifeTime(lifeTime);
+    InTrans(global, [&] { member.Add(); });
+}
+
 void SetInflation(const char *rate)
 {
     TCFPParamItem::SetValue(QStringLiteral("INFLATION"), Amount(rate));
@@ -451,11 +462,22 @@ private slots:
             << QStringList{"2015:100000",      "2016:105000",      "2017:110250",      "2018:115762.5",
                            "2019:121550.625",  "2020:127628.1562", "2021:134009.564",  "2022:140710.0422",
                            "2023:147745.5443", "2024:155132.8215"};
-        QTest::newRow("three calendar years") << Day(2013, 1, 1) << Day(2016, 1, 1) << "0"
-                                              << QStringList{"2013:100000", "2014:100000", "2015:100000"};
-        QTest::newRow("three years over a leap day") << Day(2015, 3, 1) << Day(2018, 3, 1) << "0"
-                                                     << QStringList{"2015:100000", "2016:100000", "2017:100000"};
-        QTest::newRow("a day short of a year") << Day(2015, 3, 1) << Day(2016, 2, 29) << "0" << QStringList{};
+        // the years before this one are in today's balances already
+        QTest::newRow("three calendar years, two past") << Day(2013, 1, 1) << Day(2016, 1, 1) << "0"
+                                                        << QStringList{"2015:100000"};
+        // a part-year counts its months: March to December, then January
+        // and February
+        QTest::newRow("three years over a leap day")
+            << Day(2015, 3, 1) << Day(2018, 3, 1) << "0"
+            << QStringList{"2015:83333.3333", "2016:100000", "2017:100000", "2018:16666.6667"};
+        QTest::newRow("a day short of a year") << Day(2015, 3, 1) << Day(2016, 2, 29) << "0"
+                                               << QStringList{"2015:83333.3333", "2016:16666.6667"};
+        QTest::newRow("ends mid-year") << Day(2015, 1, 1) << Day(2017, 7, 1) << "0"
+                                       << QStringList{"2015:100000", "2016:100000", "2017:50000"};
+        QTest::newRow("a month begun counts") << Day(2015, 1, 1) << Day(2015, 3, 15) << "0"
+                                              << QStringList{"2015:25000"};
+        QTest::newRow("begins in October, grows yearly") << Day(2015, 10, 1) << Day(2017, 4, 1) << "10"
+                                                         << QStringList{"2015:25000", "2016:110000", "2017:30250"};
     }
     void salaries()
     {
@@ -611,6 +633,53 @@ private slots:
         }
     }
 
+    // A household's plan runs from this year to the end of its members'
+    // life spans, living expenses every year, whether a salary is paid or
+    // not: 我, born 1985, retires at 60 in 2045 and lives to 90 (2075); the
+    // salary of 100000 ends at retirement, the living costs 2000 a month
+    // (24000 a year, no inflation). Each year's assets are the last
+    // year's plus that year's surplus, from what is owned today (0 here):
+    //   2015 .. 2044: 100000 - 24000 = 76000 a year, 2044: 30 x 76000 = 2280000
+    //   2045 .. 2075: -24000 a year, 2075: 2280000 - 31 x 24000 = 1536000
+    void forecastRunsThroughRetirement()
+    {
+        VtTestBook book;
+        AddMember(book.Global(), QStringLiteral("自己"), Day(1985, 1, 1), 60, 90);
+        AddSalary(book.Global(), "100000", "0", Day(2015, 1, 1), Day(2045, 1, 1));
+        AddLiving(book.Global(), kFood, "2000");
+        SetInflation("0");
+        Rebuild(book);
+        const QStringList income = Forecast(book, QStringLiteral("INCOME"));
+        QCOMPARE(income.size(), 30);
+        QCOMPARE(income.first(), QStringLiteral("2015:100000"));
+        QCOMPARE(income.last(), QStringLiteral("2044:100000"));
+        const QStringList living = Forecast(book, QStringLiteral("LIVEEXPENSE"));
+        QCOMPARE(living.size(), 61);
+        QCOMPARE(living.first(), QStringLiteral("2015:-24000"));
+        QCOMPARE(living.last(), QStringLiteral("2075:-24000"));
+        const TCFPYearValues assets = CFPAccumulated(Money(), CFPNetSurplusByYear());
+        QCOMPARE(assets.size(), 61);
+        const auto at = [&assets](int year) {
+            for (const TCFPYearValue &v : assets)
+                if (v.Year == year)
+                    return v.Value.ToString();
+            return QString();
+        };
+        QCOMPARE(at(2015), QStringLiteral("76000"));
+        QCOMPARE(at(2044), QStringLiteral("2280000"));
+        QCOMPARE(at(2045), QStringLiteral("2256000"));
+        QCOMPARE(at(2075), QStringLiteral("1536000"));
+        // From today's net assets on.
+        QCOMPARE(CFPAccumulated(Money(1000), CFPNetSurplusByYear()).first().Value, Money(77000));
+        // No year past the longest life span: a spouse living to 2080 adds
+        // five years of living costs.
+        AddMember(book.Global(), QStringLiteral("配偶"), Day(1990, 6, 1), 55, 90);
+        TCFPParamItem::SetNeedReFore(QStringLiteral("FAMILY"));
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).last(), QStringLiteral("2080:-24000"));
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 66);
+    }
+
     void livingExpenseWithoutYears()
     {
         VtTestBook book;
@@ -729,8 +798,11 @@ private slots:
         Rebuild(book);
         QCOMPARE(once, Forecast(book));
         if (edit == QLatin1String("stage moved")) {
-            // the living expense spans the stage's new years
-            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2038 - 2015 + 1);
+            // the stage's new years; the living expense runs through the
+            // child's life span (born this year, to 90) either way
+            QCOMPARE(Forecast(book, QStringLiteral("EDUCATION")).first().section(QLatin1Char(':'), 0, 0),
+                     QStringLiteral("2036"));
+            QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 2105 - 2015 + 1);
         }
     }
 

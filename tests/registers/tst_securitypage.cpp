@@ -321,9 +321,10 @@ private slots:
 VT_TEST_CLASS(TestOversoldHolding)
 
 // A holding sold off whose cost a later line lowered (a dividend booked as a
-// cost reduction) holds no units: it costs nothing and shows no rate, in the
-// register's holdings and in the holdings statement that 投资一览表 and the
-// investment book show.
+// cost reduction) holds no units: it costs nothing and shows no floating
+// rate, in the register's holdings and in the holdings statement that
+// 投资一览表 and the investment book show; its return stays the gain on the
+// money put in (389 on 2005 = 19.4015%).
 class TestSoldOffHolding : public QObject
 {
     Q_OBJECT
@@ -368,7 +369,8 @@ private slots:
             found = true;
             QCOMPARE(h.Hold, Money());
             QCOMPARE(h.Cost, Money());
-            QCOMPARE(h.MarginRate(), Money());
+            QCOMPARE(h.FloatRate(), Money());
+            QCOMPARE(h.MarginRate(), M("19.4015"));
         }
         book.G().CloseSql(q);
         QVERIFY(found);

@@ -185,10 +185,10 @@ private slots:
     void initTestCase() { RegisterForReports(); }
     void cleanup() { VtDateTime()->SetFiscalMonth(1); }
 
-    // The fixture at cut-off days: holdings at the nearest price (the
-    // earlier at equal distance), dollars at the nearest rate, the page's
-    // class subtotals and the net worth; a fiscal year from April changes
-    // nothing.
+    // The fixture at cut-off days: holdings at the price in force that day
+    // and dollars at the rate in force (a later one, however near, was not
+    // yet known), the page's class subtotals and the net worth; a fiscal
+    // year from April changes nothing.
     void cutoffs_data()
     {
         QTest::addColumn<QString>("cutoff");
@@ -196,8 +196,9 @@ private slots:
         QTest::addColumn<QStringList>("figures"); // "key=amount"
         QTest::newRow("06-30: the price of the day") << "2013-06-30" << 1 << QStringList{"股票=1250"};
         QTest::newRow("08-10: the earlier price nearer") << "2013-08-10" << 1 << QStringList{"股票=1250"};
-        QTest::newRow("09-01: the later price and rate nearer")
-            << "2013-09-01" << 1 << QStringList{"外汇=6175", "股票=1100"};
+        // the 22 of 09-30 is nearer, but on 09-01 the shares stood at 25
+        QTest::newRow("09-01: the later price nearer, not yet known")
+            << "2013-09-01" << 1 << QStringList{"外汇=6175", "股票=1250"};
         const QStringList yearEnd{"现金=550",        "工资卡=14700",      "外汇=6650",  "证券资金=4242",
                                   "股票=1200",       "基金=3000",         "信用卡=-200", "房贷=-19000",
                                   "现金与银行=19492", "各项投资=10850",     "短期负债=-200", "中长期负债=-19000",
@@ -608,9 +609,10 @@ private slots:
     void initTestCase() { RegisterForReports(); }
     void cleanup() { VtDateTime()->SetFiscalMonth(1); }
 
-    // The fixture's months of 2013, valued at each month's end (the dollar
-    // at 6.0 in January, the shares at their nearest price); the year
-    // and month start at today's on every activation.
+    // The fixture's months of 2013, valued at each month's end at the
+    // prices in force (the dollar at 6.0 until the 6.5 of 07-01, so USD 950
+    // at 6.0 on 06-30; the shares at their quarter-end price); the year and
+    // month start at today's on every activation.
     void fixtureMonths_data() { FiscalMonths(); }
     void fixtureMonths()
     {
@@ -623,7 +625,7 @@ private slots:
         const QStringList rows = m.To(2013, 12);
         QCOMPARE(rows.size(), 12);
         QCOMPARE(rows.at(0), QStringLiteral("2013|1|8,500.00|200.00|8,300.00"));
-        QCOMPARE(rows.at(5), QStringLiteral("2013|6|29,917.00|19,200.00|10,717.00"));
+        QCOMPARE(rows.at(5), QStringLiteral("2013|6|29,442.00|19,200.00|10,242.00"));
         QCOMPARE(rows.at(11), QStringLiteral("2013|12|30,342.00|19,200.00|11,142.00"));
         // assets and debts in the text colour: the column says which
         QCOMPARE(m.page.GridReport->FontColor(2, 1), QColor());

@@ -530,8 +530,13 @@ private slots:
         QTest::newRow("consumption 0.6") << "100" << "60" << "" << "" << 1 << "0.60" << int(fmWithin);
         QTest::newRow("consumption 0.4") << "100" << "40" << "" << "" << 1 << "0.40" << int(fmWithin);
         QTest::newRow("consumption 0.39") << "100" << "39" << "" << "" << 1 << "0.39" << int(fmBelow);
-        QTest::newRow("debt 51%") << "100" << "" << "51" << "" << 4 << "51%" << int(fmAbove);
-        QTest::newRow("debt 50%") << "100" << "" << "50" << "" << 4 << "50%" << int(fmWithin);
+        // a figure and its mark agree at a mark's edge: 0.6049 shows 0.60,
+        // which is not above 0.6
+        QTest::newRow("consumption 0.6049") << "10000" << "6049" << "" << "" << 1 << "0.60" << int(fmWithin);
+        QTest::newRow("consumption 0.6051") << "10000" << "6051" << "" << "" << 1 << "0.61" << int(fmAbove);
+        QTest::newRow("debt 51%") << "100" << "" << "51" << "" << 4 << "51.00%" << int(fmAbove);
+        QTest::newRow("debt 50%") << "100" << "" << "50" << "" << 4 << "50.00%" << int(fmWithin);
+        QTest::newRow("debt 50.4%") << "100" << "" << "50.4" << "" << 4 << "50.40%" << int(fmAbove);
         QTest::newRow("liquidity 7") << "700" << "" << "100" << "" << 2 << "7" << int(fmAbove);
         QTest::newRow("liquidity 6") << "600" << "" << "100" << "" << 2 << "6" << int(fmWithin);
         QTest::newRow("liquidity 3") << "300" << "" << "100" << "" << 2 << "3" << int(fmWithin);
@@ -539,9 +544,15 @@ private slots:
         QTest::newRow("savings 0.51") << "100" << "49" << "" << "" << 5 << "0.51" << int(fmAbove);
         QTest::newRow("savings 0.3") << "100" << "70" << "" << "" << 5 << "0.30" << int(fmWithin);
         QTest::newRow("savings 0.29") << "100" << "71" << "" << "" << 5 << "0.29" << int(fmBelow);
-        QTest::newRow("premiums 16%") << "100" << "" << "" << "16" << 9 << "16%" << int(fmAbove);
-        QTest::newRow("premiums 5%") << "100" << "" << "" << "5" << 9 << "5%" << int(fmWithin);
-        QTest::newRow("premiums 4%") << "100" << "" << "" << "4" << 9 << "4%" << int(fmBelow);
+        QTest::newRow("premiums 16%") << "100" << "" << "" << "16" << 9 << "16.00%" << int(fmAbove);
+        QTest::newRow("premiums 5%") << "100" << "" << "" << "5" << 9 << "5.00%" << int(fmWithin);
+        QTest::newRow("premiums 4%") << "100" << "" << "" << "4" << 9 << "4.00%" << int(fmBelow);
+        // 4.96 of 100 is below 5%-15%, and reads so (not "5%" beside a
+        // red mark); 3.65 of 100 is 3.65%, not 4%
+        QTest::newRow("premiums 4.96%") << "100" << "" << "" << "4.96" << 9 << "4.96%" << int(fmBelow);
+        QTest::newRow("premiums 3.65%") << "100" << "" << "" << "3.65" << 9 << "3.65%" << int(fmBelow);
+        // 4999.60 of 100000 is 4.9996%, shown 5.00%: within, as it reads
+        QTest::newRow("premiums 4.9996%") << "100000" << "" << "" << "4999.6" << 9 << "5.00%" << int(fmWithin);
     }
     void marks()
     {
@@ -574,9 +585,12 @@ private slots:
         QStringList values;
         for (int id = 1; id <= 9; ++id)
             values << p.Value(id);
-        QCOMPARE(values, (QStringList{"0.00", "", "需要设置", "0%", "0.00", "0.00", "0.00", "0.00", "0%"}));
+        // no income, no savings rate; no net worth, no investment ratio
+        QCOMPARE(values, (QStringList{"0.00", "", "需要设置", "0.00%", "—", "—", "0.00", "0.00", "0.00%"}));
         QCOMPARE(p.Mark(2), fmNone);
         QCOMPARE(p.Mark(3), fmNone);
+        QCOMPARE(p.Mark(5), fmNone);
+        QCOMPARE(p.Mark(6), fmNone);
     }
 
     // The seven months before the current one (2023-08 .. 2024-02) and only
@@ -649,7 +663,7 @@ private slots:
         QCOMPARE(b.Rows(TReportSql(QStringLiteral("SELECT IndexID,ObjeID FROM RptFinanceIndex"))),
                  QStringList{QStringLiteral("3|%1").arg(kSalary)});
         // 1000 of 1200
-        QCOMPARE(p.Value(3), QStringLiteral("83%"));
+        QCOMPARE(p.Value(3), QStringLiteral("83.33%"));
         QCOMPARE(p.Value(1), consumption);
         p.page.vclredo->click();
         QVERIFY(p.Value(1) != consumption);
@@ -709,8 +723,72 @@ private slots:
         QCOMPARE(p.Value(3), QStringLiteral("需要设置"));
         f.G()->ExecSql(QStringLiteral("INSERT INTO RptFinanceIndex (IndexID,ObjeID) VALUES (3,:S)"), QVariantList{kSalary});
         p.page.vclredo->click();
-        QCOMPARE(p.Value(3), QStringLiteral("82%"));
+        QCOMPARE(p.Value(3), QStringLiteral("81.67%"));
         QCOMPARE(p.Mark(3), fmNone);
+    }
+
+    // The savings rate of the fixture's years: the year's everyday income
+    // less its everyday expense, divided by that income. Money borrowed is
+    // no saving: 2013's 20000 drawn on 房贷 into 工资卡 and the dollars'
+    // gain of rate are balances moving, not income kept (they made the
+    // rate 2.44); nor is 2014's principal repaid or the piano bought a
+    // dis-saving. A year without income has no rate.
+    //   2013: income 12244.50 (salary 10000, bonus 2000, the stock's gain
+    //   244.50) less expense 2300 (meals 300 + 200 + USD 50 at 7 = 350,
+    //   property 1200, transport 150, the loan's interest 100):
+    //   9944.50 / 12244.50 = 0.81.
+    //   2014: income 120464 (salary 12 x 10000, the sold stock's gain 389,
+    //   dividend 25, interest 15 + 35) less expense 12600.80:
+    //   107863.20 / 120464 = 0.90.
+    void savingsRateOnTheFixture_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("2013, a loan drawn") << 2013 << "0.81" << int(fmAbove);
+        QTest::newRow("2014, principal repaid") << 2014 << "0.90" << int(fmAbove);
+        QTest::newRow("2012, no income") << 2012 << "—" << int(fmNone);
+    }
+    void savingsRateOnTheFixture()
+    {
+        QFETCH(int, year);
+        Fixture f;
+        IndexPage p;
+        p.page.vclyear->setValue(year);
+        p.page.vclredo->click();
+        QTEST(p.Value(5), "value");
+        QTEST(int(p.Mark(5)), "mark");
+    }
+
+    // 投资与净资产比率 is divided by the net worth, as its formula reads;
+    // owing as much as one owns or more leaves it without a figure.
+    //   The fixture today: investments 23836.40 and fixed deposits 8000 over
+    //   a net worth of 132193.25 - 13088 = 119105.25: 0.27 (over the total
+    //   assets it read 0.24).
+    //   A book whose card owes 150 against 100 of cash: no net worth.
+    void investmentRatioByNetWorth_data()
+    {
+        QTest::addColumn<bool>("fixture");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("the fixture") << true << "0.27" << int(fmBelow);
+        QTest::newRow("owing more than owned") << false << "—" << int(fmNone);
+    }
+    void investmentRatioByNetWorth()
+    {
+        QFETCH(bool, fixture);
+        std::unique_ptr<Fixture> f;
+        std::unique_ptr<SmallBook> b;
+        if (fixture) {
+            f = std::make_unique<Fixture>();
+        } else {
+            b = std::make_unique<SmallBook>();
+            b->Income("100");
+            b->Expense(b->card->ID(), kMeals, "150", Day(2024, 2, 10));
+        }
+        IndexPage p;
+        QTEST(p.Value(6), "value");
+        QTEST(int(p.Mark(6)), "mark");
     }
 
     // A book made before the table gets it when it is opened.

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "ReportMasterInvestFrm.h"
+#include "InveBookFrm.h"
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
@@ -159,8 +160,8 @@ private slots:
             {"sellquantity", "50.0000"}, {"sell", "1,247.00"},      {"sellprice", "24.9400"},
             {"totalhold", "50.0000"},   {"holdprice", "20.0500"},   {"holdcost", "1,002.50"},
             {"price", "24.0000"},       {"currentvalue", "1,200.00"}, {"actualmargin", "244.50"},
-            {"floatmargin", "197.50"},  {"totalmargin", "442.00"},  {"floatmarginrate", "16.46"},
-            {"marginrate", "44.09"}};
+            {"floatmargin", "197.50"},  {"totalmargin", "442.00"},  {"floatmarginrate", "19.70"},
+            {"marginrate", "22.04"}};
         for (const auto &[col, text] : expected)
             QVERIFY2(Cell(g, col, stock) == QString::fromUtf8(text),
                      qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(col), Cell(g, col, stock))));
@@ -335,6 +336,62 @@ private slots:
             summary.lblprintfw->click();
         }
         QCOMPARE(shown, (QList<TDateTime>{*TDateTime::FromSqlText(from), *TDateTime::FromSqlText(end)}));
+    }
+
+    // Each rate divides by what its tooltip names: 收益率% the whole gain
+    // (realised, floating, the dividend) by the money put in, the cost of
+    // every buy, so a holding sold down or out keeps a readable return;
+    // 浮盈率% the floating gain by the cost still held. Worked by hand:
+    //   华夏股份 100 bought at 20 + fee 5 = 2005; 50 sold at 25 - fee 3 =
+    //     1247, their cost 1002.50, realised 244.50; dividend 25; 50 held at
+    //     28 = 1400 on a cost of 1002.50, floating 397.50; total 667:
+    //     收益率 667 / 2005 = 33.27%, 浮盈率 397.50 / 1002.50 = 39.65%.
+    //   东方电子 200 bought at 10 + fee 5 = 2005, all sold at 12 - fee 6 =
+    //     2394: gain 389, 收益率 389 / 2005 = 19.40%, nothing floating.
+    void ratesOnTheMoneyPutIn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("floatRate");
+        QTest::addColumn<QString>("marginRate");
+        QTest::newRow("part sold") << QStringLiteral("华夏股份") << "39.65" << "33.27";
+        QTest::newRow("sold out") << QStringLiteral("东方电子") << "" << "19.40";
+    }
+    void ratesOnTheMoneyPutIn()
+    {
+        QFETCH(QString, name);
+        Fixture f;
+        f.book.Global()->ExecSql(QStringLiteral("UPDATE ObjeList SET Price=28 WHERE StandardCode='600001'"));
+        TReportMasterInvestPage page;
+        page.ActivatePage();
+        page.rbtShowAll->click();
+        page.vclredo->click();
+        const VtGrid *g = page.GridReport;
+        const int row = RowOfObje(g, name);
+        QVERIFY(row > 0);
+        QTEST(Cell(g, "floatmarginrate", row), "floatRate");
+        QTEST(Cell(g, "marginrate", row), "marginRate");
+        // The investment book shows the holdings (what is still held) alike.
+        TInveBookPage book;
+        book.SetAllowSaveGridState(false);
+        book.ActivatePage();
+        const VtGrid *bg = book.GridMaster;
+        const int held = RowOfObje(bg, name);
+        if (name == QStringLiteral("东方电子")) {
+            QCOMPARE(held, -1);
+        } else {
+            QVERIFY(held > 0);
+            QTEST(Cell(bg, "floatmarginrate", held), "floatRate");
+            QTEST(Cell(bg, "marginrate", held), "marginRate");
+        }
+        // Each header says what its rate divides by, on both pages.
+        for (const VtGrid *grid : {g, bg}) {
+            const QString floatTip =
+                grid->horizontalHeaderItem(grid->ColumnByName(QStringLiteral("floatmarginrate")))->toolTip();
+            const QString marginTip =
+                grid->horizontalHeaderItem(grid->ColumnByName(QStringLiteral("marginrate")))->toolTip();
+            QVERIFY2(floatTip.contains(QStringLiteral("÷ 持仓成本")), qPrintable(floatTip));
+            QVERIFY2(marginTip.contains(QStringLiteral("÷ 累计投入")), qPrintable(marginTip));
+        }
     }
 
     // Holdings only leaves out what was sold out; every row lists it.

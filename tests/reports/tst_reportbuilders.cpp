@@ -61,9 +61,10 @@ class TestReportBuilders : public QObject
 private slots:
     void initTestCase() { RegisterForReports(); }
 
-    // The price of the history day nearest to the date, either side; the
-    // earlier at equal distance; a price with a time of day counts for its
-    // day; a code without history at its current price.
+    // The rate in force on the date: the latest history day on or before
+    // it, however near a later one is; a code whose history starts later
+    // at its first rate; a price with a time of day counts for its day; a
+    // code without history at its current price.
     void nearestCurrencyPrice_data()
     {
         QTest::addColumn<QStringList>("history"); // "date=price"
@@ -75,10 +76,14 @@ private slots:
                                    << "2024-03-01" << "6.9";
         QTest::newRow("price with a time") << QStringList{"2024-02-01=6.5", "2024-03-01 15:00:00=6.8"} << "2024-03-01"
                                            << "6.8";
-        QTest::newRow("closer later wins") << QStringList{"2024-02-01=6.1", "2024-03-02=6.2"} << "2024-03-01"
-                                           << "6.2";
+        QTest::newRow("a nearer later rate waits for its day")
+            << QStringList{"2024-02-01=6.1", "2024-03-02=6.2"} << "2024-03-01" << "6.1";
         QTest::newRow("equal distance, earlier") << QStringList{"2024-02-28=6.4", "2024-03-03=6.6"} << "2024-03-01"
                                                  << "6.4";
+        QTest::newRow("two months back, one day ahead")
+            << QStringList{"2024-01-01=6.0", "2024-03-02=7.0", "2024-04-01=7.5"} << "2024-03-01" << "6";
+        QTest::newRow("later rates only, the first")
+            << QStringList{"2024-05-01=7.1", "2024-06-01=7.3"} << "2024-03-01" << "7.1";
         QTest::newRow("no history") << QStringList{} << "2024-03-01" << "7";
     }
     void nearestCurrencyPrice()
@@ -107,7 +112,8 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::newRow("before every price") << "2024-01-15" << "10";
         QTest::newRow("nearer the earlier") << "2024-03-15" << "10";
-        QTest::newRow("nearer the later") << "2024-06-01" << "12";
+        QTest::newRow("nearer the later, not yet known") << "2024-06-01" << "10";
+        QTest::newRow("the later's own day") << "2024-09-01" << "12";
         QTest::newRow("after every price") << "2025-01-01" << "12";
     }
     void nearestObjectPrice()
@@ -129,7 +135,7 @@ private slots:
 
     // Assets, debts and net worth at three dates against the valuation of
     // the postings: cash and the card at face value, the dollar account at
-    // the nearest rate, the holding at the nearest price.
+    // the rate in force, the holding at the price in force that day.
     void assetDebtNetWorth_data()
     {
         QTest::addColumn<QString>("date");
@@ -137,8 +143,9 @@ private slots:
         QTest::addColumn<QString>("debt");
         // cash 1000-50.25-30-5 = 914.75, holding 100 x 10
         QTest::newRow("2024-03-15") << "2024-03-15" << "1914.75" << "0";
-        // bank -800, card -20, dollars -10 x 7.2, holding 100 x 12
-        QTest::newRow("2024-06-01") << "2024-06-01" << "2114.75" << "892";
+        // bank -800, card -20, dollars -10 x 6.5 (7.2 only from July), holding
+        // 100 x 10 (12 only from September, though nearer)
+        QTest::newRow("2024-06-01") << "2024-06-01" << "1914.75" << "885";
         // the 23:30 line of the last day is in: cash 907.75, bank -600
         QTest::newRow("2024-12-31") << "2024-12-31" << "2107.75" << "692";
     }
@@ -172,7 +179,8 @@ private slots:
             const QStringList f = row.split(QLatin1Char('|'));
             got << b.Name(f[0].toInt()) + QLatin1Char('=') + Fixed(f[1]);
         }
-        QStringList expected{QStringLiteral("cash=914.75"), QStringLiteral("美元户=-72"), QStringLiteral("证券户=1200")};
+        // on 06-01 the dollar at 6.5 and the holding at 10, as the day knew them
+        QStringList expected{QStringLiteral("cash=914.75"), QStringLiteral("美元户=-65"), QStringLiteral("证券户=1000")};
         got.sort();
         expected.sort();
         QCOMPARE(got, expected);
@@ -180,7 +188,7 @@ private slots:
     }
 
     // Accounts with a value above zero count as assets, below as debts, at
-    // the nearest prices of the date (the holding at 10 of 02-01, not the
+    // the prices in force on the date (the holding at 10 of 02-01, not the
     // later 12), with the lines of the date itself.
     void assetAndDebtRatio()
     {
@@ -289,15 +297,17 @@ private slots:
     }
 
     // One account at a date: per currency its money (or its holding at the
-    // nearest price), the rate and the value in the base currency.
+    // price in force), the rate in force and the value in the base currency:
+    // on 06-01 the dollar at 6.5 and the holding at 10, the nearer rate of
+    // 07-01 and price of 09-01 not yet known.
     void accountTrendStatements()
     {
         ValuedBook b;
         const QString usd = QString::number(b.usd->ID());
         QCOMPARE(b.Rows(TVtReport::SqlSectionBalanceTrend(b.usd->ID(), Day(2024, 1, 1), Day(2024, 6, 1), rsMonth, TReportSql())),
-                 QStringList{"2024|06|" + usd + "|USD|-10|7.2|-72"});
+                 QStringList{"2024|06|" + usd + "|USD|-10|6.5|-65"});
         QCOMPARE(b.Rows(TVtReport::SqlSectionBalanceTrend(b.secu->ID(), Day(2024, 1, 1), Day(2024, 6, 1), rsMonth, TReportSql())),
-                 QStringList{"2024|06|" + QString::number(b.secu->ID()) + "|CNY|1200|1|1200"});
+                 QStringList{"2024|06|" + QString::number(b.secu->ID()) + "|CNY|1000|1|1000"});
         QCOMPARE(b.Rows(TVtReport::SqlAcctSectionValueTrend(b.secu->ID(), Day(2024, 1, 1), Day(2024, 3, 15), rsMonth, TReportSql())),
                  QStringList{"1000"});
         // before the purchase: nothing held
@@ -309,6 +319,41 @@ private slots:
         b.book->ExecSql(QStringLiteral("UPDATE TranBill SET Amount=1000 WHERE TranID=9001"));
         QCOMPARE(b.Rows(TVtReport::SqlAcctValueCostCompare(b.secu->ID(), TReportSql())),
                  QStringList{QString::number(kFund) + "|某股票|" + QString::number(kFund) + "|100|11|1000|1100|100"});
+    }
+
+    // The fixture's net worth at month ends, each price and rate the one in
+    // force that day (a later one, however near, was not yet known):
+    //   2013-04-30: 现金 550, 工资卡 -1200 (overdrawn until the loan), 信用卡
+    //   -200, 外汇 USD 950 at 6.0 of 01-01 (not the 6.5 of 07-01) = 5700,
+    //   证券资金 2995, 100 shares at 18 of 03-31 = 1800: 9645.
+    //   2013-08-31: 现金 550, 工资卡 14700, 信用卡 -200, USD 950 at 6.5 =
+    //   6175, 证券资金 4242, 50 shares at 25 of 06-30 (not the 22 of 09-30)
+    //   = 1250, 房贷 -19000, the fund's 3000 units at 1: 10717.
+    void netWorthAtMonthEndsOfTheFixture_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("netWorth");
+        QTest::newRow("2013-04-30") << "2013-04-30" << "9645";
+        QTest::newRow("2013-08-31") << "2013-08-31" << "10717";
+        QTest::newRow("2014-06-30") << "2014-06-30" << "63562.5";
+    }
+    void netWorthAtMonthEndsOfTheFixture()
+    {
+        QFETCH(QString, date);
+        QTemporaryDir dir;
+        vttest::TFixtureBook fixture(dir.filePath(QStringLiteral("fixture.vtb")));
+        const TReportSql sql = TVtReport::SqlAssetDebtNetWorthBalance(TextToDateTime(date), TReportSql());
+        auto q = fixture.Global()->OpenSql(sql.Text, sql.Values);
+        const Money net = RoundToCents(NullToCurr(q->Fields(2).Value()));
+        fixture.Global()->CloseSql(q);
+        QTEST(net.ToString(), "netWorth");
+        // The balance sheet of the day adds up to the same.
+        const TReportSql sheet = TVtReport::SqlBalanceSheet(TextToDateTime(date), TReportSql());
+        q = fixture.Global()->OpenSql(QStringLiteral("SELECT SUM(RMBValue) FROM (") + sheet.Text + QStringLiteral(")"),
+                                      sheet.Values);
+        const Money sheetNet = RoundToCents(NullToCurr(q->Fields(0).Value()));
+        fixture.Global()->CloseSql(q);
+        QCOMPARE(sheetNet, net);
     }
 
     // The fixture book at the end of 2013, valued from its figures: money at

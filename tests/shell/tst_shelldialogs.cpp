@@ -808,9 +808,9 @@ private slots:
     }
 
     // Thinning keeps, per object, its first and newest day, each month's
-    // last day and the day each month's end is priced at (the nearest,
-    // either side); every row of a kept day stays. A share and a fund of one
-    // code are two objects.
+    // last day and the day each month's end is priced at (the one in force
+    // then); every row of a kept day stays. A share and a fund of one code
+    // are two objects.
     void prunePriceHistory_data()
     {
         QTest::addColumn<QString>("table");
@@ -819,11 +819,13 @@ private slots:
         QTest::newRow("one code, three months")
             << "HistCurrPrice" << QStringList{"USD 2024-01-01", "USD 2024-02-01", "USD 2024-03-01"}
             << QStringList{"USD 2024-01-01", "USD 2024-02-01", "USD 2024-03-01"};
+        // the end of January is priced at 01-24, not the nearer 02-02 (not
+        // yet known then), so 02-02 goes
         QTest::newRow("within a month: first, last and the days month ends take")
             << "HistCurrPrice"
             << QStringList{"USD 2024-01-03", "USD 2024-01-10", "USD 2024-01-17", "USD 2024-01-24", "USD 2024-02-02",
                            "USD 2024-02-14", "USD 2024-02-20", "USD 2024-03-18"}
-            << QStringList{"USD 2024-01-03", "USD 2024-01-24", "USD 2024-02-02", "USD 2024-02-20", "USD 2024-03-18"};
+            << QStringList{"USD 2024-01-03", "USD 2024-01-24", "USD 2024-02-20", "USD 2024-03-18"};
         QTest::newRow("single rows and a doubled newest day")
             << "HistCurrPrice" << QStringList{"HKD 2024-01-05", "EUR 2024-03-01", "EUR 2024-03-01"}
             << QStringList{"HKD 2024-01-05", "EUR 2024-03-01", "EUR 2024-03-01"};

@@ -83,6 +83,21 @@ void GrabPage(TCommPage &APage, TPageTag ATag, const QString &AName)
     VtGrabWithBalloons(&APage).save(g_cfpFolder + QLatin1Char('/') + AName);
 }
 
+// The page again in the main window's room on the two common screens.
+void GrabAtScreenSizes(QWidget &APage, const QString &AName)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+        APage.resize(size);
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+        }
+        QString name = AName;
+        name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()));
+        VtGrabWithBalloons(&APage).save(g_cfpFolder + QLatin1Char('/') + name);
+    }
+}
+
 void GrabFamilyPlanDialogs()
 {
     {
@@ -160,6 +175,7 @@ void GrabFamilyPlanScreens(const QString &folder)
     {
         TCFPFamilyPage page;
         GrabPage(page, ptCFPFamilyPage, QStringLiteral("cfp-family.png"));
+        GrabAtScreenSizes(page, QStringLiteral("cfp-family.png"));
     }
     const auto salary = [](const QString &name, int member, int amount) {
         TCFPIncomeItem s;
@@ -291,9 +307,12 @@ void GrabFamilyPlanScreens(const QString &folder)
             QCoreApplication::processEvents();
         }
         VtGrabWithBalloons(&page).save(g_cfpFolder + QStringLiteral("/cfp-cashforecast-detail.png"));
+        page.rbtotal->click();
+        GrabAtScreenSizes(page, QStringLiteral("cfp-cashforecast.png"));
     }
     {
         TCFPAssetForecastPage page;
         GrabPage(page, ptCFPAssetForecastPage, QStringLiteral("cfp-assetforecast.png"));
+        GrabAtScreenSizes(page, QStringLiteral("cfp-assetforecast.png"));
     }
 }

@@ -54,6 +54,7 @@
 #include "ReportYearInexFrm.h"
 #include "ReportMasterInexFrm.h"
 #include "ReportMasterInvestFrm.h"
+#include <QScrollBar>
 #include "ReportDetailInvestFrm.h"
 #include "ReportYearInvestFrm.h"
 #include "ReportInvestInexFrm.h"
@@ -319,6 +320,16 @@ int main(int argc, char **argv)
         Save(&master, QStringLiteral("invest-master-type.png"));
         master.btntabmaster->click();
         Save(&master, QStringLiteral("invest-master-pie.png"));
+        master.btntabdetail->click();
+        master.rbtShowAll->click();
+        master.RefreshReport();
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+            master.resize(size);
+            QCoreApplication::processEvents();
+            // The gains and their rates, at the right end of the list.
+            master.GridReport->horizontalScrollBar()->setValue(master.GridReport->horizontalScrollBar()->maximum());
+            Save(&master, QStringLiteral("invest-master-all-%1x%2.png").arg(size.width()).arg(size.height()));
+        }
     }
     {
         TReportDetailInvestPage detail;
@@ -446,6 +457,11 @@ int main(int argc, char **argv)
         index.vclyear->setValue(2013);
         index.RefreshReport();
         Save(&index, QStringLiteral("financeindex.png"));
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+            index.resize(size);
+            Save(&index, QStringLiteral("financeindex-%1x%2.png").arg(size.width()).arg(size.height()));
+        }
+        index.resize(1000, 700);
         SetVtDialogRunner([](QDialog &dialog) {
             dialog.show();
             if (auto *salary = qobject_cast<TRptFinanceIndexSetSalaryForm *>(&dialog)) {
