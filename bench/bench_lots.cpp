@@ -311,10 +311,10 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         // A hand-picked sell at the end of the history that took one unit of
         // the earliest lot still open, deleted: the lot it gives back reopens
         // from its day, so the holding is matched again from there.
-        // The lot is picked as the lot dialog offers lots: from the holding
-        // as it stands at the sell's turn (a lot's stored sold quantity also
-        // counts what later records take, and what is left of it can be
-        // a rounding's trace).
+        // The lot is picked as the lot dialog offers lots: the first with a
+        // unit open in the holding as the ledger matches it at the sell's
+        // turn, which the sell's rules weigh it by (a lot's stored sold
+        // quantity is not that: a lot it called open had nothing left).
         double pickedFreed = 0;
         const TDateTime pickedDate = end.AddDays(40);
         int early = 0;
