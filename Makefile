@@ -18,8 +18,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The suite runs in the locale the program's users run it in: the fonts and
+# formats a test meets are theirs (tests of another locale set their own).
+TEST_LOCALE = LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && $(TEST_LOCALE) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -45,7 +49,7 @@ asan-test: deps
 		-DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
 		-DVT_TEST_TIMEOUT=1200 >/dev/null
 	@$(SAN_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
-	@cd $(ASAN_DIR) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_DIR) && $(SAN_ENV) $(TEST_LOCALE) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer harnesses for every reader of outside input, built with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer in their own tree; each runs

@@ -17,6 +17,17 @@
 
 namespace bench {
 
+// --smoke: every bench program takes it and then runs once at a small size,
+// in seconds, to show that it still runs whole (ctest runs each so; a number
+// it prints then measures nothing). The size given with -n still holds.
+inline bool Smoke(const QStringList &args)
+{
+    return args.contains(QLatin1String("--smoke"));
+}
+
+// The size of a smoke run where a program has one size.
+constexpr int kSmokeCount = 300;
+
 // -n N (transactions), --repeat R (best of R runs), --seed S.
 struct Options
 {
@@ -28,6 +39,10 @@ struct Options
 inline Options ParseOptions(const QStringList &args, int minCount = 1)
 {
     Options o;
+    if (Smoke(args)) {
+        o.Count = kSmokeCount;
+        o.Repeat = 1;
+    }
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("-n"))
             o.Count = args[++i].toInt();
@@ -53,14 +68,17 @@ inline QList<QPair<int, int>> Categories(TGlobalObject &g)
     return out;
 }
 
-// The sizes given with -n (each adds one), else the defaults.
+// The sizes given with -n (each adds one), else the defaults (a smoke run:
+// one small size).
 inline QList<int> ParseSizes(const QStringList &args, const QList<int> &defaults)
 {
     QList<int> sizes;
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args.at(i) == QLatin1String("-n"))
             sizes << args.at(++i).toInt();
-    return sizes.isEmpty() ? defaults : sizes;
+    if (sizes.isEmpty())
+        return Smoke(args) ? QList<int>{kSmokeCount} : defaults;
+    return sizes;
 }
 
 // Opens a fresh copy of the empty template (beside the program) in the

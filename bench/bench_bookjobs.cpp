@@ -17,13 +17,17 @@
 // which a loaded machine disturbs less), the peak resident memory while it
 // ran (VmHWM, reset before each step), with the memory before it.
 //
-// usage: bench_bookjobs --book FILE
+// usage: bench_bookjobs --book FILE | --smoke
+// (--smoke: on a small book of the household's generated rows; the exit
+// status is 1 when a step failed)
 #include "BenchBook.h"
+#include "BenchKit.h"
 #include "OptimizeBookFrm.h"
 #include "VtBookJob.h"
 #include "VtDB.h"
 #include "VtDbReason.h"
 #include "VtGlobal.h"
+#include "VtLedger.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtTranObject.h"
@@ -53,6 +57,21 @@ QString FreshCopy(const QString &from, const QString &to)
     return to;
 }
 
+// A small household book at path (a smoke run's): the generated rows of
+// kSmokeCount transactions over this year.
+QString SmallBook(const QString &path)
+{
+    CopyTemplate(TemplateBook(), path);
+    auto global = OpenBook(path);
+    QList<Account> accounts = MakeAccounts();
+    AddAccounts(*global, accounts);
+    const QList<Tran> trans = Generate(bench::kSmokeCount, 7, LoadCategories(*global), QDate::currentDate().year(), 1);
+    double cpu = 0;
+    PostRaw(*global, trans, accounts, cpu);
+    CloseBook(global);
+    return path;
+}
+
 void Step(const char *name, const std::function<void()> &work, const QString &sizeOf = QString())
 {
     malloc_trim(0);
@@ -77,14 +96,17 @@ void Step(const char *name, const std::function<void()> &work, const QString &si
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    VtRegisterLedger();
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QLatin1String("--book"));
-    if (at < 0 || at + 1 >= args.size() || !QFileInfo(args.at(at + 1)).isFile()) {
-        std::fprintf(stderr, "usage: bench_bookjobs --book FILE\n");
+    const bool smoke = at < 0 && bench::Smoke(args);
+    if (!smoke && (at < 0 || at + 1 >= args.size() || !QFileInfo(args.at(at + 1)).isFile())) {
+        std::fprintf(stderr, "usage: bench_bookjobs --book FILE | --smoke\n");
         return 2;
     }
-    const QString given = args.at(at + 1);
     QTemporaryDir dir;
+    const QString given = smoke ? SmallBook(dir.filePath(QStringLiteral("given.vtb"))) : args.at(at + 1);
+    bool failed = false;
     const QString book = dir.filePath(QStringLiteral("book.vtb"));
     const QString archive = dir.filePath(QStringLiteral("book.vtz"));
     std::printf("book: %s, %.1f MiB\n\n", qPrintable(given), double(QFileInfo(given).size()) / 1048576.0);
@@ -94,15 +116,19 @@ int main(int argc, char **argv)
     auto global = OpenBook(book);
     Step("backup (PackOpenBook)", [&] {
         TVtJobControl job;
-        if (!TVtPack::PackOpenBook(book, archive, QString(), VtBookKey(), &job))
+        if (!TVtPack::PackOpenBook(book, archive, QString(), VtBookKey(), &job)) {
             std::fprintf(stderr, "backup failed\n");
+            failed = true;
+        }
     }, archive);
     QFile::remove(archive);
 
     Step("optimisation before (window's connection)", [&] {
         TVtDataBase &db = *global->UniDB();
-        if (!VtQuickCheck(db).isEmpty())
+        if (!VtQuickCheck(db).isEmpty()) {
             std::fprintf(stderr, "damaged\n");
+            failed = true;
+        }
         db.BeginTrans();
         TPriceHistory::Thin(db, true);
         TPriceHistory::Thin(db, false);
@@ -116,10 +142,12 @@ int main(int argc, char **argv)
     Step("optimisation now (VtOptimizeBookFile)", [&] {
         TVtJobControl job;
         const QString damage = VtOptimizeBookFile(book, VtBookKey(), true, true, &job);
-        if (!damage.isEmpty())
+        if (!damage.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(damage));
+            failed = true;
+        }
         std::printf("(progress at the end: %d per mille)\n", job.Permille());
     }, book);
     CloseBook(global);
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -8,7 +8,9 @@
 // many kills left none and how many all, and every fault; the exit status is
 // 1 when any kill lost something.
 //
-// usage: bench_importkill [-n N] [-k K] [-s seed] [-x]
+// usage: bench_importkill [-n N] [-k K] [-s seed] [-x] [--smoke]
+// (--smoke: 200 records and 3 kills unless given)
+#include "BenchKit.h"
 #include "VtKilledImport.h"
 #include "VtLedger.h"
 
@@ -57,6 +59,10 @@ int main(int argc, char **argv)
     int count = 10000, kills = 100;
     quint64 seed = 20241215;
     const QStringList args = app.arguments();
+    if (bench::Smoke(args)) {
+        count = 200;
+        kills = 3;
+    }
     const bool xml = args.contains(QStringLiteral("-x"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("-n"))

@@ -24,9 +24,11 @@
 // double-entry journal, so other tools can be timed on identical data.
 //
 // usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N] [--posting-only]
+//                     [--smoke]
 #include "VtAlert.h"
 #include "bench_lots.h"
 #include "BenchBook.h"
+#include "BenchKit.h"
 
 #include "VtLedger.h"
 #include "VtPlanBudget.h"
@@ -74,7 +76,7 @@ struct Options
     if (message)
         std::fprintf(stderr, "bench_ledger: %s\n", message);
     std::fprintf(stderr, "usage: bench_ledger [-n N] [--book FILE] [--journal FILE] [--seed S] [--repeat R] [--lots N]"
-                         " [--posting-only]\n"
+                         " [--posting-only] [--smoke]\n"
                          "  -n N            transactions to post (default 100000)\n"
                          "  --book FILE     keep the book posted through TTransact::Add as FILE (a new file)\n"
                          "  --journal FILE  write the transactions as a plain-text double-entry journal\n"
@@ -82,13 +84,19 @@ struct Options
                          "  --seed S        seed of the generator (default 20240315)\n"
                          "  --repeat R      runs of each balance method, the median is shown (default 5)\n"
                          "  --lots N        buys and sells of the lot part (h) (default 10000, 0 skips it)\n"
-                         "  --posting-only  stop after part (a), e.g. to count its instructions under callgrind\n");
+                         "  --posting-only  stop after part (a), e.g. to count its instructions under callgrind\n"
+                         "  --smoke         every part once at a small size (-n 2000 --lots 300 --repeat 1 unless given)\n");
     std::exit(2);
 }
 
 Options ParseOptions(const QStringList &args)
 {
     Options o;
+    if (bench::Smoke(args)) {
+        o.Count = 2000;
+        o.Lots = 300;
+        o.Repeat = 1;
+    }
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         auto value = [&]() -> QString {
@@ -111,6 +119,8 @@ Options ParseOptions(const QStringList &args)
             o.Lots = value().toInt(&ok);
         else if (a == QLatin1String("--posting-only"))
             o.PostingOnly = true;
+        else if (a == QLatin1String("--smoke"))
+            continue; // read above
         else if (a == QLatin1String("-h") || a == QLatin1String("--help"))
             Usage();
         else

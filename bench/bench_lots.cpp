@@ -311,14 +311,22 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
         // A hand-picked sell at the end of the history that took one unit of
         // the earliest lot still open, deleted: the lot it gives back reopens
         // from its day, so the holding is matched again from there.
+        // The lot is picked as the lot dialog offers lots: the first with a
+        // unit open in the holding as the ledger matches it at the sell's
+        // turn, which the sell's rules weigh it by (a lot's stored sold
+        // quantity is not that: a lot it called open had nothing left).
         double pickedFreed = 0;
-        const QVariant early = g.SqlOneValue(QStringLiteral("SELECT ID FROM TranBill WHERE AcctID=:A AND ObjeID=:O"
-                                                            " AND Quantity>SoldQuantity AND Quantity>0"
-                                                            " ORDER BY TranDate,TranID LIMIT 1"),
-                                             QVariantList{b.Secu, kSecurity});
-        if (!early.isNull()) {
+        const TDateTime pickedDate = end.AddDays(40);
+        int early = 0;
+        for (const THeldLot &lot :
+             TInveSellBuyTransact::HoldingAtTurn(g, b.Secu, kSecurity, pickedDate, 0, true).Lots)
+            if (lot.Open() >= Money(1)) {
+                early = lot.RowID;
+                break;
+            }
+        if (early > 0) {
             TSecuSellTransact picked(&g);
-            picked.SetTranDate(end.AddDays(40));
+            picked.SetTranDate(pickedDate);
             picked.SetAcctIDA(b.Secu);
             picked.SetObjeIDA(kSecurity);
             picked.SetAcctIDB(b.Cash);
@@ -327,7 +335,7 @@ bool RunLotsPart(const QString &templatePath, const QString &folder, int count, 
             picked.SetCreditA(Money(9));
             picked.SetDebitB(Money(9));
             picked.SetCParam(5);
-            picked.SoldLots() = {{NullToInt(early), Money(1)}};
+            picked.SoldLots() = {{early, Money(1)}};
             ticket = 0;
             g.BeginTrans(ticket);
             if (!picked.Add())

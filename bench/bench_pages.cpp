@@ -37,7 +37,7 @@
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
 //
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle]
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle] [--smoke]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
@@ -128,7 +128,7 @@ Options ParseOptions(const QStringList &args)
 {
     Options o;
     const bench::Options common = bench::ParseOptions(args);
-    if (args.contains(QLatin1String("-n")))
+    if (args.contains(QLatin1String("-n")) || bench::Smoke(args))
         o.Count = common.Count;
     if (args.contains(QLatin1String("--seed")))
         o.Seed = common.Seed;

@@ -315,14 +315,15 @@ bool IsVistaOrLater()
 
 QString GetDefaultFontName()
 {
-    const QStringList families = QFontDatabase::families();
+    // hasFamily knows a family by any of its names; the font list gives only
+    // the one in the locale's language.
     const QString preferred = QStringLiteral("微软雅黑");
-    if (families.contains(preferred) || families.contains(QStringLiteral("Microsoft YaHei")))
+    if (QFontDatabase::hasFamily(preferred) || QFontDatabase::hasFamily(QStringLiteral("Microsoft YaHei")))
         return preferred;
     for (const char *name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
                              "Source Han Sans SC", "AR PL UMing CN"}) {
         const QString family = QString::fromUtf8(name);
-        if (families.contains(family))
+        if (QFontDatabase::hasFamily(family))
             return family;
     }
     return QStringLiteral("宋体");

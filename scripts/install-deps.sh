@@ -67,9 +67,13 @@ if [ -n "$missing" ]; then
     $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
 
-# The tests type amounts under a decimal-comma locale to show that numbers
-# read the same on every machine; that needs the German locale generated.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-    echo "Generating the de_DE.UTF-8 locale"
-    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# The program's users run it in zh_CN.UTF-8 and the tests run there too (the
+# fonts fontconfig picks follow the locale); some tests type amounts under a
+# decimal-comma locale to show that numbers read the same on every machine.
+# Both locales are generated where missing.
+for name in zh_CN de_DE; do
+    if ! locale -a 2>/dev/null | grep -qix "$name\.utf-\?8"; then
+        echo "Generating the $name.UTF-8 locale"
+        $SUDO localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    fi
+done

@@ -42,11 +42,14 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -614,8 +617,35 @@ void TDiaryForm::atdeldiaryExecute()
 
 void TDiaryForm::PrintDiary(QPrinter &APrinter)
 {
+    // The entry prints in the print font wherever it stands in the screen's
+    // (the document's own, a family the text does not name): the screen's
+    // CJK font shares the glyphs of ideographs with the radicals, and a PDF
+    // names a shared glyph by the radical, so a reader would find "⼀" for
+    // "一". A family the user chose for a passage stays.
+    std::unique_ptr<QTextDocument> printed(Editor->document()->clone());
+    const QString screen = printed->defaultFont().family();
+    const QString family = VtThemePrintFontFamily();
+    QFont base = printed->defaultFont();
+    base.setFamilies({family});
+    base.setFamily(family);
+    printed->setDefaultFont(base);
+    QTextCursor cursor(printed.get());
+    for (QTextBlock block = printed->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QStringList named = format.fontFamilies().toStringList();
+            const QString own = !named.isEmpty() ? named.first() : format.stringProperty(QTextFormat::FontFamily);
+            if (!own.isEmpty() && own != screen)
+                continue;
+            QTextCharFormat printFamily;
+            printFamily.setFontFamilies({family});
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(printFamily);
+        }
     VtPrintThrough(APrinter, [&] {
-        Editor->print(&APrinter);
+        printed->print(&APrinter);
         return true;
     });
 }

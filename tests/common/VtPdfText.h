@@ -156,6 +156,30 @@ inline QString PdfPlainText(const QString &AFile)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// What a reader searching a PDF for AWords does not find as written, from
+// pdftotext's own text (nothing put back): each word missing, and any
+// character of the radicals' blocks, which a PDF gives for an ideograph
+// whose glyph its font shares with a radical ("⽇期" for "日期"). Empty when
+// every word is found as its characters.
+inline QString PdfUnsearchable(const QString &AFile, const QStringList &AWords)
+{
+    const QString plain = PdfPlainText(AFile);
+    if (plain.isEmpty())
+        return QStringLiteral("no text read from ") + AFile;
+    QStringList faults;
+    for (const QString &word : AWords)
+        if (!plain.contains(word))
+            faults << word + QStringLiteral(" not found");
+    for (const QChar c : plain)
+        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) {
+            faults << QStringLiteral("a radical in the text: ") + QString(c);
+            break;
+        }
+    if (faults.isEmpty())
+        return QString();
+    return faults.join(QStringLiteral("; ")) + QStringLiteral(" in: ") + plain.simplified().left(400);
+}
+
 // The print dialog answered as a household printing to a file would: the
 // PDF named, the orientation given (none: the one the dialog offers).
 // False for any other dialog.

@@ -1497,14 +1497,15 @@ private slots:
 
     // Unfolded, a trade dialog keeps its buttons on the screen: it is moved
     // up, and where it is higher than the screen (the sell with its gain
-    // rows) its body scrolls above them; every fee line is reached by the
+    // rows, the buy in the users' fonts) its body scrolls above them; every fee line is reached by the
     // keyboard; folded again, it is whole on the screen.
     void unfoldedTradeKeepsItsButtonsOnTheScreen_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("scrolls");
         QTest::newRow("卖出证券") << int(ttSecuSell) << true;
-        QTest::newRow("买入证券") << int(ttSecuBuy) << false;
+        // in the users' fonts (zh_CN) the unfolded buy is higher than 600 too
+        QTest::newRow("买入证券") << int(ttSecuBuy) << true;
     }
     void unfoldedTradeKeepsItsButtonsOnTheScreen()
     {

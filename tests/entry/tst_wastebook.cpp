@@ -125,6 +125,10 @@ private slots:
         SetVtDialogRunner(previous);
         const QString misfit = print.Misfit(QStringLiteral("收支流水账"), QStringLiteral("收支类型"));
         QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        // A reader searching the paper's text finds the words as written.
+        const QString unsearchable = vttest::PdfUnsearchable(print.File, {QStringLiteral("日期"), QStringLiteral("收入"),
+                                                                          QStringLiteral("人民币")});
+        QVERIFY2(unsearchable.isEmpty(), qPrintable(unsearchable));
     }
 
     void activationShowsTheFiscalYear()

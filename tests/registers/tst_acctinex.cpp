@@ -851,6 +851,10 @@ private slots:
         SetVtDialogRunner(previous);
         const QString misfit = print.Misfit(QStringLiteral("工资卡"), QStringLiteral("收支类型"));
         QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        // A reader searching the paper's text finds the words as written.
+        const QString unsearchable = vttest::PdfUnsearchable(print.File, {QStringLiteral("日期"), QStringLiteral("收入"),
+                                                                          QStringLiteral("支出")});
+        QVERIFY2(unsearchable.isEmpty(), qPrintable(unsearchable));
     }
 
     // 打印 of the overview's chart: the chart as shown comes out on the

@@ -481,6 +481,10 @@ private slots:
         s.page.atprint->trigger();
         const QString misfit = print.Misfit(QStringLiteral("收支统计表"), QStringLiteral("笔数"));
         QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        // A reader searching the paper's text finds the words as written.
+        const QString unsearchable = vttest::PdfUnsearchable(print.File, {QStringLiteral("收支项目"), QStringLiteral("收入"),
+                                                                          QStringLiteral("支出")});
+        QVERIFY2(unsearchable.isEmpty(), qPrintable(unsearchable));
     }
 
     // 报表导出 writes the household's figures: the file is the owner's alone,

@@ -9,6 +9,7 @@
 #include "VtCalendar.h"
 #include "VtFileMode.h"
 #include "VtGrid.h"
+#include "VtPdfText.h"
 #include "VtRtfText.h"
 #include "VtTBXControls.h"
 #include "VtTestBook.h"
@@ -401,7 +402,8 @@ private slots:
     }
 
     // 打印 asks for the printer first and prints the entry; a PDF file is
-    // the owner's alone, as every file the program writes.
+    // the owner's alone, as every file the program writes, and a reader
+    // searching it finds the entry's words as written (一 is no radical ⼀).
     void print()
     {
         vttest::TUsualUmask mask;
@@ -424,6 +426,8 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("QPrintDialog")});
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(vttest::FileMode(pdf), 0600);
+        const QString unsearchable = vttest::PdfUnsearchable(pdf, {QStringLiteral("打印这一篇")});
+        QVERIFY2(unsearchable.isEmpty(), qPrintable(unsearchable));
     }
 
     // A day already open in a window of the book: asking for it again (工具

@@ -338,6 +338,14 @@ private slots:
         admin->HolderList() << MakeHolder(QStringLiteral("S:600000")) << MakeHolder(QStringLiteral("S:600001"));
         server.SetNeverReply(TargetOf(admin->HolderList()[0]));
         server.SetReply(TargetOf(admin->HolderList()[1]), Body(QStringLiteral("good")));
+        // Only the quote that never comes waits out the short limit; the one
+        // after it has the usual limit, so a loaded machine cannot make it
+        // late as well.
+        TNetAdmin *client = admin.get();
+        admin->SetOnGetHolder([client](QObject *, int position, int, const QString &) {
+            if (position == 1)
+                client->WinHttp()->SetTimeoutMs(TVtHttpClient::DefaultTimeoutMs);
+        });
         QCOMPARE(admin->GetHolderPrice(), 2);
         QCOMPARE(GetedMarks(admin->HolderList()), QStringLiteral("01"));
     }

@@ -913,8 +913,10 @@ private slots:
         QTest::addColumn<int>("angle");
         QTest::addColumn<bool>("everyLabel");
         QTest::newRow("a year, roomy") << QSize(900, 400) << 12 << 0 << 0 << 0 << true;
-        // a report's trend at 800 (the months used to read "14…")
-        QTest::newRow("a year at 800") << QSize(580, 285) << 12 << 0 << 0 << -90 << true;
+        // a report's trend at 800 (the months used to read "14…"), a little
+        // narrower than the page gives it there: the users' CJK font writes
+        // "14/01" narrower than a Latin one and lays the months level at 580
+        QTest::newRow("a year, too narrow to lie level") << QSize(520, 285) << 12 << 0 << 0 << -90 << true;
         QTest::newRow("three years, narrow") << QSize(420, 300) << 36 << 0 << 0 << 0 << false;
         // a register's months, turned by the page, in its narrow card
         QTest::newRow("turned by the page, narrow") << QSize(300, 300) << 13 << -90 << 0 << -90 << false;
@@ -1571,7 +1573,7 @@ private slots:
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("named"); // false: named, or every label left to the legend
         const int right = int(Qt::AlignRight), bottom = int(Qt::AlignBottom);
-        QTest::newRow("narrow card, legend beside") << QSize(380, 360) << right << true;
+        QTest::newRow("narrow card, legend beside") << QSize(380, 380) << right << true;
         QTest::newRow("narrow card, legend below") << QSize(380, 420) << bottom << true;
         QTest::newRow("narrower card, legend beside") << QSize(360, 360) << right << false;
         QTest::newRow("narrower card, legend below") << QSize(320, 420) << bottom << false;

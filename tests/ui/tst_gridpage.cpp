@@ -708,10 +708,14 @@ private slots:
     {
         QFETCH(double, rowsHigh);
         QFETCH(int, rows);
-        const int height = int(rowsHigh * VtThemeRowHeight());
         TProbeGridPage page;
         page.SetAllowSaveGridState(false);
         page.Open();
+        // Rows of an even height, so that half a row is whole pixels (the
+        // theme's rows are odd in some fonts: 25 under zh_CN).
+        const int rowHeight = VtThemeRowHeight() + VtThemeRowHeight() % 2;
+        page.GridMaster->verticalHeader()->setDefaultSectionSize(rowHeight);
+        const int height = int(rowsHigh * rowHeight);
         page.GridMaster->SetRowCount(2);
         page.SetFullPageRows(true);
         page.GridMaster->resize(200, height);

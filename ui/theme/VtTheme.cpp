@@ -397,12 +397,15 @@ void TVtItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     }
 }
 
+// Families are asked for by name through hasFamily: the font list names a
+// family in the locale's language where the font has such a name (under
+// zh_CN "文泉驿微米黑", not "WenQuanYi Micro Hei"), and a font asked for by
+// any of its names is the same font.
 QString VtThemeFontFamily()
 {
-    const QStringList families = QFontDatabase::families();
     for (const char *name : {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}) {
         const QString family = QString::fromLatin1(name);
-        if (families.contains(family))
+        if (QFontDatabase::hasFamily(family))
             return family;
     }
     return GetDefaultFontName();
@@ -411,7 +414,7 @@ QString VtThemeFontFamily()
 QString VtThemePrintFontFamily()
 {
     const QString family = QStringLiteral("WenQuanYi Micro Hei");
-    return QFontDatabase::families().contains(family) ? family : VtThemeFontFamily();
+    return QFontDatabase::hasFamily(family) ? family : VtThemeFontFamily();
 }
 
 int VtThemeBodyPointSize()
