@@ -1,4 +1,5 @@
 #include "VtMoney.h"
+#include "VtOutsideText.h"
 #include "VtError.h"
 
 #include <charconv>
@@ -52,10 +53,15 @@ void VtMoneyOverflow()
     throw EVtError(QStringLiteral("金额超出范围"));
 }
 
+QString VtEntryLimitText()
+{
+    return QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于%1").arg(VtFormatMoney(Money::FromUnits(Money::EntryLimitUnits)));
+}
+
 Money Money::CheckEntry(Money value)
 {
     if (!WithinEntryLimit(value))
-        throw EVtError(QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于%1").arg(VtFormatMoney(FromUnits(EntryLimitUnits))));
+        throw EVtError(VtEntryLimitText());
     return value;
 }
 

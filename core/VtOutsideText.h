@@ -28,3 +28,31 @@ std::optional<TDateTime> VtReadOutsideDate(const QString &text, unsigned forms);
 // and beyond the entry limit, with the reason in error ("金额无效：" and the
 // text, or the limit's message).
 std::optional<Money> VtReadOutsideAmount(const QString &text, QString *error = nullptr);
+// The refusal of an amount at or past Money's entry limit
+// ("金额超出可记录的范围：金额的绝对值必须小于100,000,000,000.00").
+QString VtEntryLimitText();
+
+// What of an entered text - typed, pasted or imported - is kept: control
+// characters (U+0000-U+001F, U+007F-U+009F) draw as boxes and cannot be
+// carried by the exchange file; non-characters (U+FDD0-U+FDEF and the last
+// two code points of every plane, U+FFFE, U+FFFF, ...) and halves of a
+// surrogate pair are no text at all. A name also loses the invisible format
+// characters (Unicode Cf: U+200B zero-width space, U+200E marks, U+FEFF...),
+// so two names that look alike are alike. A note keeps its
+// tabs and line breaks and its format characters. Case and full-width
+// letters are kept: they are seen.
+enum class TVtTextKind {
+    Name, // one line, nothing invisible
+    Line, // one line of a note: control and non-characters go, nothing else
+    Note, // as Line, with tabs and line breaks kept
+};
+QString VtCleanEnteredText(const QString &text, TVtTextKind kind);
+// A name as it is stored and compared: cleaned and trimmed.
+inline QString VtCleanName(const QString &text)
+{
+    return VtCleanEnteredText(text, TVtTextKind::Name).trimmed();
+}
+inline QString VtCleanNote(const QString &text)
+{
+    return VtCleanEnteredText(text, TVtTextKind::Note);
+}

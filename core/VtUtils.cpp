@@ -817,3 +817,38 @@ void RaiseError(const std::exception &e, const QString &unitName, const QString 
     throw EVtError(VtExceptionMessage(e) + cr + QStringLiteral("单元名称：") + unitName + cr
                    + QStringLiteral("过程名称：") + procName + cr + extra);
 }
+
+QString VtCleanEnteredText(const QString &text, TVtTextKind kind)
+{
+    auto unwanted = [kind](char32_t c) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return !(kind == TVtTextKind::Note && (c == u'\t' || c == u'\n' || c == u'\r'));
+        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+            return true;
+        if (c >= 0xD800 && c <= 0xDFFF) // a lone half of a surrogate pair
+            return true;
+        return kind == TVtTextKind::Name && QChar::category(c) == QChar::Other_Format;
+    };
+    QString kept;
+    bool changed = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        if (unwanted(c)) {
+            if (!changed) {
+                kept.reserve(n);
+                kept = text.left(i);
+                changed = true;
+            }
+        } else if (changed) {
+            kept += text.mid(i, width);
+        }
+        i += width - 1;
+    }
+    return changed ? kept : text;
+}

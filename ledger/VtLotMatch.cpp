@@ -29,10 +29,13 @@ std::vector<size_t> Candidates(const Lots &lots, Held held, int method, int tran
             order.push_back(i);
     }
     auto cheaper = [&](size_t a, size_t b) {
-        // Amount/Quantity compared exactly; both quantities are positive.
+        // The cost per unit of what is left of each lot, compared exactly: a
+        // lot something took at no cost (a reverse split) carries its whole
+        // cost left on the units left. Both quantities are positive.
         const THeldLot &x = held(lots[a]);
         const THeldLot &y = held(lots[b]);
-        return __int128(x.Amount.Raw()) * y.Quantity.Raw() < __int128(y.Amount.Raw()) * x.Quantity.Raw();
+        return __int128((x.Amount - x.BaseCost).Raw()) * (y.Quantity - y.Base).Raw()
+               < __int128((y.Amount - y.BaseCost).Raw()) * (x.Quantity - x.Base).Raw();
     };
     switch (method) {
     case 1:
@@ -122,9 +125,12 @@ TLotMatcher::TLotMatcher(TGlobalObject &global, int acctId, int objeId, const TT
         global.CloseSql(q);
     }
 
-    // The average's sums are read before the matching writes any cost.
-    if (std::any_of(FLines.cbegin(), FLines.cend(),
-                    [](const TScopeLine &l) { return l.CParam == 4 && IsConsumer(l.Type, l.Quantity); }))
+    // The sums are read before the matching writes any cost: the average
+    // divides them, and a sell that takes all that is held takes all of
+    // its cost with them.
+    if (std::any_of(FLines.cbegin(), FLines.cend(), [](const TScopeLine &l) {
+            return IsConsumer(l.Type, l.Quantity) && (l.CParam == 4 || vtinve::IsLotSell(l.Type));
+        }))
         LoadSums();
 
     // What the consumers in scope and the record left out took, each take
@@ -352,6 +358,34 @@ bool TLotMatcher::TakePicks(const QList<TSoldLot> &picks, const TDateTime &date,
 
 Money TLotMatcher::MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp)
 {
+    const Money cost = MatchLots(index, takes, gaveUp);
+    const TScopeLine &x = FLines[index];
+    if (!vtinve::IsLotSell(x.Type))
+        return cost;
+    // A sell of all that is held takes all the cost left with it, whatever
+    // its lots carried: the cost lowered by a dividend, what an average sell
+    // or an adjust entered with its own amount took otherwise than the lots.
+    // A holding sold off costs nothing.
+    LoadSums();
+    const std::pair<Money, Money> held = HeldBefore(index);
+    return held.second > Money() && -x.Quantity == held.second ? held.first : cost;
+}
+
+std::pair<Money, Money> TLotMatcher::HeldBefore(size_t index) const
+{
+    const TScopeLine &x = FLines[index];
+    Money amount = FSumAmount;
+    Money quantity = FSumQuantity;
+    for (size_t j = index; j < FLines.size() && FLines[j].Date == x.Date; ++j)
+        if (FLines[j].TranID > x.TranID && FLines[j].Quantity > Money()) {
+            amount += FLines[j].Amount;
+            quantity += FLines[j].Quantity;
+        }
+    return {amount, quantity};
+}
+
+Money TLotMatcher::MatchLots(size_t index, QList<TTake> &takes, bool *gaveUp)
+{
     const TScopeLine &x = FLines[index];
     const Money need = -x.Quantity;
     takes.clear();
@@ -400,14 +434,7 @@ void TLotMatcher::TakeProRata(int tranId, const TDateTime &date, Money need, boo
 Money TLotMatcher::AverageCost(size_t index, Money need)
 {
     LoadSums();
-    const TScopeLine &x = FLines[index];
-    Money amount = FSumAmount;
-    Money quantity = FSumQuantity;
-    for (size_t j = index; j < FLines.size() && FLines[j].Date == x.Date; ++j)
-        if (FLines[j].TranID > x.TranID && FLines[j].Quantity > Money()) {
-            amount += FLines[j].Amount;
-            quantity += FLines[j].Quantity;
-        }
+    const auto [amount, quantity] = HeldBefore(index);
     return vtinve::MulDiv(amount, need, quantity);
 }
 
@@ -496,8 +523,13 @@ QList<TSoldLot> THoldingAtTurn::Take(int method, Money need, Money *cost) const
         takes << TSoldLot{lot.RowID, take};
     }
     if (cost)
-        *cost = sum;
+        *cost = SoldOff(need) ? Amount : sum;
     return takes;
+}
+
+bool THoldingAtTurn::SoldOff(Money need) const
+{
+    return Quantity > Money() && need == Quantity;
 }
 
 Money THoldingAtTurn::CostOf(const QList<TSoldLot> &picks) const
@@ -505,6 +537,11 @@ Money THoldingAtTurn::CostOf(const QList<TSoldLot> &picks) const
     // The picks of one lot are taken one after another.
     QHash<int, THeldLot> taken;
     Money cost;
+    Money need;
+    for (const TSoldLot &p : picks)
+        need += p.Quantity;
+    if (SoldOff(need))
+        return Amount;
     for (const TSoldLot &p : picks) {
         const THeldLot *lot = Find(p.RowID);
         if (!lot)

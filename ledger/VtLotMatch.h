@@ -104,11 +104,16 @@ public:
     // every lot alike; any other consumer, and a picked sell whose picks no
     // longer fit, goes by its method (a picked one like FIFO). Answers the
     // cost; gaveUp: a picked sell's picks did not fit.
+    // A sell that takes all that is held at its turn costs all the cost
+    // held there (HeldBefore), whatever its lots carried.
     Money MatchConsumer(size_t index, QList<TTake> &takes, bool *gaveUp = nullptr);
     // The average cost of need units for the consumer at Lines()[index]: the
     // net cost over the net quantity of everything before it, and the lots
     // of its day after it.
     Money AverageCost(size_t index, Money need);
+    // The net cost and quantity held at the consumer at Lines()[index]'s
+    // turn: everything before it, and the lots of its day after it.
+    std::pair<Money, Money> HeldBefore(size_t index) const;
     // The lines [from, end) join the sums before the next consumer.
     void Pass(size_t from, size_t end);
 
@@ -123,6 +128,8 @@ public:
     void Flush();
 
 private:
+    // MatchConsumer by the lots alone.
+    Money MatchLots(size_t index, QList<TTake> &takes, bool *gaveUp);
     struct Lot
     {
         THeldLot Held;

@@ -127,10 +127,15 @@ struct THoldingAtTurn
     const THeldLot *Find(int rowId) const;
     // What need units take by a method (0 to 3, any other value as 0), lot
     // by lot in the method's order; cost: what they cost (the part no lot
-    // covers costs nothing).
+    // covers costs nothing), or all of Amount when they are all that is
+    // held (SoldOff).
     QList<TSoldLot> Take(int method, Money need, Money *cost = nullptr) const;
-    // The cost of lots picked among these.
+    // The cost of lots picked among these (all of Amount when they are all
+    // that is held).
     Money CostOf(const QList<TSoldLot> &picks) const;
+    // Whether need units are all that is held: a sell of them takes all the
+    // cost held with them, so a holding sold off costs nothing.
+    bool SoldOff(Money need) const;
     // The cost of need units at the average: Amount x need / Quantity to four
     // decimals, 0 when nothing is held; and the cost of one unit.
     Money AverageCost(Money need) const;

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -22,13 +24,28 @@ QString Trimmed(QString address)
     return address;
 }
 
-qint64 JsonNumber(const QJsonValue &value)
+// A byte count of the reply: a whole number from 0 to 2^53 (what a JSON
+// number carries exactly), written as a number or as a string of digits.
+// Anything else - a fraction, a sign, 1e20 - is no count the service meant.
+std::optional<qint64> JsonNumber(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    if (value.isString())
-        return value.toString().trimmed().toLongLong();
-    return 0;
+    constexpr qint64 kMost = qint64(1) << 53;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!(d >= 0 && d <= double(kMost)) || d != std::floor(d))
+            return std::nullopt;
+        return qint64(d);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok || n < 0 || n > kMost)
+            return std::nullopt;
+        return n;
+    }
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    return std::nullopt;
 }
 
 // The same address, whatever the case of its letters.
@@ -147,8 +164,14 @@ bool VtParseQuaiPanQuota(const QByteArray &reply, qint64 *total, qint64 *used, Q
         *error = QStringLiteral("取得账户信息时发生错误：回复格式错误");
         return false;
     }
-    *total = JsonNumber(document.object().value(QLatin1String("quota_total")));
-    *used = JsonNumber(document.object().value(QLatin1String("quota_used")));
+    const std::optional<qint64> quotaTotal = JsonNumber(document.object().value(QLatin1String("quota_total")));
+    const std::optional<qint64> quotaUsed = JsonNumber(document.object().value(QLatin1String("quota_used")));
+    if (!quotaTotal || !quotaUsed) {
+        *error = QStringLiteral("取得账户信息时发生错误：回复格式错误");
+        return false;
+    }
+    *total = *quotaTotal;
+    *used = *quotaUsed;
     return true;
 }
 
@@ -429,7 +452,8 @@ void TQuaiPan::AccountInfo()
                       Finish(false, error);
                       return;
                   }
-                  FQuotaLeft = FQuotaTotal - FQuotaUsed;
+                  // A space used past the quota leaves nothing free, not less.
+                  FQuotaLeft = std::max<qint64>(0, FQuotaTotal - FQuotaUsed);
                   Finish(true);
               });
 }

@@ -1,4 +1,5 @@
 #include "InexCategoryDlgFrm.h"
+#include "VtOutsideText.h"
 
 #include "ContactDlgFrm.h"
 #include "VtBusinessDlg.h"
@@ -244,7 +245,8 @@ int TInexCategoryDlgForm::GroupType() const
 
 bool TInexCategoryDlgForm::CheckInput(bool AUpdating)
 {
-    const QString name = edtname->text().trimmed();
+    // Compared as stored: what cannot be seen does not make a name another.
+    const QString name = VtCleanName(edtname->text());
     if (name.isEmpty()) {
         HintError(edtname, QStringLiteral("名称必须填写！"));
         return false;
@@ -276,7 +278,7 @@ void TInexCategoryDlgForm::SaveInput()
 {
     TInexCategoryItem &item = *FTempObject;
     // Stored trimmed: a name with blanks around would pass for another one.
-    item.SetName(edtname->text().trimmed());
+    item.SetName(VtCleanName(edtname->text()));
     if (rbnchild->isChecked()) {
         const TInexCategoryItem *parent = static_cast<TInexCategoryItem *>(Categories().FindItemID(ocbfirst->IntValue()));
         item.SetCateGoryType(parent ? parent->CateGoryType() : item.CateGoryType());
@@ -286,7 +288,7 @@ void TInexCategoryDlgForm::SaveInput()
         item.SetParentID(0);
     }
     item.SetGroupName(ocbusergroup->currentText());
-    item.SetComment(edtcomment->text());
+    item.SetComment(VtCleanEnteredText(edtcomment->text(), TVtTextKind::Line));
     item.SetOrdinary(cbxordinary->isChecked());
     item.SetPeriod(cbxperiod->isChecked());
     item.SetHide(cbxhide->isChecked());

@@ -189,11 +189,11 @@ TDiaryForm::TDiaryForm(QWidget *parent) : QMainWindow(parent)
     connect(Editor, &QTextEdit::undoAvailable, this, [this](bool) { UpdateEditActions(); });
     connect(Editor->document(), &QTextDocument::modificationChanged, this, &TDiaryForm::ShowModified);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TDiaryForm::UpdateEditActions);
-    connect(CalendarDiary, &TdsCalendar::DateSelect, this, [this] {
-        // A day that could not be left stays the calendar's day too.
-        if (!OpenDiary(TDateTime::FromQDate(CalendarDiary->Date())))
-            CalendarDiary->SetDate(FDiaryDate.Date());
-    });
+    // The editor shows the day the calendar marks, however it came to be
+    // marked: a click (a greyed day of another month too), an arrow key, a
+    // month turned, the today line, or Enter on it.
+    CalendarDiary->OnDateChange = [this](const QDate &, const QDate &) { FollowCalendar(); };
+    connect(CalendarDiary, &TdsCalendar::DateSelect, this, &TDiaryForm::FollowCalendar);
     connect(GridDiary, &VtGrid::ClickCell, this, [this](int ARow, int) {
         const QString date = ARow > 0 ? GridDiary->Cells(1, ARow) : QString();
         if (!date.isEmpty())
@@ -493,11 +493,24 @@ void TDiaryForm::MoveMonth(int AMonths)
     LoadMonthDiary();
 }
 
+void TDiaryForm::FollowCalendar()
+{
+    if (FFollowing || CalendarDiary->Date() == FDiaryDate.Date())
+        return;
+    // A day that could not be left stays the calendar's day too.
+    FFollowing = true;
+    if (!OpenDiary(TDateTime::FromQDate(CalendarDiary->Date())))
+        CalendarDiary->SetDate(FDiaryDate.Date());
+    FFollowing = false;
+}
+
 bool TDiaryForm::OpenDiary(const TDateTime &ADate)
 {
     if (!SaveBeforeLeaving(false) || !RequireBook())
         return false;
     FDiaryDate = ADate.DateOnly();
+    // The calendar marks the day being written, whichever way it was opened.
+    CalendarDiary->SetDate(FDiaryDate.Date());
     TGlobalObject &global = VtRequireGlobal();
     TVtQueryPtr query = global.OpenSql(QStringLiteral("Select * from diary where diarydate=:diarydate"),
                                        QVariantList{qlonglong(FDiaryDate.DayNumber())});

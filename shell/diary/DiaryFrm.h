@@ -142,6 +142,9 @@ private:
     void SaveNow();
     // The month list moved by AMonths (上月, 下月).
     void MoveMonth(int AMonths);
+    // Opens the day the calendar marks when it is not the open one; a day
+    // that cannot be left is marked again.
+    void FollowCalendar();
     void SetCaption();
     // status1: "修改" while the editor holds unsaved changes.
     void ShowModified();
@@ -155,6 +158,7 @@ private:
     void ShowColor(const QColor &AColor);
 
     TDateTime FDiaryDate;
+    bool FFollowing = false;
     QString FBookFile; // the book the window writes into
     // The day's stored entry as the window loaded or last saved it
     // (content and weather; none while the day had no row).

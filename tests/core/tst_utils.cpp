@@ -3,6 +3,8 @@
 #include "VtTest.h"
 #include "VtUtils.h"
 
+#include <QRegularExpression>
+
 
 namespace {
 TDateTime D(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
@@ -288,6 +290,54 @@ private slots:
         const std::optional<Money> value = VtReadOutsideAmount(text, &why);
         QCOMPARE(value ? value->ToString() : QString(), amount);
         QCOMPARE(why, error);
+    }
+
+    // What of an entered text is kept: control characters go from names and
+    // notes (a note keeps its tabs and line breaks), non-characters and
+    // lone surrogate halves from both, invisible format characters from
+    // names only; letters of any case and width, the ideographic space and
+    // characters beyond the first plane stay.
+    void cleanEnteredText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("plain") << QStringLiteral("餐饮 Abc") << QStringLiteral("餐饮 Abc") << QStringLiteral("餐饮 Abc");
+        QTest::newRow("NUL and controls") << (QStringLiteral("控") + QChar(0) + QStringLiteral("制\u0001\u001F\u007F\u0085费"))
+                                          << QStringLiteral("控制费") << QStringLiteral("控制费");
+        QTest::newRow("tab and line breaks") << QStringLiteral("一\t二\r\n三\n") << QStringLiteral("一二三")
+                                             << QStringLiteral("一\t二\r\n三\n");
+        QTest::newRow("zero-width space") << QStringLiteral("Abc\u200B") << QStringLiteral("Abc")
+                                          << QStringLiteral("Abc\u200B");
+        QTest::newRow("byte-order mark and direction marks") << QStringLiteral("\uFEFF工\u200E资\u202E")
+                                                             << QStringLiteral("工资")
+                                                             << QStringLiteral("\uFEFF工\u200E资\u202E");
+        QTest::newRow("soft hyphen and word joiner") << QStringLiteral("a\u00ADb\u2060c") << QStringLiteral("abc")
+                                                     << QStringLiteral("a\u00ADb\u2060c");
+        QTest::newRow("non-characters") << QStringLiteral("a\uFFFEb\uFFFFc\uFDD0d\uFDEF")
+                                        << QStringLiteral("abcd") << QStringLiteral("abcd");
+        QTest::newRow("a non-character beyond the first plane")
+            << QString::fromUcs4(U"x\U0001FFFEy") << QStringLiteral("xy") << QStringLiteral("xy");
+        QTest::newRow("lone surrogate halves") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00))
+                                               << QStringLiteral("ab") << QStringLiteral("ab");
+        QTest::newRow("a character beyond the first plane stays") << QString::fromUcs4(U"钱\U00020000")
+                                                                  << QString::fromUcs4(U"钱\U00020000")
+                                                                  << QString::fromUcs4(U"钱\U00020000");
+        QTest::newRow("full width and the ideographic space stay") << QStringLiteral("ＡＢ\u3000c")
+                                                                   << QStringLiteral("ＡＢ\u3000c")
+                                                                   << QStringLiteral("ＡＢ\u3000c");
+        QTest::newRow("a name is trimmed") << QStringLiteral(" \u200B 稿费 ") << QStringLiteral("稿费")
+                                           << QStringLiteral(" \u200B 稿费 ");
+    }
+    void cleanEnteredText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, note);
+        QCOMPARE(VtCleanName(text), name);
+        QCOMPARE(VtCleanNote(text), note);
+        // A line of a note loses its line breaks too.
+        QCOMPARE(VtCleanEnteredText(text, TVtTextKind::Line), QString(note).remove(QRegularExpression(QStringLiteral("[\t\r\n]"))));
     }
 
     void amountText_data()

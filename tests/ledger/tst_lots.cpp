@@ -192,6 +192,22 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
             }
             return cost;
         };
+        // The net cost and units held at x's turn: everything before it
+        // and the lots of its day after it.
+        auto heldAt = [&](const RefTran *x) {
+            Money a, q;
+            for (const RefTran *y : all) {
+                if (y == x)
+                    continue;
+                const bool before = Before(y, x);
+                const bool sameDayLot = y->Date == x->Date && y->TranID > x->TranID && IsLot(y->K);
+                if (!before && !sameDayLot)
+                    continue;
+                a += lineAmount[y->TranID];
+                q += (y->K == kSell || y->K == kAdjDown) ? -y->Qty : y->Qty;
+            }
+            return std::pair<Money, Money>{a, q};
+        };
         const bool stopHere = stop && stop->Obje == obje;
         auto lookAtStop = [&] {
             for (const RefLot &l : lots)
@@ -237,26 +253,19 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
                 // A decrease at cost 0 takes units alike and no cost.
                 takeAlike(x, true, 6);
             } else if (x->Method == 4) {
-                Money a, q;
-                for (const RefTran *y : all) {
-                    if (y == x)
-                        continue;
-                    const bool before = Before(y, x);
-                    const bool sameDayLot = y->Date == x->Date && y->TranID > x->TranID && IsLot(y->K);
-                    if (!before && !sameDayLot)
-                        continue;
-                    a += lineAmount[y->TranID];
-                    q += (y->K == kSell || y->K == kAdjDown) ? -y->Qty : y->Qty;
-                }
+                const auto [a, q] = heldAt(x);
                 cost = MulDiv(a, x->Qty, q);
                 // Its units come from every lot alike.
                 takeAlike(x, false, 4);
             } else {
                 const int method = x->Method >= 1 && x->Method <= 3 ? x->Method : 0;
                 std::vector<size_t> cand = candidates(x);
+                // By the cost per unit of what is left of each lot.
                 auto unitLess = [&lots](size_t p, size_t r) {
-                    return (long double)lots[p].T->Cost.Raw() / lots[p].T->Qty.Raw()
-                           < (long double)lots[r].T->Cost.Raw() / lots[r].T->Qty.Raw();
+                    const RefLot &x = lots[p];
+                    const RefLot &y = lots[r];
+                    return __int128((x.T->Cost - x.BaseCost).Raw()) * (y.T->Qty - y.Base).Raw()
+                           < __int128((y.T->Cost - y.BaseCost).Raw()) * (x.T->Qty - x.Base).Raw();
                 };
                 if (method == 1)
                     std::reverse(cand.begin(), cand.end());
@@ -275,8 +284,13 @@ RefResult Match(const std::map<int, RefTran> &trans, RefStop *stop = nullptr)
                     addRow(x->TranID, l.T->TranID, take, method);
                 }
             }
-            if (x->K == kSell)
+            if (x->K == kSell) {
+                // A sell of all that is held takes all the cost held.
+                const auto [a, q] = heldAt(x);
+                if (q > Money() && x->Qty == q)
+                    cost = a;
                 lineAmount[x->TranID] = -cost;
+            }
         }
         if (stopHere && !stopped)
             lookAtStop();
@@ -378,6 +392,34 @@ private:
             FDone = t->Delete();
             return t;
         }
+        if (op == u'N') {
+            // A buy given another quantity and cost.
+            std::unique_ptr<TTransact> t = Load(arg);
+            t->SetQuantity(Amount(qPrintable(f[1])));
+            if (t->TranType() == ttFundAdjust) {
+                t->SetAmount(Amount(qPrintable(f[2])));
+            } else {
+                t->SetDebitA(Amount(qPrintable(f[2])));
+                t->SetCreditB(t->DebitA());
+            }
+            FDone = t->Modify();
+            return t;
+        }
+        if (op == u'v') {
+            // A dividend that lowers the holding's cost.
+            auto t = std::make_unique<TFundBonusTransact>(b.G());
+            t->SetTranDate(Day(2024, 5, 1 + arg));
+            t->SetAcctIDA(fund->ID());
+            t->SetObjeIDA(kFundA);
+            t->SetAcctIDB(b.cash->ID());
+            t->SetCParam(1);
+            t->SetCreditA(Amount(qPrintable(f[1])));
+            t->SetDebitB(t->CreditA());
+            FDone = t->Add();
+            if (FDone)
+                ids << t->TranID();
+            return t;
+        }
         if (op == u'D' || op == u'C' || op == u'O' || op == u'A' || op == u'Q' || op == u'R') {
             std::unique_ptr<TTransact> t = Load(arg);
             if (op == u'D' || op == u'R')
@@ -471,7 +513,10 @@ private slots:
     // <ratio>" a split 1 : ratio of what is held through its day, "d#" delete,
     // "D# <day>" move a transaction's date, "C#" edit its comment only, "O#"
     // move it to the second fund, "A# <cost>" give a buy another cost, "Q#
-    // <qty>" give a sell another quantity, "R# <day> <qty> lot#:qty ..." pick
+    // <qty>" give a sell another quantity, "N# <qty> <cost>" give a buy
+    // (or an increasing adjust) another quantity and cost, "v<day> <amount>"
+    // a dividend that lowers
+    // the cost, "R# <day> <qty> lot#:qty ..." pick
     // a sell's lots again (with its day and quantity); # counts the
     // transactions added, from 1. A step ending in "!" is refused, saying
     // why (the reason is checked), and leaves the book as it was.
@@ -490,6 +535,19 @@ private slots:
             << "b1 100 300; b2 100 100; s3 50 m2" << "1:100:300:0 2:100:100:50 3:-50:-50:0 | 3>2:50 | 3:450:1";
         QTest::newRow("highest unit cost first")
             << "b1 100 100; b2 100 300; s3 50 m3" << "1:100:100:0 2:100:300:50 3:-50:-150:0 | 3>2:50 | 3:350:1";
+        // Half a lot taken at no cost leaves its whole cost on the half left:
+        // 20 a unit against the second lot's 15.
+        QTest::newRow("lowest cost first by what is left of a lot")
+            << "b1 100 1000; j2 50 0; b3 100 1500; s4 50 m2"
+            << "1:100:1000:50 2:-50:0:0 3:100:1500:50 4:-50:-750:0 | 2>1:50 4>3:50 | 4:-250:1";
+        QTest::newRow("highest cost first by what is left of a lot")
+            << "b1 100 1000; j2 50 0; b3 100 1500; s4 50 m3"
+            << "1:100:1000:100 2:-50:0:0 3:100:1500:0 4:-50:-1000:0 | 2>1:50 4>1:50 | 4:-500:1";
+        // The sell that takes all that is held takes all the cost left: the
+        // dividend that lowered it too.
+        QTest::newRow("a dividend lowering the cost goes with the last unit")
+            << "b1 100 1000; v2 100; s3 40 m0; s4 60 m0"
+            << "1:100:1000:100 3:-40:-400:0 4:-60:-500:0 | 3>1:40 4>1:60 | 3:0:0 4:100:1";
         QTest::newRow("a sell beyond the lots costs only what they hold")
             << "b1 100 100; b1 30 60; s2 150 m0" << "1:100:100:100 2:30:60:30 3:-150:-160:0 | 3>1:100 3>2:30 | 3:1340:1";
         QTest::newRow("average without earlier rows costs nothing") << "s2 10 m4" << "1:-10:0:0 | | 1:100:1";
@@ -880,6 +938,116 @@ private slots:
             QStringLiteral("SELECT SUM(Debit)-SUM(Credit) FROM TranBill WHERE AcctID=:A"), QVariantList{b.cash->ID()}));
         QCOMPARE(gains, received);
         QCOMPARE(gains.Raw() % 100, 0);
+    }
+
+    // A holding sold off costs nothing, whatever was edited before: units
+    // given at no cost, a rights issue, a dividend that lowered the cost, a
+    // reverse split (a decrease at cost 0), sells by every method, then the
+    // rights issue and the bonus units edited; the rest is sold by the
+    // method of the row.
+    void soldOffAfterEdits_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("method");
+        const QString history = QStringLiteral(
+            "b1 1000 10000; u2 1000 0; b3 1000 6000; b4 300 1200; v5 100; j6 1650 0; s7 300 m0; s8 200 m5 2:200;"
+            " s9 100 m1; s10 100 m4; N4 200 800; N2 800 0");
+        for (int method = 0; method <= 4; ++method)
+            QTest::addRow("the rest sold by method %d", method) << history << method;
+        QTest::newRow("edited before the reverse split is entered")
+            << QStringLiteral("b1 1000 10000; u2 1000 0; b3 1000 6000; N2 800 0; j6 1500 0; v7 100; s8 300 m2") << 3;
+        QTest::newRow("a sell between moved before the dividend")
+            << QStringLiteral("b1 1000 10000; b3 1000 6000; v5 100; j6 1000 0; s7 300 m4; s8 200 m1; D6 2") << 0;
+    }
+    void soldOffAfterEdits()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, method);
+        ScriptBook sb;
+        QStringList faults = sb.Run(script);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QString held = QStringLiteral("SELECT SUM(%1) FROM TranBill WHERE AcctID=:A AND ObjeID=:O");
+        const QVariantList holding{sb.fund->ID(), kFundA};
+        const Money rest = NullToCurr(sb.b.book->SqlOneValue(held.arg(QStringLiteral("Quantity")), holding));
+        QVERIFY(rest > Money());
+        faults = sb.Run(QStringLiteral("s28 %1 m%2").arg(rest.ToString()).arg(method));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(NullToCurr(sb.b.book->SqlOneValue(held.arg(QStringLiteral("Quantity")), holding)), Money());
+        QCOMPARE(NullToCurr(sb.b.book->SqlOneValue(held.arg(QStringLiteral("Amount")), holding)), Money());
+        // Every sell's gain is its money less its cost.
+        QCOMPARE(Rows(sb.b.book, QStringLiteral("SELECT R.TranID FROM TranRecord R JOIN TranBill B ON B.TranID=R.TranID"
+                                                " AND B.AcctID=:A AND B.Quantity<0 WHERE R.TranType=:T"
+                                                " AND R.IParam<>ROUND(B.Credit+B.Amount,4)"),
+                      QVariantList{sb.fund->ID(), int(ttFundSell)}),
+                 QStringList());
+    }
+
+    // The same over random histories: buys, units at no cost, dividends
+    // that lower the cost, reverse splits and sells of every method but
+    // the picked, then earlier buys given other quantities and costs; the
+    // holding sold off at the end costs nothing.
+    void soldOffAfterRandomEdits_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {3u, 17u, 2024u, 65537u, 777777u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void soldOffAfterRandomEdits()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator rng(seed);
+        ScriptBook sb;
+        const QString held = QStringLiteral("SELECT SUM(%1) FROM TranBill WHERE AcctID=:A AND ObjeID=:O");
+        const QVariantList holding{sb.fund->ID(), kFundA};
+        auto units = [&] { return NullToCurr(sb.b.book->SqlOneValue(held.arg(QStringLiteral("Quantity")), holding)); };
+        auto part = [&](Money of, int most) {
+            return Money::FromRaw(qint64(rng.bounded(1, int(std::max<qint64>(2, of.Raw() * most / 100)))));
+        };
+        QStringList script;
+        QList<std::pair<int, QString>> lots; // script number, "b" or "u"
+        for (int day = 1; day <= 20; ++day) {
+            const Money have = units();
+            const int pick = int(rng.bounded(10));
+            QString step;
+            if (have <= Money() || pick < 3) {
+                step = QStringLiteral("b%1 %2 %3").arg(day).arg(rng.bounded(1, 2000)).arg(rng.bounded(1, 30000));
+                lots.append({int(sb.ids.size()) + 1, QStringLiteral("b")});
+            } else if (pick == 3) {
+                step = QStringLiteral("u%1 %2 0").arg(day).arg(rng.bounded(1, 500));
+                lots.append({int(sb.ids.size()) + 1, QStringLiteral("u")});
+            } else if (pick == 4) {
+                step = QStringLiteral("v%1 %2").arg(day).arg(rng.bounded(1, 300));
+            } else if (pick == 5) {
+                step = QStringLiteral("j%1 %2 0").arg(day).arg(part(have, 50).ToString());
+            } else {
+                step = QStringLiteral("s%1 %2 m%3").arg(day).arg(part(have, 60).ToString()).arg(rng.bounded(5));
+            }
+            script << step;
+            const QStringList faults = sb.Run(step);
+            QVERIFY2(faults.isEmpty(), qPrintable(script.join(QStringLiteral("; ")) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+        }
+        // Earlier lots edited: more units (so no sell is left short), another cost.
+        for (int edit = 0; edit < 4 && !lots.isEmpty(); ++edit) {
+            const auto &[number, kind] = lots.at(int(rng.bounded(int(lots.size()))));
+            const QString quantity = NullToStr(sb.b.book->SqlOneValue(
+                QStringLiteral("SELECT Quantity FROM TranBill WHERE TranID=:T AND Quantity>0"), QVariantList{sb.TranID(number)}));
+            const Money more = Amount(qPrintable(quantity)) + Money(int(rng.bounded(0, 300)));
+            const QString step = QStringLiteral("N%1 %2 %3").arg(number).arg(more.ToString())
+                                     .arg(kind == QLatin1String("u") ? 0 : int(rng.bounded(1, 30000)));
+            script << step;
+            const QStringList faults = sb.Run(step);
+            QVERIFY2(faults.isEmpty(), qPrintable(script.join(QStringLiteral("; ")) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+        }
+        const Money rest = units();
+        if (rest > Money()) {
+            const QString step = QStringLiteral("s28 %1 m%2").arg(rest.ToString()).arg(rng.bounded(5));
+            script << step;
+            const QStringList faults = sb.Run(step);
+            QVERIFY2(faults.isEmpty(), qPrintable(script.join(QStringLiteral("; ")) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+            QCOMPARE(units(), Money());
+            QVERIFY2(NullToCurr(sb.b.book->SqlOneValue(held.arg(QStringLiteral("Amount")), holding)).IsZero(),
+                     qPrintable(script.join(QStringLiteral("; "))));
+        }
     }
 
     void randomHistories_data()

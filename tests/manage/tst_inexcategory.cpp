@@ -16,7 +16,9 @@
 #include "VtTheme.h"
 #include "VtTranObjectCategory.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,6 +129,83 @@ private slots:
                        {added->ID(), typed.trimmed(), type, parentId}),
                  1);
         QVERIFY(g->InexCategoryList()->HasItemID(added->ID()));
+    }
+
+    // What cannot be seen or drawn stays out of a name, typed or pasted:
+    // format characters (a zero-width space, a byte-order mark, direction
+    // marks), control characters and NUL, non-characters. The check for a
+    // name held already compares what is left; case and full-width letters
+    // make another name. A note keeps its format characters.
+    void invisibleAndControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a zero-width space after a held name, typed")
+            << QStringLiteral("工资收入\u200B") << false << QStringLiteral("已存在相同名称的项目了！") << QString();
+        QTest::newRow("a byte-order mark before a held name, pasted")
+            << QStringLiteral("\uFEFF工资收入") << true << QStringLiteral("已存在相同名称的项目了！") << QString();
+        QTest::newRow("direction marks around a held name, pasted")
+            << QStringLiteral("\u200E工资\u200F收入") << true << QStringLiteral("已存在相同名称的项目了！") << QString();
+        QTest::newRow("only invisible characters, pasted")
+            << QStringLiteral("\u200B\u2060") << true << QStringLiteral("名称必须填写！") << QString();
+        QTest::newRow("control characters, pasted")
+            << QStringLiteral("控\u0001制\u0008费\u001F用\u007F\u0085") << true << QString() << QStringLiteral("控制费用");
+        QTest::newRow("non-characters, pasted")
+            << QStringLiteral("零\uFFFE食\uFFFF杂\uFDD0项") << true << QString() << QStringLiteral("零食杂项");
+        QTest::newRow("a case twin is another name") << QStringLiteral("稿费A") << false << QString()
+                                                     << QStringLiteral("稿费A");
+        QTest::newRow("a full-width twin is another name") << QStringLiteral("稿费ａ") << false << QString()
+                                                           << QStringLiteral("稿费ａ");
+    }
+    void invisibleAndControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, paste);
+        QFETCH(QString, error);
+        QFETCH(QString, stored);
+        if (stored.startsWith(QStringLiteral("稿费"))) {
+            // The twins of a name held: "稿费a".
+            TDialogScript first([&](QDialog &d) {
+                auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+                Type(dialog.edtname, QStringLiteral("稿费a"));
+                dialog.OkButton()->click();
+            }, true);
+            QVERIFY(AddInexCategoryDlg());
+        }
+        const int before = Count(g, QStringLiteral("SELECT COUNT(*) FROM InexCategory"));
+        QString balloon, shown;
+        TDialogScript script([&](QDialog &d) {
+            auto &dialog = static_cast<TInexCategoryDlgForm &>(d);
+            if (paste) {
+                QApplication::clipboard()->setText(text);
+                dialog.edtname->setFocus();
+                QTest::keyClick(dialog.edtname, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                Type(dialog.edtname, text);
+            }
+            shown = dialog.edtname->text();
+            // A note keeps what is drawn; only its control characters go.
+            QApplication::clipboard()->setText(QStringLiteral("备\u0001注\u200D"));
+            dialog.edtcomment->setFocus();
+            QTest::keyClick(dialog.edtcomment, Qt::Key_V, Qt::ControlModifier);
+            dialog.OkButton()->click();
+            balloon = BalloonText(dialog);
+        }, true);
+        TInexCategoryItem *added = AddInexCategoryDlg();
+        QCOMPARE(balloon, error);
+        QCOMPARE(added != nullptr, error.isEmpty());
+        QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM InexCategory")), before + (added ? 1 : 0));
+        if (!added)
+            return;
+        QCOMPARE(shown, stored);
+        QCOMPARE(NullToStr(g->SqlOneValue(QStringLiteral("SELECT CategoryName FROM InexCategory WHERE CategoryID=:a"),
+                                          QVariantList{added->ID()})),
+                 stored);
+        QCOMPARE(NullToStr(g->SqlOneValue(QStringLiteral("SELECT Comment FROM InexCategory WHERE CategoryID=:a"),
+                                          QVariantList{added->ID()})),
+                 QStringLiteral("备注\u200D"));
     }
 
     // A new sub-category lands after its parent's last child, in the list and

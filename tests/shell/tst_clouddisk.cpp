@@ -182,6 +182,55 @@ private slots:
         QCOMPARE(error, QStringLiteral("取得文件信息时发生错误"));
     }
 
+    // The quota of the account reply: whole byte counts as numbers or digit
+    // strings; a number no count can be (past 2^53, negative, a fraction)
+    // makes the reply unreadable rather than a space of any size.
+    void quotaReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("used");
+        QTest::newRow("numbers") << QByteArray(R"({"quota_total":2147483648,"quota_used":1073741824})") << true
+                                 << qint64(2147483648) << qint64(1073741824);
+        QTest::newRow("digit strings") << QByteArray(R"({"quota_total":" 2147483648 ","quota_used":"0"})") << true
+                                       << qint64(2147483648) << qint64(0);
+        QTest::newRow("2^53 is still a count") << QByteArray(R"({"quota_total":9007199254740992,"quota_used":1})")
+                                               << true << qint64(9007199254740992) << qint64(1);
+        QTest::newRow("used left out") << QByteArray(R"({"quota_total":100})") << true << qint64(100) << qint64(0);
+        QTest::newRow("total 1e20") << QByteArray(R"({"quota_total":1e20,"quota_used":0})") << false << qint64(0)
+                                    << qint64(0);
+        QTest::newRow("used 1e19") << QByteArray(R"({"quota_total":100,"quota_used":1e19})") << false << qint64(0)
+                                   << qint64(0);
+        QTest::newRow("negative") << QByteArray(R"({"quota_total":100,"quota_used":-5})") << false << qint64(0)
+                                  << qint64(0);
+        QTest::newRow("a fraction") << QByteArray(R"({"quota_total":100.5,"quota_used":0})") << false << qint64(0)
+                                    << qint64(0);
+        QTest::newRow("a string too long") << QByteArray(R"({"quota_total":"99999999999999999999","quota_used":0})")
+                                           << false << qint64(0) << qint64(0);
+        QTest::newRow("a string not a number") << QByteArray(R"({"quota_total":"lots","quota_used":0})") << false
+                                               << qint64(0) << qint64(0);
+        QTest::newRow("an object") << QByteArray(R"({"quota_total":{"a":1},"quota_used":0})") << false << qint64(0)
+                                   << qint64(0);
+    }
+    void quotaReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, read);
+        QFETCH(qint64, total);
+        QFETCH(qint64, used);
+        qint64 gotTotal = -1;
+        qint64 gotUsed = -1;
+        QString error;
+        QCOMPARE(VtParseQuaiPanQuota(reply, &gotTotal, &gotUsed, &error), read);
+        if (read) {
+            QCOMPARE(gotTotal, total);
+            QCOMPARE(gotUsed, used);
+        } else {
+            QCOMPARE(error, QStringLiteral("取得账户信息时发生错误：回复格式错误"));
+        }
+    }
+
     // Only https, or http on this machine, may carry secrets.
     void addressRule_data()
     {
@@ -403,6 +452,9 @@ private slots:
         QTest::newRow("access token 500") << "/open/accessToken" << 500 << QByteArray() << false
                                           << "RequestAccessToken错误：服务器返回错误（HTTP 500）";
         QTest::newRow("no quota") << "/1/account_info" << 200 << QByteArray("{}") << false << "取得用户信息时发生错误";
+        QTest::newRow("quota past any count") << "/1/account_info" << 200
+                                              << QByteArray(R"({"quota_total":1e20,"quota_used":0})") << false
+                                              << "取得账户信息时发生错误：回复格式错误";
         QTest::newRow("no files") << "/1/metadata/app_folder" << 200 << QByteArray("{}") << false
                                   << "取得文件信息时发生错误";
         QTest::newRow("no url") << "/1/fileops/upload_locate" << 200 << QByteArray("{}") << false << "不能取得上传地址";

@@ -162,6 +162,65 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 15)), QStringLiteral("十五日"));
     }
 
+    // Whatever marks another day in the calendar - a greyed day of the
+    // month before or after, an arrow key, a month turned, the today line -
+    // the editor opens that day: what was typed stays with the day it was
+    // typed on, and what is typed next goes under the day marked.
+    void theEditorFollowsTheCalendar_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QDate>("marked");
+        QTest::newRow("a greyed day of the next month") << "next month cell" << QDate(2025, 4, 1);
+        QTest::newRow("a greyed day of the month before") << "previous month cell" << QDate(2025, 2, 28);
+        QTest::newRow("the right arrow") << "right" << QDate(2025, 3, 19);
+        QTest::newRow("the down arrow") << "down" << QDate(2025, 3, 25);
+        QTest::newRow("page down turns a month back") << "pagedown" << QDate(2025, 2, 18);
+        QTest::newRow("the today line") << "today" << QDate(2025, 3, 15);
+    }
+    void theEditorFollowsTheCalendar()
+    {
+        QFETCH(QString, how);
+        QFETCH(QDate, marked);
+        VtTestBook book;
+        TDiaryWindow form(Day(2025, 3, 18));
+        TdsCalendar *calendar = form->CalendarDiary;
+        calendar->resize(400, 320);
+        Write(*form.form, QStringLiteral("十八日"));
+        auto clickCellOf = [calendar](const QDate &day) {
+            for (int cell = 0; cell < 42; ++cell)
+                if (calendar->CellDate(cell) == day) {
+                    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->CellRect(cell).center());
+                    return true;
+                }
+            return false;
+        };
+        calendar->setFocus();
+        if (how.endsWith(QLatin1String("cell")))
+            QVERIFY(clickCellOf(marked));
+        else if (how == QLatin1String("right"))
+            QTest::keyClick(calendar, Qt::Key_Right);
+        else if (how == QLatin1String("down"))
+            QTest::keyClick(calendar, Qt::Key_Down);
+        else if (how == QLatin1String("pagedown"))
+            QTest::keyClick(calendar, Qt::Key_PageDown);
+        else
+            QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->TodayLineRect().center());
+        QCOMPARE(calendar->Date(), marked);
+        QCOMPARE(form->DiaryDate(), TDateTime::FromQDate(marked));
+        QVERIFY(Stored(QStringLiteral("title"), Day(2025, 3, 18)).startsWith(QStringLiteral("十八日")));
+        QCOMPARE(form->Editor->toPlainText(), QString());
+        Write(*form.form, QStringLiteral("这一天"));
+        form->atsave->trigger();
+        QCOMPARE(Stored(QStringLiteral("title"), TDateTime::FromQDate(marked)), QStringLiteral("这一天"));
+        QCOMPARE(Stored(QStringLiteral("title"), Day(2025, 3, 18)), QStringLiteral("十八日"));
+        // A day opened from the month list is the day the calendar marks.
+        for (int row = 1; row < form->GridDiary->RowCount(); ++row)
+            if (form->GridDiary->Cells(1, row) == QStringLiteral("2025-03-18"))
+                emit form->GridDiary->ClickCell(row, 2);
+        QCOMPARE(form->DiaryDate(), Day(2025, 3, 18));
+        QCOMPARE(calendar->Date(), QDate(2025, 3, 18));
+    }
+
     // The month list: from the 1st to the last day, newest first; 上月 and
     // 下月 move the list, not the entry.
     void monthList()

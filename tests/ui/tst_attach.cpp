@@ -190,6 +190,91 @@ private slots:
         QCOMPARE(Opened, QStringList({picture, document}));
     }
 
+    // A picture of any size a phone or a scanner makes previews, read at
+    // the size of the preview (decoded whole, a 36-megapixel colour picture
+    // passes the image memory limit); one that cannot be read says so and
+    // never leaves the picture before it on show.
+    void picturesOfAnySizePreview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size"); // empty: a file that is no picture
+        QTest::newRow("a 36-megapixel photo") << QStringLiteral("照片.jpg") << QSize(6000, 6000);
+        QTest::newRow("a 600-dpi A4 scan") << QStringLiteral("扫描.JPEG") << QSize(4960, 7016);
+        QTest::newRow("a small picture") << QStringLiteral("小票.bmp") << QSize(8, 6);
+        QTest::newRow("no picture inside") << QStringLiteral("坏的.jpg") << QSize();
+    }
+    void picturesOfAnySizePreview()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        TranUiBook b;
+        const int tran = b.Inex(ttExpense, b.cash->ID(), kMeals, "12", Day(2024, 3, 2));
+        QTemporaryDir dir;
+        const QString before = MakePicture(dir, QStringLiteral("之前.bmp"));
+        QString path = dir.path() + QLatin1Char('/') + name;
+        if (size.isEmpty()) {
+            path = MakeFile(dir, name);
+        } else {
+            QImage image(size, QImage::Format_RGB888);
+            image.fill(QColor(30, 120, 200));
+            QVERIFY(image.save(path, size.width() > 100 ? "JPG" : "BMP"));
+        }
+        b.Attach(tran, before);
+        b.Attach(tran, path);
+        TTranAttachForm form;
+        form.InitForm(tran);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.PreviewPage(), 0);
+        QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {},
+                          form.Grid->visualRect(form.Grid->model()->index(1, 0)).center());
+        QCOMPARE(form.PreviewPath(), path);
+        if (size.isEmpty()) {
+            QCOMPARE(form.PreviewPage(), 2);
+            QCOMPARE(form.lblnopreviewpath->text(), path);
+            QCOMPARE(form.lblnopreview->text(), QStringLiteral("这个图片文件无法读取，不能预览。"));
+            QVERIFY(form.imgpreview->pixmap().isNull());
+            return;
+        }
+        QCOMPARE(form.PreviewPage(), 0);
+        const QPixmap shown = form.imgpreview->pixmap();
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.width() <= std::max(size.width(), form.pcpreview->width()));
+        QVERIFY(shown.height() <= std::max(size.height(), form.pcpreview->height()));
+        // The picture, not the one before it: its colour.
+        QVERIFY(qAbs(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2).green() - 120) < 20);
+    }
+
+    // A file just added is previewed at once, and is the row 删除 takes.
+    void anAddedFileIsShown()
+    {
+        TranUiBook b;
+        const int tran = b.Inex(ttExpense, b.cash->ID(), kMeals, "12", Day(2024, 3, 2));
+        QTemporaryDir dir;
+        b.Attach(tran, MakeFile(dir, QStringLiteral("合同.doc")));
+        const QString picture = MakePicture(dir, QStringLiteral("新的.bmp"));
+        int page = -1;
+        QString shown;
+        int selected = -1;
+        TDialogScript script([&](QDialog &d) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&d)) {
+                fd->selectFile(picture);
+                return int(QDialog::Accepted);
+            }
+            auto &form = static_cast<TAttachForm &>(d);
+            QTest::mouseClick(form.btnadd, Qt::LeftButton);
+            page = form.PreviewPage();
+            shown = form.PreviewPath();
+            selected = form.SelectedRow();
+            QTest::mouseClick(form.btnreturn, Qt::LeftButton);
+            return form.result();
+        });
+        QVERIFY(ShowTranAttachDlg(tran));
+        QCOMPARE(page, 0);
+        QCOMPARE(shown, picture);
+        QCOMPARE(selected, 1);
+    }
+
     void accountAttachmentsCarryTheAccountsName()
     {
         TranUiBook b;

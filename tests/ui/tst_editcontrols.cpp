@@ -525,6 +525,43 @@ private slots:
         QCOMPARE(f.calc->Value(), 12500.0);
     }
 
+    // A figure at or past the limit the book records is kept as typed and
+    // refused at the field with the limit, however long it is; never turned
+    // through a double into another figure.
+    void FigurePastTheLimitIsRefusedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("twenty nines") << QStringLiteral("99999999999999999999") << true;
+        QTest::newRow("twelve nines and cents") << QStringLiteral("999999999999.99") << true;
+        QTest::newRow("the limit itself") << QStringLiteral("100000000000") << true;
+        QTest::newRow("a negative past it") << QStringLiteral("-100000000000") << true;
+        QTest::newRow("four hundred nines") << QString(400, QLatin1Char('9')) << true;
+        QTest::newRow("the largest figure recorded") << QStringLiteral("99999999999.99") << false;
+    }
+    void FigurePastTheLimitIsRefusedAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TEditDialog f;
+        QVERIFY(f.Ready());
+        f.calc->selectAll();
+        QTest::keyClicks(f.calc, typed);
+        QCOMPARE(f.calc->text(), typed);
+        const QString limit = QStringLiteral("金额超出可记录的范围：金额的绝对值必须小于100,000,000,000.00");
+        QCOMPARE(f.calc->CommitTypedText(), refused ? limit : QString());
+        f.other->setFocus();
+        if (!refused) {
+            QCOMPARE(f.calc->Value(), 99999999999.99);
+            return;
+        }
+        QTRY_VERIFY(!TVtHintBalloon::Balloons().isEmpty());
+        QCOMPARE(TVtHintBalloon::Balloons().last()->Settings().value(QStringLiteral("Text")), limit);
+        QCOMPARE(f.calc->text(), typed);
+        QCOMPARE(f.calc->PaintedText(), typed);
+        TVtHintBalloonControl::CloseHintBalloons();
+    }
+
     // On a decimal-comma system the edit reads what it reads under zh_CN
     // and what it shows reads back as itself.
     void TypedUnderADecimalCommaLocale_data()

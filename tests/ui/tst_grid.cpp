@@ -151,6 +151,35 @@ private slots:
         QCOMPARE(Column(grid, 0), QStringList({"2", "4", "1", "3"}));
     }
 
+    // The record selected stays selected through a sort, wherever the sort
+    // moves it, and through a sort back.
+    void sortKeepsTheSelectedRecord_data()
+    {
+        QTest::addColumn<int>("selected"); // grid row, from 1
+        QTest::addColumn<QString>("code");
+        QTest::newRow("the first row") << 1 << "1";
+        QTest::newRow("a middle row") << 2 << "2";
+        QTest::newRow("the last row") << 4 << "4";
+    }
+    void sortKeepsTheSelectedRecord()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, code);
+        VtGrid grid;
+        Fill(grid, {"代码", "值"}, {{"1", "c"}, {"2", "a"}, {"3", "d"}, {"4", "b"}});
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.SelectRow(selected);
+        QHeaderView *header = grid.horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(grid.Cells(0, grid.Row()), code);
+            QCOMPARE(grid.SelectedRows(), QList<int>{grid.Row()});
+        }
+    }
+
     void headerClickSortsAndToggles()
     {
         VtGrid grid;

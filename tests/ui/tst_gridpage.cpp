@@ -288,6 +288,10 @@ private slots:
         QTest::newRow("kept before the check, one per column") << widths << true;
         QTest::newRow("kept before the check, a column more") << (widths + QStringList{"Col4=60"}) << false;
         QTest::newRow("kept before the check, a column less") << widths.mid(0, 3) << false;
+        QTest::newRow("kept before the check, a column less numbered from 1")
+            << QStringList{"Col1=144", "Col2=0", "Col3=70"} << false;
+        QTest::newRow("kept before the check, a column less with a gap")
+            << QStringList{"Col0=0", "Col1=144", "Col3=70"} << false;
     }
     void aSectionOfAnotherColumnSetIsIgnored()
     {
@@ -549,7 +553,12 @@ private slots:
         page.Open();
         VtGrid *grid = page.GridMaster;
         QWidget *view = grid->viewport();
-        // the first click on the row the grid rests on is a second click
+        // the row the grid rests on is not drawn selected: the first click
+        // on it selects it
+        QVERIFY(grid->SelectedRows().isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, 1));
+        QCOMPARE(page.Clicks, QStringList({"first:1"}));
+        page.Clicks.clear();
         QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, 1));
         QCOMPARE(page.Clicks, QStringList({"second:1", "first:1"}));
         page.Clicks.clear();
@@ -576,6 +585,40 @@ private slots:
         QCOMPARE(page.Clicks.value(dbl + 1), QStringLiteral("second:1"));
     }
 
+    // A row the grid does not draw selected (a list read again, a page shown
+    // again, keeps its current row but shows none) is only selected by a
+    // click, never opened: the next click on it is the second click.
+    void aRowNotDrawnSelectedIsOnlySelected_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the first row") << 1;
+        QTest::newRow("another row") << 3;
+    }
+    void aRowNotDrawnSelectedIsOnlySelected()
+    {
+        QFETCH(int, row);
+        TFakeClock clock;
+        TProbeGridPage page;
+        page.SetAllowSaveGridState(false);
+        page.resize(400, 300);
+        page.Open();
+        VtGrid *grid = page.GridMaster;
+        QWidget *view = grid->viewport();
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, row));
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 1, row));
+        QVERIFY(page.Clicks.contains(QStringLiteral("second:1")));
+        page.Clicks.clear();
+        grid->clearSelection();
+        QCOMPARE(grid->Row(), row);
+        QVERIFY(grid->SelectedRows().isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 2, row));
+        QCOMPARE(page.Clicks, QStringList({"first:2"}));
+        QCOMPARE(grid->SelectedRows(), QList<int>{row});
+        page.Clicks.clear();
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellCenter(grid, 2, row));
+        QCOMPARE(page.Clicks, QStringList({"second:2", "first:2"}));
+    }
+
     void rightClickChoosesThePopup()
     {
         TFakeClock clock;
@@ -591,7 +634,14 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(20, grid->viewport()->height() - 4));
         QCOMPARE(grid->PopupMenu(), static_cast<QMenu *>(nullptr));
         QCOMPARE(page.Clicks.size(), 2);
-        // the click time counts: a left click on the selected row is a second click
+        // the click time counts: a left click on the selected row is a second
+        // click, once the row is drawn selected (the click below the rows
+        // left it unselected)
+        page.Clicks.clear();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 2, 2));
+        QCOMPARE(page.Clicks, QStringList({"first:2"}));
+        page.Clicks.clear();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, 2, 2));
         page.Clicks.clear();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, 2, 2));
         QCOMPARE(page.Clicks, QStringList({"second:2", "first:2"}));

@@ -25,6 +25,25 @@ constexpr int kPicturePage = 0;
 constexpr int kDocumentPage = 1;
 constexpr int kNoPreviewPage = 2;
 
+const QString kNotThereText = QStringLiteral("尚未新增文件或文档的存放位置已经改变，软件不能预览或打开。"
+                                             "如果是文档的存放位置改变引起，请删除后再新增！");
+const QString kUnreadableText = QStringLiteral("这个图片文件无法读取，不能预览。");
+
+// A picture decoded no larger than the frame it is shown in: a phone photo
+// or a scan read whole would pass the image memory limit (and take long)
+// for a preview a few hundred pixels wide. A null image: it cannot be read.
+QImage PreviewImage(const QString &APath, const QSize &AFrame)
+{
+    QImageReader reader(APath);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid() && AFrame.isValid() && (size.width() > AFrame.width() || size.height() > AFrame.height())) {
+        size.scale(AFrame, Qt::KeepAspectRatio);
+        reader.setScaledSize(size.expandedTo(QSize(1, 1)));
+    }
+    return reader.read();
+}
+
 QLabel *WrappedLabel(const QString &text, QWidget *parent, const char *name)
 {
     auto *label = new QLabel(text, parent);
@@ -97,9 +116,7 @@ TAttachForm::TAttachForm(QWidget *parent)
     none->setObjectName(QStringLiteral("tsnopreview"));
     auto *noneLayout = new QVBoxLayout(none);
     lblnopreviewpath = WrappedLabel(QString(), none, "lblnopreviewpath");
-    lblnopreview = WrappedLabel(QStringLiteral("尚未新增文件或文档的存放位置已经改变，软件不能预览或打开。"
-                                               "如果是文档的存放位置改变引起，请删除后再新增！"),
-                                none, "lblnopreview");
+    lblnopreview = WrappedLabel(kNotThereText, none, "lblnopreview");
     noneLayout->addStretch(1);
     noneLayout->addWidget(lblnopreviewpath);
     noneLayout->addWidget(lblnopreview);
@@ -224,17 +241,24 @@ int TAttachForm::PreviewPage() const
 void TAttachForm::Preview(const QString &APath)
 {
     FPreviewPath = APath;
-    const int page = PreviewPageOf(APath);
-    if (page == kNoPreviewPage) {
-        lblnopreviewpath->setText(APath);
-    } else if (page == kDocumentPage) {
+    int page = PreviewPageOf(APath);
+    lblnopreview->setText(kNotThereText);
+    if (page == kDocumentPage) {
         lbldocpath->setText(APath);
-    } else {
-        QImageReader reader(APath);
-        const QImage image = reader.read();
-        if (!image.isNull()) // a picture that cannot be read leaves the previous one
+    } else if (page == kPicturePage) {
+        const QSize frame = pcpreview->size().expandedTo(pcpreview->minimumSize()) * devicePixelRatio();
+        const QImage image = PreviewImage(APath, frame);
+        if (image.isNull()) {
+            // Said, never the picture shown before it.
+            imgpreview->clear();
+            lblnopreview->setText(kUnreadableText);
+            page = kNoPreviewPage;
+        } else {
             imgpreview->setPixmap(QPixmap::fromImage(image));
+        }
     }
+    if (page == kNoPreviewPage)
+        lblnopreviewpath->setText(APath);
     pcpreview->setCurrentIndex(page);
 }
 
@@ -267,7 +291,12 @@ void TAttachForm::AddFile(const QString &APath)
     int id = 0;
     VtInTrans(VtRequireGlobal(), QStringLiteral("AttachFrm"), QStringLiteral("TAttachForm.btnaddClick"),
               [&]() { id = AddAttach(FSenderID, APath, QString(), QString(), false, QString()); });
-    PutRow(NextFreeRow(), id, APath);
+    const int row = NextFreeRow();
+    PutRow(row, id, APath);
+    // The file just added is the one shown and the one 删除 takes.
+    Grid->SelectRow(row); // its row change previews it
+    if (FSelectedRow != row - 1 || FPreviewPath != APath)
+        GridClick(row);
 }
 
 void TAttachForm::DeleteClick()

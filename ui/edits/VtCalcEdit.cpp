@@ -4,6 +4,7 @@
 #include "VtDialogs.h"
 #include "VtError.h"
 #include "VtMoney.h"
+#include "VtOutsideText.h"
 #include "VtRxUtil.h"
 
 #include <QApplication>
@@ -70,6 +71,24 @@ bool SeparatorsWellPlaced(const QString &text, QChar thousand)
             return false;
     }
     return true;
+}
+
+// A plain number too long for a double to read ("9" four hundred times):
+// a figure past the entry limit, not a text that is no number.
+bool BeyondEntryLimit(const QString &AText)
+{
+    const QString s = TVtCustomNumEdit::NormalizeNumberText(AText);
+    qsizetype i = s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')) ? 1 : 0;
+    qsizetype whole = 0;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+        ++whole;
+        ++i;
+    }
+    if (i < s.size() && s.at(i) == VtRegional().DecimalSeparator)
+        ++i;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128)
+        ++i;
+    return i == s.size() && whole > 11;
 }
 
 double RoundTo(double value, int places)
@@ -304,7 +323,8 @@ void TVtCustomNumEdit::RefreshEditText()
 QString TVtCustomNumEdit::PaintedText()
 {
     double read = 0;
-    if (!ReadValueSilently(read))
+    // A text refused is shown as typed, to be mended.
+    if (!ReadValueSilently(read) || std::abs(RoundTo(read, FDecimalPlaces)) >= double(Money::EntryLimitUnits))
         return text();
     const double value = Value();
     if (FDisplayFormat.isEmpty())
@@ -320,7 +340,13 @@ QString TVtCustomNumEdit::CommitTypedText()
         return QString();
     double value = 0;
     if (!ReadValueSilently(value))
-        return QStringLiteral("“%1”不是有效的数值").arg(text().trimmed());
+        return BeyondEntryLimit(text()) ? VtEntryLimitText()
+                                        : QStringLiteral("“%1”不是有效的数值").arg(text().trimmed());
+    // Every figure an edit takes goes into the book as an amount: one at or
+    // past the limit is refused as typed, never rounded through a double
+    // into another figure.
+    if (std::abs(RoundTo(value, FDecimalPlaces)) >= double(Money::EntryLimitUnits))
+        return VtEntryLimitText();
     if (FCheckOnExit && ClampValue(value, false) != value)
         return QStringLiteral("数值超范围");
     return QString();
@@ -480,7 +506,8 @@ void TVtCustomNumEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason || PopupVisible()
         || !FEditing)
         return;
-    if (!CommitTypedText().isEmpty() && !FCheckOnExit) {
+    const QString refusal = CommitTypedText();
+    if (!refusal.isEmpty() && (!FCheckOnExit || refusal == VtEntryLimitText())) {
         // Kept as typed, to be mended: refused with the field's balloon.
         RefuseTypedTextLater();
         return;

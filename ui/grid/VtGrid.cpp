@@ -187,7 +187,10 @@ VtGrid::VtGrid(QWidget *parent)
                     emit RowChanged(currentRow + 1);
                 emit CellSelected(currentColumn, currentRow + 1);
             });
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(row + 1, col); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        emit ClickCell(row + 1, col);
+        FClickedOffSelection = false;
+    });
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int col) { emit DblClickCell(row + 1, col); });
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
@@ -1006,10 +1009,19 @@ void VtGrid::SortByColumn(int ACol, Qt::SortOrder AOrder)
 
     const int currentCol = currentColumn();
     const int current = currentRow();
+    const bool selected = current >= 0 && selectionModel()->isRowSelected(current, QModelIndex());
     PermuteRows(order);
     MergeGroupCaptions();
-    if (current >= 0)
-        setCurrentCell(current, std::max(currentCol, 0));
+    // The record selected stays selected where the sort moved it.
+    if (current >= 0) {
+        const auto moved = std::find(order.cbegin(), order.cend(), current);
+        const int row = moved == order.cend() ? current : int(moved - order.cbegin());
+        setCurrentCell(row, std::max(currentCol, 0));
+        if (selected) {
+            clearSelection();
+            selectRow(row);
+        }
+    }
 }
 
 void VtGrid::PermuteRows(const std::vector<int> &AOrder)
@@ -1242,11 +1254,34 @@ QString ColumnNamesKey(const VtGrid &AGrid)
     return names.join(QLatin1Char(','));
 }
 
+// Whether a section written before the check keys holds exactly one width
+// key per column, Col0 to Col<cols-1>: a section of another column set may
+// end on the same number and still be shifted by one.
+bool HoldsOneWidthPerColumn(const TVtIniFile &AIni, const QString &ASection, int ACols)
+{
+    if (ACols == 0)
+        return false;
+    int widths = 0;
+    for (const QString &key : AIni.ReadSection(ASection)) {
+        if (!key.startsWith(QLatin1String("Col"), Qt::CaseInsensitive))
+            continue;
+        bool number = false;
+        const int c = key.mid(3).toInt(&number);
+        if (!number)
+            continue;
+        if (c < 0 || c >= ACols)
+            return false;
+        ++widths;
+    }
+    return widths == ACols;
+}
+
 } // namespace
 
 // A section stored for another set of columns changes nothing: its
 // "ColCount" and "ColNames" differ from the grid's or, written before they
-// were kept, its Col keys are not one per column. Saving writes both.
+// were kept, its Col keys are not one per column (as many as its columns, numbered
+// from 0). Saving writes both.
 void VtGrid::LoadColumnSizes()
 {
     if (FSizeFile.isEmpty() || FSizeSection.isEmpty())
@@ -1261,8 +1296,7 @@ void VtGrid::LoadColumnSizes()
             if (ini.ReadInteger(FSizeSection, QStringLiteral("ColCount"), -1) != cols
                 || ini.ReadString(FSizeSection, QStringLiteral("ColNames"), QString()) != ColumnNamesKey(*this))
                 return;
-        } else if (cols == 0 || !ini.ValueExists(FSizeSection, QStringLiteral("Col%1").arg(cols - 1))
-                   || ini.ValueExists(FSizeSection, QStringLiteral("Col%1").arg(cols))) {
+        } else if (!HoldsOneWidthPerColumn(ini, FSizeSection, cols)) {
             return;
         }
         for (int c = 0; c < columnCount(); ++c) {
@@ -1299,6 +1333,10 @@ bool VtGrid::SaveColumnSizes() const
 
 void VtGrid::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        FClickedOffSelection = at.isValid() && !selectionModel()->isSelected(at);
+    }
     QTableWidget::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
         const QModelIndex index = indexAt(event->position().toPoint());

@@ -160,6 +160,9 @@ public:
     // the column is a number. While grouped, rows move only inside their
     // group; group rows and the footer keep their places.
     void SortByColumn(int ACol, Qt::SortOrder AOrder);
+    // While ClickCell is heard: the click went down on a cell not drawn
+    // selected, so it only selects its row.
+    bool ClickedOffSelection() const { return FClickedOffSelection; }
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortDirection() const { return FSortDirection; }
     // A click on a header sorts by that column (on by default).
@@ -410,6 +413,7 @@ private:
     bool FFilterActive = false;
     QHash<int, QString> FFilter;
     bool FSearchActive = false;
+    bool FClickedOffSelection = false;
     QString FSearchText;
     int FSearchCol = -1;
     bool FSearchBackward = false;

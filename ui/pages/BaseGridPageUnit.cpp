@@ -446,7 +446,9 @@ void TBaseGridPage::GridMasterClickCell(int ARow, int ACol)
 {
     if (ARow <= 0)
         return;
-    if (FClicks.Click())
+    // A row not drawn selected (a list read again shows none) is only
+    // selected by the click, whatever the grid's current row was.
+    if (FClicks.Click() && !GridMaster->ClickedOffSelection())
         DoAfterSecondClick(ACol);
     DoAfterFirstClick(ACol);
 }

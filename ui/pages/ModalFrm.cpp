@@ -4,6 +4,7 @@
 #include "VtCommandGate.h"
 
 #include "VtDialogs.h"
+#include "VtEnteredText.h"
 #include "VtFormDisplay.h"
 #include "VtGrid.h"
 #include "VtHintballoon.h"
@@ -645,8 +646,10 @@ void TModalForm::showEvent(QShowEvent *event)
 bool TModalForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Before the first show sizes the dialog: its labels as they are shown.
-    if (watched == this && event->type() == QEvent::Polish)
+    if (watched == this && event->type() == QEvent::Polish) {
         TidyFormLabels(this);
+        VtCleanTypedTextIn(this);
+    }
     // A text that wraps onto more lines later (a caption set after the
     // show, a panel shown) asks for a new layout first.
     if (watched == this && event->type() == QEvent::LayoutRequest && isVisible())
