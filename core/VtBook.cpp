@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -23,6 +24,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QSysInfo>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -146,6 +148,12 @@ TVtBookPasswordDialog &BookPasswordDialog()
 {
     static TVtBookPasswordDialog dialog;
     return dialog;
+}
+
+TVtBookCheckNotice &BookCheckNotice()
+{
+    static TVtBookCheckNotice notice;
+    return notice;
 }
 
 QString ProgramDir()
@@ -328,12 +336,32 @@ void MarkBookDamaged(const QString &reason)
     }
 }
 
-// PRAGMA quick_check of an open database: '' when it answers "ok", else
-// the damage in words.
-QString QuickCheck(TVtDataBase &db)
+// The check of a book file about to open (PRAGMA quick_check on a
+// connection of its own): '' when sound, else the damage or why the file
+// does not open, in words. It reads every page (seconds on a large book), so
+// it runs on a worker thread; past QuietMSecs the window's loop turns
+// meanwhile (painting, timers; the user's input waits) and the notice says
+// what is being done.
+QString CheckBookBeside(const QString &fileName, int quietMSecs)
 {
-    const QString damage = VtQuickCheck(db);
-    return damage.isEmpty() ? damage : QStringLiteral("账簿文件已损坏：") + damage;
+    const QString key = VtBookKey();
+    QString damage;
+    QThread *thread = QThread::create([&] { damage = TVtDataBase::VerifyBookFile(fileName, key); });
+    thread->start();
+    if (!thread->wait(qMax(0, quietMSecs)) && QCoreApplication::instance()) {
+        const TVtBookCheckNotice notice = BookCheckNotice();
+        if (notice)
+            notice(QStringLiteral("正在检查账簿文件，请稍候…"));
+        QEventLoop loop;
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        if (!thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (notice)
+            notice(QString());
+    }
+    thread->wait();
+    delete thread;
+    return damage;
 }
 
 // The name of the file a restore unpacks a backup into, beside the book;
@@ -412,6 +440,13 @@ TVtBookPasswordDialog SetVtBookPasswordDialog(TVtBookPasswordDialog dialog)
 {
     TVtBookPasswordDialog previous = std::move(BookPasswordDialog());
     BookPasswordDialog() = std::move(dialog);
+    return previous;
+}
+
+TVtBookCheckNotice SetVtBookCheckNotice(TVtBookCheckNotice notice)
+{
+    TVtBookCheckNotice previous = std::move(BookCheckNotice());
+    BookCheckNotice() = std::move(notice);
     return previous;
 }
 
@@ -582,11 +617,11 @@ bool TVtBook::OpenBook(const QString &givenName)
     // now: no restore of it is under way).
     RemoveRestoreLeftOvers(fileName);
     try {
-        global->OpenDB(fileName);
         // Damaged pages are found now, not when a screen first reads them.
-        const QString damage = QuickCheck(*global->UniDB());
+        const QString damage = CheckBookBeside(fileName, FCheckQuietMSecs);
         if (!damage.isEmpty())
             throw EVtError(damage);
+        global->OpenDB(fileName);
     } catch (const std::exception &e) {
         // The main window tells the user; the file itself is not touched.
         global->CloseDB();
@@ -1154,14 +1189,33 @@ bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, b
 {
     if (!autoBackUp)
         return BackUpBook(bookFile, backFile);
+    QString damage;
+    if (!PackQuitBackUp(bookFile, backFile, VtBookKey(), nullptr, damage))
+        return false;
+    RecordQuitBackUp(bookFile, backFile, damage);
+    return true;
+}
+
+bool TVtBook::PackQuitBackUp(const QString &bookFile, const QString &backFile, const QString &key,
+                             TVtJobControl *job, QString &damage)
+{
+    damage.clear();
     // A backup that was not made is neither recorded nor a reason to delete
     // the older ones.
-    if (!TVtPack::PackBook(bookFile, backFile, QString()))
+    if (!TVtPack::PackBook(bookFile, backFile, QString(), job))
         return false;
+    // The check reads the whole book: it is part of the work beside the
+    // window, not of the recording after it.
+    damage = TVtDataBase::VerifyBookFile(bookFile, key);
+    return true;
+}
+
+void TVtBook::RecordQuitBackUp(const QString &bookFile, const QString &backFile, const QString &damage)
+{
     TVtProgram *program = VtProgramObject();
     if (!program) {
         qCDebug(lcBook) << "no preferences object; the automatic backup is not recorded";
-        return true;
+        return;
     }
     TVtIniFile *ini = program->UserHabit();
     const QString now = NowText();
@@ -1171,13 +1225,11 @@ bool TVtBook::QuitBackUpBook(const QString &bookFile, const QString &backFile, b
     // The backup of a damaged book never pushes the older, sound ones out:
     // they are what the book can be restored from. (The book's next opening
     // finds the damage and says it.)
-    const QString damage = TVtDataBase::VerifyBookFile(bookFile);
     if (!damage.isEmpty()) {
         qCWarning(lcBook).noquote() << "damaged book; no automatic backup deleted:" << damage;
-        return true;
+        return;
     }
     PruneAutoBackUps(*ini, bookFile, qMax(1, program->KeepBackFile()), program->BackupPath());
-    return true;
 }
 
 void TVtBook::PruneAutoBackUps(TVtIniFile &ini, const QString &bookFile, int keep, const QString &backupPath)

@@ -28,6 +28,7 @@ class QLockFile;
 class TGlobalObject;
 class TVtBook;
 class TVtIniFile;
+class TVtJobControl;
 
 // The space left for writing in the file system of a folder, in bytes (-1
 // when it cannot be told).
@@ -66,6 +67,13 @@ using TVtBookPasswordDialog = std::function<bool(TVtBook &book)>;
 // then never replaced by a restore at start-up); returns the previous.
 TVtBookPasswordDialog SetVtBookPasswordDialog(TVtBookPasswordDialog dialog);
 
+// Says what an opening book is busy with while its file is checked beside
+// the window (a few words; '' when the check is over). The window shows it
+// on the splash or wherever it is. Installs the notice (an empty one removes
+// it); returns the previous.
+using TVtBookCheckNotice = std::function<void(const QString &word)>;
+TVtBookCheckNotice SetVtBookCheckNotice(TVtBookCheckNotice notice);
+
 // Who holds a book's lock, as far as its lock file tells.
 struct TVtBookHolder
 {
@@ -90,6 +98,11 @@ public:
     ~TVtBook() override;
     TVtBook(const TVtBook &) = delete;
     TVtBook &operator=(const TVtBook &) = delete;
+
+    // How long an opening waits for the file's check before the window's
+    // loop turns and the check notice is given (a small book is checked in
+    // less).
+    int FCheckQuietMSecs = 150;
 
     // The book opened last ('' until one is); kept after closing.
     const QString &ActiveBookFile() const { return FActiveBookFile; }
@@ -210,6 +223,16 @@ public:
     // quick_check): then none is deleted. A failed automatic backup records and deletes
     // nothing. The outcome of the packing.
     bool QuitBackUpBook(const QString &bookFile, const QString &backFile, bool autoBackUp);
+    // The automatic quit backup in its two halves, for a caller that runs the
+    // packing beside the window: PackQuitBackUp writes the archive (with Job:
+    // its progress, and a cancel that leaves no archive) and checks the book
+    // (opened under Key), Damage receiving what the check found; it is safe
+    // on a worker thread.
+    // RecordQuitBackUp records the archive and keeps the newest backups, as
+    // QuitBackUpBook does, on the window's thread.
+    static bool PackQuitBackUp(const QString &bookFile, const QString &backFile, const QString &key,
+                               TVtJobControl *job, QString &damage);
+    void RecordQuitBackUp(const QString &bookFile, const QString &backFile, const QString &damage);
     // Restores a backup over the active book (closing it first), or, with no
     // active book, into the backup's name followed by ".vtb" beside it, and
     // opens the result. The archive is unpacked to a temporary file that

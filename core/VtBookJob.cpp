@@ -4,6 +4,8 @@
 #include "VtGlobal.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -16,6 +18,19 @@ int &RunningJobs()
 {
     static int running = 0;
     return running;
+}
+
+// What waits for the long work's end (window's thread only).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &AfterJob()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    return waiting;
+}
+
+void Post(const QPointer<QObject> &context, std::function<void()> work)
+{
+    if (context)
+        QMetaObject::invokeMethod(context.data(), std::move(work), Qt::QueuedConnection);
 }
 
 } // namespace
@@ -76,9 +91,23 @@ TVtBookEditLock::~TVtBookEditLock()
     --RunningJobs();
     if (FGlobal && FGlobal->UniDB())
         FGlobal->UniDB()->RefuseEdits(FPrevious);
+    if (RunningJobs() > 0)
+        return;
+    auto waiting = std::move(AfterJob());
+    AfterJob().clear();
+    for (auto &[context, work] : waiting)
+        Post(context, std::move(work));
 }
 
 bool VtBookJobRunning()
 {
     return RunningJobs() > 0;
+}
+
+void VtAfterBookJob(QObject *context, std::function<void()> work)
+{
+    if (RunningJobs() > 0)
+        AfterJob().emplace_back(QPointer<QObject>(context), std::move(work));
+    else
+        Post(QPointer<QObject>(context), std::move(work));
 }

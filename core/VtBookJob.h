@@ -7,6 +7,11 @@
 // progress window, the wait) is ui's VtRunBookJob.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
 #include <QString>
 
 #include <atomic>
@@ -72,3 +77,8 @@ private:
 // True while long work on the book runs (a TVtBookEditLock lives): quitting
 // and the idle lock wait for it.
 bool VtBookJobRunning();
+// Runs Work on Context's thread (from its event loop) once no long work on
+// the book runs: at the next turn of the loop when none runs now. Nothing
+// when Context is gone by then. What let go of the book for the work (a read
+// beside the window) starts again here, never while the work holds the file.
+void VtAfterBookJob(QObject *context, std::function<void()> work);

@@ -12,10 +12,12 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <bit>
@@ -592,11 +594,21 @@ void TVtDataBase::NoteDamage(const QString &message) const
     m_damaged = true;
     if (t_checkingFile > 0 || m_besideGoOn)
         return;
-    // The main window shows the damaged-book notice from these.
-    if (TVtProgram *program = VtProgramObject()) {
-        program->SetDBdamaged(true);
-        program->SetDBdamgeReason(m_fileName + QStringLiteral("读取失败。错误原因：") + message);
-    }
+    // The main window shows the damaged-book notice from these. They are
+    // the window's state: a connection on a worker thread (a backup, an
+    // optimisation) hands them to the window's thread.
+    const QString reason = m_fileName + QStringLiteral("读取失败。错误原因：") + message;
+    const auto mark = [reason] {
+        if (TVtProgram *program = VtProgramObject()) {
+            program->SetDBdamaged(true);
+            program->SetDBdamgeReason(reason);
+        }
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, mark, Qt::QueuedConnection);
+    else
+        mark();
 }
 
 void TVtDataBase::RefuseWhenDamaged() const

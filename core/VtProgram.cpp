@@ -8,13 +8,16 @@
 #include "VtSettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
@@ -482,6 +485,29 @@ QString ZipOpenError(int code)
     return text;
 }
 
+// Removes the partial archives a backup killed half-way (the program ended,
+// the session closed) left in Folder: the archive is written to
+// "<name>.vtz.XXXXXX" and renamed only when complete. Only such a file that
+// nothing has written for an hour goes: a backup that another copy of the
+// program is writing right now keeps its file.
+void RemovePackLeftOvers(const QString &folder)
+{
+    static const QRegularExpression partial(QStringLiteral("\\.vtz\\.[A-Za-z0-9]{6}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QDirIterator it(folder, {QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo file = it.fileInfo();
+        if (!partial.match(file.fileName()).hasMatch() || file.isSymLink() || file.lastModified().toUTC() > settled)
+            continue;
+        if (QFile::remove(file.absoluteFilePath()))
+            qCInfo(lcProgram).noquote() << "backup: removed a partial archive left over:" << file.fileName();
+        else
+            qCWarning(lcProgram).noquote() << "backup: cannot remove a partial archive:" << file.absoluteFilePath();
+    }
+}
+
 } // namespace
 
 // Archives used to be keyed by the first 18 characters of password and
@@ -503,47 +529,58 @@ QString TVtPack::LegacyArchivePassword(const QString &password)
     return (password + FixedArchiveSuffix()).left(kLegacyKeyLength);
 }
 
-bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password, TVtJobControl *job)
+bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const QString &password, TVtJobControl *job,
+                       QString *reason)
 {
     const QFileInfo book(bookFile);
     const QFileInfo back(backFile);
+    const QString shownBack = QDir::toNativeSeparators(back.absoluteFilePath());
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (reason)
+        reason->clear();
     if (!book.isFile()) {
         qCWarning(lcProgram).noquote() << "backup: no book file" << bookFile;
-        return false;
+        return fail(QStringLiteral("账簿文件“%1”已被移动或删除。").arg(QDir::toNativeSeparators(bookFile)));
     }
     // Decided on the path the archive is written to (a name through a
     // missing folder and back out with .. is cleaned onto the book), by the
     // one rule of the same book: links and other spellings included.
     if (TVtBook::SameBookFile(book.absoluteFilePath(), back.absoluteFilePath())) {
         qCWarning(lcProgram).noquote() << "backup: the archive would replace the book itself";
-        return false;
+        return fail(QStringLiteral("备份文件不能是账簿文件本身，请另选备份文件。"));
     }
     if (!QDir().mkpath(back.absolutePath())) {
         qCWarning(lcProgram).noquote() << "backup: cannot create the folder" << back.absolutePath();
-        return false;
+        return fail(QStringLiteral("无法建立备份文件夹“%1”，请检查备份目录。")
+                        .arg(QDir::toNativeSeparators(back.absolutePath())));
     }
+    RemovePackLeftOvers(back.absolutePath());
     const QByteArray archivePassword = ArchivePassword(password).toUtf8();
     int code = 0;
     ZipArchive archive;
     archive.za = zip_open(QFile::encodeName(back.absoluteFilePath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive.za) {
         qCWarning(lcProgram).noquote() << "backup: cannot create" << backFile << ZipOpenError(code);
-        return false;
+        return fail(QStringLiteral("无法写入备份文件“%1”，请检查备份目录。").arg(shownBack));
     }
     zip_source_t *source = zip_source_file_create(QFile::encodeName(book.absoluteFilePath()).constData(), 0, -1, nullptr);
     if (!source) {
         qCWarning(lcProgram).noquote() << "backup: cannot read" << bookFile;
-        return false;
+        return fail(QStringLiteral("无法读取账簿文件“%1”。").arg(QDir::toNativeSeparators(bookFile)));
     }
     const zip_int64_t index = zip_file_add(archive.za, book.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         qCWarning(lcProgram).noquote() << "backup:" << zip_strerror(archive.za);
-        return false;
+        return fail(QStringLiteral("无法写入备份文件“%1”。").arg(shownBack));
     }
     if (zip_file_set_encryption(archive.za, zip_uint64_t(index), ZIP_EM_AES_256, archivePassword.constData()) < 0) {
         qCWarning(lcProgram).noquote() << "backup:" << zip_strerror(archive.za);
-        return false;
+        return fail(QStringLiteral("无法加密备份文件“%1”。").arg(shownBack));
     }
     if (job) {
         zip_register_progress_callback_with_state(
@@ -560,7 +597,10 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
     // when it is complete; a failed or cancelled close removes it.
     if (zip_close(archive.za) < 0) {
         qCWarning(lcProgram).noquote() << "backup: cannot write" << backFile << zip_strerror(archive.za);
-        return false;
+        // Cancelled: nothing to explain.
+        if (job && job->Cancelled())
+            return false;
+        return fail(QStringLiteral("无法写入备份文件“%1”，请检查备份目录和磁盘空间。").arg(shownBack));
     }
     archive.za = nullptr;
     // The archive holds the book: it is the owner's alone, like the book.
@@ -569,8 +609,10 @@ bool TVtPack::PackBook(const QString &bookFile, const QString &backFile, const Q
 }
 
 bool TVtPack::PackOpenBook(const QString &bookFile, const QString &backFile, const QString &password,
-                           const QString &key, TVtJobControl *job)
+                           const QString &key, TVtJobControl *job, QString *reason)
 {
+    if (reason)
+        reason->clear();
     TVtDataBase reader;
     try {
         reader.OpenDB(bookFile, key);
@@ -579,10 +621,12 @@ bool TVtPack::PackOpenBook(const QString &bookFile, const QString &backFile, con
         reader.SqlOneValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const std::exception &e) {
         qCWarning(lcProgram).noquote() << "backup: the book does not open:" << VtExceptionMessage(e);
+        if (reason)
+            *reason = QStringLiteral("无法读取账簿：") + VtExceptionMessage(e);
         return false;
     }
     // Cancelled while waiting for a writer to finish: nothing is written.
-    const bool packed = !(job && job->Cancelled()) && PackBook(bookFile, backFile, password, job);
+    const bool packed = !(job && job->Cancelled()) && PackBook(bookFile, backFile, password, job, reason);
     reader.CloseDB();
     return packed;
 }

@@ -149,16 +149,17 @@ public:
     // False on any error; an existing BackFile is replaced only by a complete
     // archive. With Job, the writing reports its progress there and stops
     // when the job is cancelled (false, and no BackFile is left by it). Safe
-    // on any thread.
+    // on any thread. Reason (when given) receives why it failed, in words
+    // for the user ('' when cancelled).
     static bool PackBook(const QString &bookFile, const QString &backFile, const QString &password,
-                         TVtJobControl *job = nullptr);
+                         TVtJobControl *job = nullptr, QString *reason = nullptr);
     // PackBook of a book that may be open (in this program or another): a
     // connection of its own, under Key, holds the book's read lock while the
     // file is read, so no writer changes it under the archive and a journal
     // a crash left is rolled back first. False when the book does not open
-    // under Key. Safe on a worker thread.
+    // under Key. Safe on a worker thread. Reason as for PackBook.
     static bool PackOpenBook(const QString &bookFile, const QString &backFile, const QString &password,
-                             const QString &key, TVtJobControl *job = nullptr);
+                             const QString &key, TVtJobControl *job = nullptr, QString *reason = nullptr);
     // Why an archive was not unpacked.
     enum class TUnpackFault
     {

@@ -1,4 +1,5 @@
 #include "VtUtils.h"
+#include "VtBlankText.h"
 
 #include "VtOutsideText.h"
 #include "VtWriteFailure.h"
@@ -745,6 +746,18 @@ QString RightChars(const QString &text, int count)
     if (count <= 0)
         return QString();
     return text.right(count);
+}
+
+QString VtSqlBlankChars()
+{
+    static const QString chars = [] {
+        QStringList codes;
+        for (char16_t c = 1; c < 0xFFFF; ++c)
+            if (QChar(c).isSpace())
+                codes << QString::number(int(c));
+        return QStringLiteral("char(") + codes.join(QLatin1Char(',')) + QLatin1Char(')');
+    }();
+    return chars;
 }
 
 int VtCompareText(QStringView a, QStringView b)

@@ -641,8 +641,10 @@ QString TAcctBasicItem::GetLastEnterDate() const
 QString TAcctBasicItem::GetLastCheckDate() const
 {
     return DateTextOrEmpty(Global().SqlOneValue(
-        QStringLiteral("SELECT MAX(TranDate) FROM TranBill WHERE AcctID=:AID AND TranType=:AType"),
-        QVariantList{FID, int(ttBalance)}));
+        // The type is written into the statement: only then does the
+        // planner read the small index of reconciliation lines.
+        QStringLiteral("SELECT MAX(TranDate) FROM TranBill WHERE AcctID=:AID AND TranType=%1").arg(int(ttBalance)),
+        QVariantList{FID}));
 }
 
 QString TAcctBasicItem::GetLastQuilmorDate() const

@@ -6,6 +6,19 @@
 #include "VtTransactRightDebt.h"
 #include "VtTranObjectCategory.h"
 
+QString VtTranTagListSql()
+{
+    // Each step asks the index for the next tag above the one before.
+    return QStringLiteral(
+        "WITH RECURSIVE Tags(Tag) AS ("
+        "SELECT MIN(TranTag) FROM TranDetail WHERE TranTag>'' "
+        "UNION ALL SELECT (SELECT MIN(D.TranTag) FROM TranDetail D WHERE D.TranTag>Tags.Tag) FROM Tags "
+        "WHERE Tags.Tag IS NOT NULL) "
+        "SELECT '' WHERE EXISTS (SELECT 1 FROM TranDetail WHERE TranTag IS NULL) "
+        "OR EXISTS (SELECT 1 FROM TranDetail WHERE TranTag='') "
+        "UNION ALL SELECT Tag FROM Tags WHERE Tag IS NOT NULL");
+}
+
 void VtRegisterLedger()
 {
     // Books made before the index of the summed columns with the lines'
@@ -22,6 +35,12 @@ void VtRegisterLedger()
     // the year's records through.
     VtRegisterBookUpgrade(
         QStringLiteral("CREATE INDEX IF NOT EXISTS TranRecord_Date ON TranRecord (TranDate, UpdateTime)"));
+    // Books made before the indexes of the journal's tag list and of an
+    // account's last reconciliation (a handful of lines of one type).
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Tag ON TranDetail (TranTag)"));
+    VtRegisterBookUpgrade(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS TranBill_Check ON TranBill (AcctID, TranType, TranDate) WHERE TranType=%1")
+                              .arg(int(ttBalance)));
     // Books made before line IDs were kept from being handed out twice (the
     // template's TranBill.sql carries the same trigger).
     VtRegisterBookUpgrade(QStringLiteral(

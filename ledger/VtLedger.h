@@ -5,3 +5,11 @@
 #pragma once
 
 void VtRegisterLedger();
+
+#include <QString>
+
+// The distinct texts of TranDetail's tag column, the empty text ('', also
+// for a NULL) once when any record has none: one step through the tag index
+// per distinct tag, never a walk over every detail row. Sorted by the
+// stored text.
+QString VtTranTagListSql();

@@ -1,6 +1,7 @@
 #include "ReportBasicFrm.h"
 
 #include "GridPreview.h"
+#include "VtBusyCursor.h"
 #include "ModalFrm.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
@@ -286,6 +287,9 @@ void TReportBasicForm::BuildReportSql()
 
 void TReportBasicForm::RefreshReport()
 {
+    // A report of a large book takes a while: the busy sign comes at once,
+    // as on the registers and the journal, until the window is idle again.
+    VtBusyUntilIdle();
     BuildReportSql();
     if (ChartSheetActive())
         ShowChart();

@@ -1,9 +1,13 @@
 #include "BackHintFrm.h"
 
+#include "VtBookJob.h"
+
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +58,11 @@ TBackHintForm::TBackHintForm(QWidget *parent)
     lblHint = new QLabel(QStringLiteral("正在自动备份，备份结束后将自动退出软件，请稍候..."), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     layout->addWidget(lblHint, 0, Qt::AlignHCenter);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setVisible(false);
+    connect(btnCancel, &QPushButton::clicked, this, &TBackHintForm::AskCancel);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
     Timer = new QTimer(this);
     Timer->setInterval(100);
     connect(Timer, &QTimer::timeout, this, &TBackHintForm::TimerTick);
@@ -71,8 +80,40 @@ TBackHintForm::~TBackHintForm()
         g_backHint = nullptr;
 }
 
+void TBackHintForm::SetJob(TVtJobControl *job)
+{
+    FJob = job;
+    btnCancel->setVisible(job != nullptr);
+    btnCancel->setEnabled(job != nullptr && !job->Cancelled());
+    if (job)
+        btnCancel->setFocus();
+    adjustSize();
+}
+
+void TBackHintForm::AskCancel()
+{
+    if (!FJob || FJob->Cancelled())
+        return;
+    FJob->Cancel();
+    btnCancel->setEnabled(false);
+    lblHint->setText(QStringLiteral("正在取消自动备份，请稍候..."));
+}
+
+void TBackHintForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && FJob) {
+        AskCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TBackHintForm::TimerTick()
 {
+    if (FJob) {
+        Wheel->SetValue(FJob->Permille() / 10);
+        return;
+    }
     int value = Wheel->Value() + 11;
     if (value >= 100)
         value = 0;

@@ -7,6 +7,7 @@
 #include "VtBookJobRunner.h"
 #include "VtBookDialogs.h"
 #include "VtDialogs.h"
+#include "VtError.h"
 #include "VtNetDisk.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
@@ -185,7 +186,13 @@ TVtBookJobResult TBackUpBaseForm::PackBeside(const QString &archive, const QStri
     const QString key = VtBookKey();
     return VtRunBookJob(this, QStringLiteral("正在备份账簿"), QStringLiteral("正在备份账簿，暂时不能修改账簿。"), true,
                         [bookFile, archive, password, key](TVtJobControl &job) {
-                            return TVtPack::PackOpenBook(bookFile, archive, password, key, &job);
+                            // The job's own reason becomes the result's error.
+                            QString reason;
+                            if (TVtPack::PackOpenBook(bookFile, archive, password, key, &job, &reason))
+                                return true;
+                            if (!reason.isEmpty() && !job.Cancelled())
+                                throw EVtError(reason);
+                            return false;
                         });
 }
 
@@ -209,9 +216,11 @@ bool TBackUpBaseForm::LocalBackup()
     if (packed.Done())
         FBook.RecordBackUp(target);
     else {
-        // A backup that was not made is never reported as made, nor blamed
-        // on the backup folder when the book itself is gone.
-        if (!QFileInfo::exists(FBook.ActiveBookFile()))
+        // A backup that was not made is never reported as made; the reason
+        // shown is the one the work met.
+        if (!packed.Error.isEmpty())
+            HintError(vclbackupfile, QStringLiteral("备份失败：") + packed.Error);
+        else if (!QFileInfo::exists(FBook.ActiveBookFile()))
             HintError(vclbackupfile, QStringLiteral("备份失败：账簿文件“") + QDir::toNativeSeparators(FBook.ActiveBookFile())
                                          + QStringLiteral("”已被移动或删除。"));
         else

@@ -6,6 +6,8 @@
 #include "VtProgram.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -24,6 +27,8 @@ constexpr int kBlendLimit = 250;
 constexpr int kBlendStep = 10;
 // The splash closes once the timer has counted more than this.
 constexpr int kShowTime = 1000;
+// The longest the start waits for the splash to be on the screen.
+constexpr int kExposeWaitMSecs = 1000;
 
 } // namespace
 
@@ -67,6 +72,13 @@ TFlashForm::TFlashForm(const QString &firstArgument, QWidget *parent)
     lblVersion->setAttribute(Qt::WA_TranslucentBackground);
     VtSetTextRole(lblVersion, QStringLiteral("onAccent")); // light text on the picture
 
+    lblWork = new QLabel(this);
+    lblWork->setObjectName(QStringLiteral("lblWork"));
+    lblWork->setGeometry(12, FormHeight - 34, FormWidth - 250, 20);
+    lblWork->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblWork->setAttribute(Qt::WA_TranslucentBackground);
+    VtSetTextRole(lblWork, QStringLiteral("onAccent"));
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(TimerInterval);
@@ -103,10 +115,30 @@ int TFlashForm::AlphaBlendValue() const
     return int(std::lround(windowOpacity() * 255.0));
 }
 
+void TFlashForm::SetWork(const QString &word)
+{
+    lblWork->setText(word);
+    if (isVisible())
+        lblWork->repaint();
+}
+
+void TFlashForm::ShowPainted()
+{
+    show();
+    // A window is on the screen only once the window system says so; the
+    // start waits for that (not for ever) and paints it at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMSecs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TFlashForm::Timer1Timer()
 {
     FTimes += TimerInterval;
-    if (FTimes > kShowTime) {
+    if (FTimes > kShowTime && lblWork->text().isEmpty()) {
         Timer1->stop();
         close(); // frees the form once control is back in the event loop
         return;

@@ -7,7 +7,8 @@
 // version. It fades in from alpha 100 in steps of 10 every 50 ms (up to 240)
 // and closes itself, freeing the form, once its timer has counted more than
 // 1000 ms. The timer is driven by the event loop, so the splash stays up, at
-// its first alpha, while the main window is being created.
+// its first alpha, while the main window is being created. While the book's
+// file is checked the splash says so (SetWork) and stays until that ends.
 #pragma once
 
 #include <QString>
@@ -38,10 +39,17 @@ public:
 
     // One tick of the timer (every 50 ms).
     void Timer1Timer();
+    // What the start is busy with ('' when nothing): shown on the picture;
+    // the splash does not close meanwhile.
+    void SetWork(const QString &word);
+    // Shows the splash and waits (a short while at most) until it is on the
+    // screen and painted, so the user sees it before any work starts.
+    void ShowPainted();
 
     // --- components
     QLabel *imgFlash = nullptr;
     QLabel *lblVersion = nullptr;
+    QLabel *lblWork = nullptr;
     QTimer *Timer1 = nullptr;
 
     static constexpr int FormWidth = 480;

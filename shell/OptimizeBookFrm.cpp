@@ -137,13 +137,13 @@ void TOptimizeBookForm::RefreshCounts()
     const int secu = NullToInt(global->SqlOneValue(QStringLiteral("SELECT COUNT(ID) FROM HistSecuPrice")));
     lblCurrCount->setText(QStringLiteral("货币的历史汇率数据已有") + QString::number(curr) + QStringLiteral("条")
                           + (curr <= kCurrAdvise ? QStringLiteral("，可暂时不清理。") : QStringLiteral("，建议立即清理。")));
-    if (curr > kCurrAdvise)
-        cbxCurrPrice->setChecked(true);
+    // Offered by what the book holds now: rows already thinned (by a run
+    // whose compaction failed after) are not offered again.
+    cbxCurrPrice->setChecked(curr > kCurrAdvise);
     lblSecuCount->setText(QStringLiteral("投资产品（股票、基金等）的历史行情数据已有") + QString::number(secu)
                           + QStringLiteral("条")
                           + (secu <= kSecuAdvise ? QStringLiteral("，可暂时不清理。") : QStringLiteral("，建议立即清理。")));
-    if (secu > kSecuAdvise)
-        cbxSecuPrice->setChecked(true);
+    cbxSecuPrice->setChecked(secu > kSecuAdvise);
 }
 
 void TOptimizeBookForm::btnOptimizeClick()
@@ -165,6 +165,9 @@ void TOptimizeBookForm::btnOptimizeClick()
                          damage = VtOptimizeBookFile(bookFile, key, thinCurrencies, thinSecurities, &job);
                          return damage.isEmpty();
                      });
+    // The thinning may have been committed before a compaction that failed:
+    // the counts say what the book holds after any end.
+    RefreshCounts();
     if (!damage.isEmpty()) {
         HintError(btnOptimize, damage);
         return;
@@ -180,7 +183,6 @@ void TOptimizeBookForm::btnOptimizeClick()
     lblNewSize->setText(QStringLiteral("优化后大小：") + VtFileSizeText(QFileInfo(FBookFile).size()) + QStringLiteral("，优化比例")
                         + ratio + QStringLiteral("%。"));
     btnOptimize->setEnabled(false);
-    RefreshCounts();
     lblHint->setText(QStringLiteral("已成功完成优化！"));
     btnClose->setFocus();
 }

@@ -22,6 +22,7 @@
 #include "CInactivityApp.h"
 #include "DBdamageFrm.h"
 #include "DiaryFrm.h"
+#include "FlashFrm.h"
 #include "DmUnit.h"
 #include "HelpUnit.h"
 #include "PassWordFrm.h"
@@ -40,12 +41,14 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QPropertyAnimation>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QCoreApplication>
@@ -491,6 +494,18 @@ TVtMainForm::TVtMainForm(const QStringList &arguments, QWidget *parent)
     // A book found damaged while open: the damaged-book window, not the
     // message of the statement that found it.
     SetVtDamagedBookNotice([] { ShowDBdamageForm(); });
+    // An opening book's file is checked beside the window: the splash says
+    // so at the start, the busy cursor later.
+    SetVtBookCheckNotice([](const QString &word) {
+        if (TFlashForm *flash = FlashForm()) {
+            flash->SetWork(word);
+            return;
+        }
+        if (!word.isEmpty())
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 
     FIdleLock = new TVtIdleLock(this);
     FIdleLock->OnUnlockRequest = [this] {
@@ -507,6 +522,7 @@ TVtMainForm::~TVtMainForm()
         g_mainForm = nullptr;
     SetVtBeforeCrashExit({});
     SetVtDamagedBookNotice({});
+    SetVtBookCheckNotice({});
     AdvertTimer->stop();
     delete IdleApp;
     IdleApp = nullptr;
@@ -2045,6 +2061,9 @@ void TVtMainForm::closeEvent(QCloseEvent *event)
 
 bool TVtMainForm::QuitSequence()
 {
+    // Already ending: the quit backup runs beside the window.
+    if (FQuitBackUpRunning)
+        return false;
     // The book is being backed up or compacted beside the window: the
     // program ends only after that work (its window says how far it is).
     if (VtBookJobRunning()) {
@@ -2083,21 +2102,10 @@ bool TVtMainForm::QuitSequence()
         // backed up: a book that never opened, or whose password was refused,
         // would push a good automatic backup out of the kept ones.
         if (FOpenedThisSession && FBook->Opened()) {
-            auto *hint = new TBackHintForm();
-            hint->show();
-            QCoreApplication::processEvents();
             const QString book = FBook->ActiveBookFile();
             const QString backFile = FBook->GetAutoBackUpFileName();
             CloseBookAndSaveMru();
-            if (!FBook->QuitBackUpBook(book, backFile, true)) {
-                qCWarning(lcMain).noquote() << "the automatic backup was not made:" << backFile;
-                // Nobody is left to read a message now: the next start says it.
-                VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), backFile);
-                VtSetSettingValue(QString::fromLatin1(kGoneQuitBackUpBookKey),
-                                  QFileInfo::exists(book) ? QString() : book);
-            }
-            VtWaitPumpingMessages(FQuitHintMSecs);
-            hint->close();
+            QuitBackUp(book, backFile);
         } else {
             CloseBookAndSaveMru();
         }
@@ -2107,6 +2115,55 @@ bool TVtMainForm::QuitSequence()
         break;
     }
     return true;
+}
+
+void TVtMainForm::QuitBackUp(const QString &book, const QString &backFile)
+{
+    // The backup of a large book takes a while: it runs beside the window,
+    // whose hint shows how far it is and offers "取消". The hint holds the
+    // program's input meanwhile (the closed book takes no commands).
+    TVtJobControl job;
+    auto *hint = new TBackHintForm();
+    hint->setWindowModality(Qt::ApplicationModal);
+    hint->SetJob(&job);
+    hint->show();
+    const QString key = VtBookKey();
+    const auto work = FQuitBackUpWork;
+    bool packed = false;
+    QString damage;
+    QThread *thread = QThread::create([&] {
+        try {
+            packed = work ? work(book, backFile, job) : TVtBook::PackQuitBackUp(book, backFile, key, &job, damage);
+        } catch (const std::exception &e) {
+            qCWarning(lcMain).noquote() << "the automatic backup failed:" << VtExceptionMessage(e);
+            packed = false;
+        }
+    });
+    QEventLoop loop;
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    FQuitBackUpRunning = true;
+    thread->start();
+    if (!thread->isFinished())
+        loop.exec();
+    thread->wait();
+    delete thread;
+    FQuitBackUpRunning = false;
+    hint->SetJob(nullptr);
+    if (packed) {
+        FBook->RecordQuitBackUp(book, backFile, damage);
+    } else if (job.Cancelled()) {
+        // Asked for: nothing to tell at the next start, and the hint says
+        // what the user chose before the program ends.
+        qCInfo(lcMain).noquote() << "the automatic backup was cancelled:" << backFile;
+        hint->lblHint->setText(QStringLiteral("已取消自动备份，本次退出没有备份账簿。"));
+    } else {
+        qCWarning(lcMain).noquote() << "the automatic backup was not made:" << backFile;
+        // Nobody is left to read a message now: the next start says it.
+        VtSetSettingValue(QString::fromLatin1(kFailedQuitBackUpKey), backFile);
+        VtSetSettingValue(QString::fromLatin1(kGoneQuitBackUpBookKey), QFileInfo::exists(book) ? QString() : book);
+    }
+    VtWaitPumpingMessages(FQuitHintMSecs);
+    hint->close();
 }
 
 void TVtMainForm::TellFailedQuitBackUp()

@@ -36,6 +36,7 @@ class QToolBar;
 class QToolButton;
 class TInactivityApp;
 class TVtIdleLock;
+class TVtJobControl;
 class TNetAdmin;
 
 // The page host of the main window; it can also let go of every page, which
@@ -186,6 +187,9 @@ public:
     bool OpenedThisSession() const { return FOpenedThisSession; }
     // How long the backup hint stays after the automatic quit backup.
     int FQuitHintMSecs = 1000;
+    // The packing of the automatic quit backup, run on a worker thread;
+    // empty: TVtBook::PackQuitBackUp. Tests put work here that they control.
+    std::function<bool(const QString &book, const QString &backFile, TVtJobControl &job)> FQuitBackUpWork;
 
     // --- alerts
     void HandleBookAlert(TAlertType AType, int APoolID);
@@ -332,6 +336,9 @@ private:
     bool LoadStartBook();
     // Tells (once) that the automatic backup of the last quit failed.
     void TellFailedQuitBackUp();
+    // The automatic quit backup of Book (closed) into BackFile, beside the
+    // window with the hint's progress and "取消".
+    void QuitBackUp(const QString &book, const QString &backFile);
     void SetBookTitle();
     void ClearBookTitle();
     void CloseOpenBook();
@@ -396,6 +403,7 @@ private:
     bool FActivatePending = false;
     bool FSkipNextActivation = false;
     bool FOpenedThisSession = false;
+    bool FQuitBackUpRunning = false;
     bool FBlinkOn = false;
     QList<QAction *> FReportItems;
     QAction *FBackAction = nullptr;

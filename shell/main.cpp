@@ -143,11 +143,8 @@ int main(int argc, char **argv)
         RegisterStartUp();
 
         auto *flash = new TFlashForm(first);
-        if (first != QLatin1String("/T")) {
-            flash->show();
-            flash->repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        if (first != QLatin1String("/T"))
+            flash->ShowPainted();
 
         auto *mainForm = new TVtMainForm(arguments);
         if (mainForm->Terminated()) {

@@ -1,6 +1,7 @@
 #include "InexBookPage.h"
 
 #include "VtCommandGate.h"
+#include "VtBlankText.h"
 #include "VtBusyCursor.h"
 #include "VtChart.h"
 
@@ -235,6 +236,11 @@ bool TInexBookPage::ReadLaterRows(bool AAll)
     return FPager->ReadPage(TVtGridPager::TSide::After, AAll);
 }
 
+bool TInexBookPage::AnchorAtTran(int ATranID)
+{
+    return FPager->AnchorAt(QStringLiteral("TranID=:AnchorTran"), QVariantList{ATranID});
+}
+
 bool TInexBookPage::ListHoldsTran(int ATranID) const
 {
     if (FPager->Sql().isEmpty())
@@ -256,10 +262,11 @@ QString Text(const char *AColumn)
     return QStringLiteral("IFNULL(") + QLatin1String(AColumn) + QStringLiteral(",'')");
 }
 
-// True for a text the grid takes as blank (nothing but white space).
+// True for a text the grid takes as blank (nothing but white space, by the
+// grid's own rule).
 QString BlankText(const QString &AText)
 {
-    return QStringLiteral("trim(") + AText + QStringLiteral(",char(9,10,11,12,13,32))=''");
+    return QStringLiteral("trim(") + AText + QLatin1Char(',') + VtSqlBlankChars() + QStringLiteral(")=''");
 }
 
 // The transaction types whose row is captioned without its category (a
@@ -324,7 +331,8 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
     } else if (ACol != cols.Date && ACol != cols.Caption) {
         // The grid compares a column of numbers as numbers, and a column of
         // blanks not at all: the statement orders a column of texts.
-        const QString plain = QStringLiteral("replace(trim(") + value + QStringLiteral(",char(9,10,11,12,13,32)),',','')");
+        const QString plain =
+            QStringLiteral("replace(trim(") + value + QLatin1Char(',') + VtSqlBlankChars() + QStringLiteral("),',','')");
         const bool text = !global
                                .SqlOneValue(QStringLiteral("SELECT 1") + list + QStringLiteral(" WHERE NOT ") + blank
                                                 + QStringLiteral(" AND ") + plain
@@ -435,12 +443,14 @@ bool TInexBookPage::ChartWaiting() const
 void TInexBookPage::LoadChartRows(const QString &ASql, const QVariantList &AParams)
 {
     PieSeries->clear();
+    VtSetChartWaiting(PieSeries->chart(), false);
     if (!FChartTotals)
         FChartTotals = new TVtGridTotals(FPager);
     FChartTotals->Start(
         ASql, AParams,
         [this](TVtQuery &ARows) {
             PieSeries->clear();
+            VtSetChartWaiting(PieSeries->chart(), false);
             for (; !ARows.Eof(); ARows.Next()) {
                 const QString name = NullToStr(ARows.Fields(0).Value());
                 QPieSlice *slice = PieSeries->append(name, NullToCurr(ARows.Fields(1).Value()).ToDouble());
@@ -448,7 +458,12 @@ void TInexBookPage::LoadChartRows(const QString &ASql, const QVariantList &APara
             }
             VtFinishChart(PieSeries->chart());
         },
-        {});
+        // An empty pie over a list with rows says it is being worked out,
+        // like the footer, not that there is nothing.
+        [this] {
+            VtSetChartWaiting(PieSeries->chart(), true);
+            VtFinishChart(PieSeries->chart());
+        });
 }
 
 void TInexBookPage::AddOtherEntryCommands(bool AWithInventory)

@@ -6,6 +6,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtLedger.h"
 #include "VtReportSql.h"
 #include "VtTransact.h"
 #include "VtTBXControls.h"
@@ -294,6 +295,7 @@ void TWasteBookPage::LoadData()
 void TWasteBookPage::ReselectTran(int ATranID)
 {
     const QString key = QString::number(ATranID);
+    bool anchored = false;
     for (;;) {
         for (int row = 1; row < GridMaster->RowCount(); ++row) {
             if (GridMaster->Cells(colTranID, row) == key) {
@@ -303,9 +305,14 @@ void TWasteBookPage::ReselectTran(int ATranID)
                 return;
             }
         }
-        // A record of the list beyond the rows read so far: read on to it.
+        // A record of the list beyond the rows held: the rows around it are
+        // read (never the whole list).
         if ((!HasEarlierRows() && !HasLaterRows()) || !ListHoldsTran(ATranID))
             return;
+        if (!anchored && AnchorAtTran(ATranID)) {
+            anchored = true;
+            continue;
+        }
         GridMaster->ReadAllRows();
     }
 }
@@ -356,7 +363,7 @@ void TWasteBookPage::LoadTranTags()
     cbxtrantag->clear();
     cbxtrantag->addItem(AllTags);
     // No tag (none stored, or an empty text) is one blank entry.
-    TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"));
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(VtTranTagListSql());
     for (q->First(); !q->Eof(); q->Next())
         cbxtrantag->addItem(NullToStr(q->Fields(0).Value()));
     cbxtrantag->setCurrentIndex(0);

@@ -11,8 +11,11 @@
 #include "VtTranObjectSecurity.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,14 +213,16 @@ void TObjectXMLItem::NetUpdateHint(const QString &type, const QString &hint)
 
 void TObjectXMLItem::KindProgress(qint64 total, qint64 done) const
 {
+    if (FObjectXML)
+        FObjectXML->NoteKindRows(total, done);
     if (FObjectXML && FObjectXML->OnKindProgress)
         FObjectXML->OnKindProgress(FObjectXML, total, done);
 }
 
 void TObjectXMLItem::PumpEvents() const
 {
-    if (FObjectXML && FObjectXML->OnPumpEvents)
-        FObjectXML->OnPumpEvents();
+    if (FObjectXML)
+        FObjectXML->PumpEvents();
 }
 
 QString TObjectXMLItem::HintNumber(Money value)
@@ -532,10 +537,45 @@ void TObjectXML::SetCanContinueImport(bool value)
     }
 }
 
+namespace {
+
+// Ends an export its user cancelled; never leaves ExportToFile.
+struct TExportCancelled : std::exception
+{
+    const char *what() const noexcept override { return "export cancelled"; }
+};
+
+// A kind without a row count weighs as this many rows.
+constexpr qint64 kSmallKindRows = 200;
+
+} // namespace
+
 void TObjectXML::PumpEvents()
 {
     if (OnPumpEvents)
         OnPumpEvents();
+    if (FExporting && FExportCancelled)
+        throw TExportCancelled();
+}
+
+void TObjectXML::NoteKindRows(qint64 total, qint64 done)
+{
+    FKindShare = total > 0 ? double(std::clamp<qint64>(done, 0, total)) / double(total) : 0.0;
+}
+
+int TObjectXML::ExportPermille() const
+{
+    qint64 all = 0;
+    for (const qint64 weight : FKindWeights)
+        all += weight;
+    if (all <= 0)
+        return 0;
+    double done = 0;
+    for (int i = 0; i < FKindsWritten && i < FKindWeights.size(); ++i)
+        done += double(FKindWeights[i]);
+    if (FKindsWritten < FKindWeights.size())
+        done += FKindShare * double(FKindWeights[FKindsWritten]);
+    return int(std::clamp(done * 1000.0 / double(all), 0.0, 1000.0));
 }
 
 void TObjectXML::CheckSelected(bool toXml) const
@@ -562,17 +602,25 @@ void TObjectXML::WriteExport(TVtXmlNode *root)
     SetAttrDate(root, QStringLiteral("ExportTime"), TDateTime::Now());
 
     int total = 0;
+    FKindWeights.clear();
+    FKindsWritten = 0;
+    FKindShare = 0;
     for (int i = 0; i < Count(); ++i)
-        if (Items(i)->NeedToXML())
+        if (Items(i)->NeedToXML()) {
             ++total;
+            FKindWeights << std::max(Items(i)->ExportRows(), kSmallKindRows);
+        }
     int done = 0;
     for (int i = 0; i < Count(); ++i) {
         TObjectXMLItem *item = Items(i);
         item->SetOnlyExportSys(FOnlyExportSys);
         if (!item->NeedToXML())
             continue;
+        FKindShare = 0;
         item->XMLExport(FXMLDoc);
         ++done;
+        FKindsWritten = done;
+        FKindShare = 0;
         if (OnProgressChange)
             OnProgressChange(this, total, done);
         PumpEvents();
@@ -581,8 +629,11 @@ void TObjectXML::WriteExport(TVtXmlNode *root)
         InnerExport();
 }
 
-void TObjectXML::ExportToFile()
+bool TObjectXML::ExportToFile()
 {
+    FExportCancelled = false;
+    FExporting = true;
+    const auto ended = qScopeGuard([this] { FExporting = false; });
     try {
         CheckSelected(true);
         // Written as the book is read: the document never holds more than
@@ -592,10 +643,15 @@ void TObjectXML::ExportToFile()
             WriteExport(FXMLDoc.NewStreamRoot(QStringLiteral("ROOT"), write));
             FXMLDoc.EndStream();
         });
+    } catch (const TExportCancelled &) {
+        // The temporary file went with the stop: nothing was written.
+        FXMLDoc.Clear();
+        return false;
     } catch (const std::exception &e) {
         FXMLDoc.Clear();
         RaiseError(e, kUnit, QStringLiteral("TObjectXML.ExportToFile"), FFileName);
     }
+    return true;
 }
 
 bool TObjectXML::RunImport(const QString &procName, const std::function<bool()> &work)

@@ -97,6 +97,9 @@ public:
     // XMLToObject / ObjectToXML with the kind's list element.
     virtual void XMLImport(TVtXmlDocument &doc);
     virtual void XMLExport(TVtXmlDocument &doc);
+    // The rows an export of the kind walks, as a share of the whole run's
+    // progress (0: a small kind, counted as a few hundred rows).
+    virtual qint64 ExportRows() { return 0; }
 
     TObjectXML *ObjectXML() const { return FObjectXML; }
     void SetObjectXML(TObjectXML *value) { FObjectXML = value; }
@@ -283,7 +286,20 @@ public:
 
     // Writes the selected kinds (and the inner sections) to FileName as
     // they are read, through a temporary file renamed over it once whole.
-    void ExportToFile();
+    // False when CancelExport stopped it: then no file was written (an
+    // older one stays).
+    bool ExportToFile();
+    // Asks the export under way to stop at its next row (from the event
+    // pump: a "取消" button).
+    void CancelExport() { FExportCancelled = true; }
+    // How far the export is, 0..1000: each kind its share by its rows, the
+    // records as they are written.
+    int ExportPermille() const;
+    // Told by a kind: Done of its Total rows are written.
+    void NoteKindRows(qint64 total, qint64 done);
+    // Lets the caller's message loop run (OnPumpEvents); an export cancelled
+    // meanwhile stops here.
+    void PumpEvents();
     // The document as ExportToFile writes it, built whole in memory.
     void BuildExport();
     // Imports the selected kinds from FileName; the number of kinds selected.
@@ -386,7 +402,6 @@ private:
     bool RunImport(const QString &procName, const std::function<bool()> &work);
     // The in-memory object of an inner kind, or none.
     const TVtCollectionItem *InnerObject(TInnerType type, int id) const;
-    void PumpEvents();
 
     TGlobalObject *FGlobal;
     TVtXmlDocument FXMLDoc;
@@ -401,6 +416,13 @@ private:
     TObjectXMLItem *FKinds[10] = {};
     bool FCanContinueImport = true;
     bool FStopped = false;
+    // The export's progress: each selected kind's weight, the kinds done,
+    // the share of the current one.
+    QList<qint64> FKindWeights;
+    int FKindsWritten = 0;
+    double FKindShare = 0;
+    bool FExporting = false;
+    bool FExportCancelled = false;
     QStringList FRefusals;
     QStringList FNotes;
     TExchangeRun *FRun = nullptr;

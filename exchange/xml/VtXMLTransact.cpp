@@ -75,6 +75,25 @@ class TTransactXMLKind : public TTransactXML
 public:
     bool IsBuilt() const override { return true; }
 
+    // The records of the export's date window.
+    QVariantList Window() const
+    {
+        const TObjectXML &driver = *ObjectXML();
+        return {int(raMultiSlave), ToVariant(driver.FromDate().DateOnly().AddDays(-1)),
+                ToVariant(driver.EndDate().DateOnly().AddDays(1))};
+    }
+    static QString Where()
+    {
+        return QStringLiteral(" WHERE a.RecordAttr<>:RAttr AND a.TranDate>:FromDate AND a.TranDate<:EndDate");
+    }
+
+    // The records are most of a book: the progress follows them.
+    qint64 ExportRows() override
+    {
+        FRows = Global().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + Where(), Window()).toLongLong();
+        return FRows;
+    }
+
     void ObjectToXML(TVtXmlDocument &doc, const QString &rootName) override
     {
         TGlobalObject &global = Global();
@@ -84,11 +103,11 @@ public:
         const int currLow = global.Code().SC_CurrencyLow();
         const int inexLow = global.Code().SC_InExLow();
         const TIntegerList &accounts = driver.AcctList();
-        const QVariantList window{int(raMultiSlave), ToVariant(driver.FromDate().DateOnly().AddDays(-1)),
-                                  ToVariant(driver.EndDate().DateOnly().AddDays(1))};
-        const QString where = QStringLiteral(" WHERE a.RecordAttr<>:RAttr AND a.TranDate>:FromDate AND a.TranDate<:EndDate");
+        const QVariantList window = Window();
+        const QString where = Where();
         // The count first, so the progress moves while the records are read.
-        const qint64 total = global.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + where, window).toLongLong();
+        const qint64 total = FRows >= 0 ? FRows : ExportRows();
+        FRows = -1;
         qint64 read = 0;
         // A warrant exercise travels as one record: its warrant leg with the
         // exercise leg as a child, never the exercise leg alone.
@@ -163,6 +182,8 @@ public:
     }
 
 private:
+    qint64 FRows = -1; // counted for the progress, not yet written
+
     void WriteRecord(TVtQuery &q, TVtXmlNode *n, int acctLow, int inexLow)
     {
         TGlobalObject &g = Global();

@@ -165,9 +165,13 @@ TExchangeFileForm::TExchangeFileForm(QWidget *parent, const QString &action) : T
 
 void TExchangeFileForm::reject()
 {
-    // A run in progress keeps its dialog: the run has to end first.
-    if (FRunning)
+    // A run in progress keeps its dialog: the run has to end first (one
+    // that can stop is asked to).
+    if (FRunning) {
+        if (CanCancelRun())
+            CancelRun();
         return;
+    }
     TModalForm::reject();
 }
 
@@ -189,7 +193,7 @@ void TExchangeFileForm::SetRunning(bool value)
 {
     FRunning = value;
     btnOk->setEnabled(!value);
-    btnCancel->setEnabled(!value);
+    btnCancel->setEnabled(!value || CanCancelRun());
 }
 
 void TExchangeFileForm::ShowRunError(const std::exception &e)
@@ -241,22 +245,24 @@ void TXmlExchangeForm::Attach(TObjectXML &driver)
 {
     BarExport->setValue(0);
     BarExport->setVisible(true);
-    // A kind is kStep steps of the bar, so a long kind (the records) moves
-    // it as it goes, not only when it ends.
+    // An export's kinds weigh by their rows (the records are most of a
+    // book), so the bar follows the records as they are written; an
+    // import's kinds are kStep steps each.
     constexpr int kStep = 100;
-    auto kindsDone = std::make_shared<int>(0);
-    driver.OnProgressChange = [this, kindsDone](TObjectXML *, int total, int done) {
-        *kindsDone = done;
-        BarExport->setMaximum(std::max(total, 1) * kStep);
-        BarExport->setValue(done * kStep);
+    driver.OnProgressChange = [this](TObjectXML *sender, int total, int done) {
+        if (const int permille = sender->ExportPermille(); permille > 0 || done == 0) {
+            BarExport->setMaximum(1000);
+            BarExport->setValue(permille);
+        } else {
+            BarExport->setMaximum(std::max(total, 1) * kStep);
+            BarExport->setValue(done * kStep);
+        }
         QApplication::processEvents();
     };
-    driver.OnKindProgress = [this, kindsDone](TObjectXML *driver, qint64 total, qint64 done) {
-        int kinds = 0;
-        for (int i = 0; i < driver->Count(); ++i)
-            kinds += driver->Items(i)->NeedToXML() ? 1 : 0;
-        BarExport->setMaximum(std::max(kinds, 1) * kStep);
-        BarExport->setValue(*kindsDone * kStep + int(total > 0 ? std::min(done, total) * kStep / total : 0));
+    driver.OnKindProgress = [this](TObjectXML *sender, qint64, qint64) {
+        // Each kind weighs by its rows: the bar follows the records.
+        BarExport->setMaximum(1000);
+        BarExport->setValue(sender->ExportPermille());
         QApplication::processEvents();
     };
     driver.OnPumpEvents = [] { QApplication::processEvents(); };
@@ -411,16 +417,34 @@ void TXmlExportForm::OkClicked()
         SelectKind(driver, c, true);
     SetRunning(true);
     Attach(driver);
+    FDriver = &driver;
+    bool written = false;
     try {
-        driver.ExportToFile();
+        written = driver.ExportToFile();
     } catch (const std::exception &e) {
+        FDriver = nullptr;
         BarExport->setVisible(false);
         ShowRunError(e);
         return;
     }
+    FDriver = nullptr;
     SetRunning(false);
+    if (!written) {
+        // Cancelled: no file was written; the dialog stays for another try.
+        BarExport->setVisible(false);
+        HintError(btnOk, QStringLiteral("已取消导出，没有写入文件。"));
+        return;
+    }
     ShowPlainMessage(QStringLiteral("导出成功！"));
     accept();
+}
+
+void TXmlExportForm::CancelRun()
+{
+    if (!FDriver)
+        return;
+    FDriver->CancelExport();
+    btnCancel->setEnabled(false);
 }
 
 // --- import ---------------------------------------------------------------------------

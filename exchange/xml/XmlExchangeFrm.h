@@ -2,6 +2,8 @@
 // to a file (TXmlExportForm) and import a selection from a file into it
 // (TXmlImportForm). Both list the 24 kinds by their labels, each row holding
 // its kind's class name, and drive one TObjectXML run with a progress bar.
+// An export's bar follows the rows written (the records are most of it) and
+// its 取消 stops it, leaving no file.
 //
 // An import is one run: the kinds, the import log's batch row and every link
 // of an imported transaction are kept together or not at all. While it runs
@@ -44,8 +46,12 @@ protected:
     // Opens the file dialog (named SaveDialog or OpenDialog); a chosen name
     // replaces the edit's text.
     void ChooseFile(bool save, const QString &filter, const QString &suffix);
-    // Disables both buttons while a run goes, and gives them back.
+    // Disables both buttons while a run goes, and gives them back; a run
+    // that can stop (CanCancelRun) keeps 取消, which stops it.
     void SetRunning(bool value);
+    virtual bool CanCancelRun() const { return false; }
+    // Asks the run under way to stop.
+    virtual void CancelRun() {}
     // Shows a run's error; the dialog stays open.
     void ShowRunError(const std::exception &e);
     // Tab goes from the file edit through the fields in this order, then to
@@ -105,9 +111,12 @@ public:
 protected:
     void OkClicked() override;
     void Browse() override;
+    bool CanCancelRun() const override { return true; }
+    void CancelRun() override;
 
 private:
     void ShowSummary();
+    TObjectXML *FDriver = nullptr; // the export under way
     // The book's first and last record dates, when it has a record.
     bool FHasRecords = false;
     TDateTime FFirstRecord;

@@ -41,6 +41,8 @@ CREATE INDEX TranBill_OpenLot ON TranBill (AcctID, ObjeID, TranDate) WHERE Quant
 -- lines of a date window whatever their account: without this index they
 -- would walk every line of the book.
 CREATE INDEX TranBill_Date ON TranBill (TranDate);
+-- An account's last reconciliation (TranType 7, 对账): a few lines in all.
+CREATE INDEX TranBill_Check ON TranBill (AcctID, TranType, TranDate) WHERE TranType=7;
 
 -- Deleting the line with the highest ID leaves its ID in ProgCode 'TTRANBILL'
 -- (created on first use); new lines are numbered above it.

@@ -14,3 +14,5 @@ CREATE TABLE TranDetail (
 
 CREATE INDEX TranDetail_Tran ON TranDetail (TranID);
 CREATE INDEX TranDetail_Category ON TranDetail (CategoryID);
+-- The journal's tag list steps through the distinct tags.
+CREATE INDEX TranDetail_Tag ON TranDetail (TranTag);

@@ -4,6 +4,7 @@
 #include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtLedger.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -18,8 +19,7 @@ const QString kUnit = QStringLiteral("AdminTranTagFrm");
 // NULL and '' are one empty text to the user: listed once.
 const TTranLabelKind &VtTranTagKind()
 {
-    static const TTranLabelKind kind{QStringLiteral("标签"),
-                                     QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"), tlTag};
+    static const TTranLabelKind kind{QStringLiteral("标签"), VtTranTagListSql(), tlTag};
     return kind;
 }
 

@@ -1072,6 +1072,44 @@ private slots:
         QVERIFY(!VtGlobalObject()->UniDB()->Connected());
     }
 
+    // The opening's check of the whole file runs beside the window: past the
+    // quiet time the window's loop turns (a timer fires) and the notice
+    // says what is being done, then is taken back; the book's connection
+    // opens only after the check, sound or damaged as before.
+    void theOpeningCheckRunsBesideTheWindow_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a sound book") << QString() << true;
+        QTest::newRow("a zeroed page") << "a zeroed page" << false;
+    }
+    void theOpeningCheckRunsBesideTheWindow()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, opens);
+        const QString book = Work() + QStringLiteral("book.vtb");
+        CopyTemplate(book);
+        if (!damage.isEmpty())
+            QVERIFY(WriteAll(book, Damaged(ReadAll(book), damage, PageSize(book), RootPage(book, QStringLiteral("TranBill")))));
+        QStringList words;
+        bool connectedMeanwhile = false;
+        const auto previous = SetVtBookCheckNotice([&](const QString &word) {
+            words << word;
+            const TGlobalObject *global = VtGlobalObject();
+            connectedMeanwhile = connectedMeanwhile || (global && global->UniDB() && global->UniDB()->Connected());
+        });
+        const auto restore = qScopeGuard([&] { SetVtBookCheckNotice(previous); });
+        m_book->FCheckQuietMSecs = 0;
+        QCOMPARE(m_book->OpenBook(book), opens);
+        QCOMPARE(words, (QStringList{QStringLiteral("正在检查账簿文件，请稍候…"), QString()}));
+        QVERIFY(!connectedMeanwhile);
+        QCOMPARE(m_program->DBdamaged(), !opens);
+        if (!opens)
+            QVERIFY2(m_program->DBdamgeReason().contains(QStringLiteral("账簿文件已损坏：")),
+                     qPrintable(m_program->DBdamgeReason()));
+        m_book->CloseBook(false);
+    }
+
     // A damaged book (cut short, a zeroed page, garbage) is refused at
     // opening as damaged before anything reads its tables, and no restore
     // takes it.

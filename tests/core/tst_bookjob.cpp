@@ -6,6 +6,7 @@
 #include "VtProgram.h"
 #include "VtSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -184,6 +185,77 @@ private slots:
         const QString archive = out.filePath(QStringLiteral("book.vtz"));
         QVERIFY(!TVtPack::PackOpenBook(book.Path(), archive, QString(), QStringLiteral("not the key"), nullptr));
         QVERIFY(!QFile::exists(archive));
+    }
+
+    // A backup that was not made says why, in words, with the cause the
+    // work met: the book that did not open, a folder that cannot be made,
+    // a book gone.
+    void aFailedBackupSaysItsOwnReason_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the book does not open") << "key" << "无法读取账簿：";
+        QTest::newRow("the folder cannot be made") << "folder" << "无法建立备份文件夹";
+        QTest::newRow("the book is gone") << "gone" << "账簿文件不存在";
+    }
+    void aFailedBackupSaysItsOwnReason()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, said);
+        VtTestBook book;
+        QTemporaryDir out;
+        QString archive = out.filePath(QStringLiteral("book.vtz"));
+        QString key = VtBookKey();
+        QString bookFile = book.Path();
+        if (cause == QLatin1String("key"))
+            key = QStringLiteral("not the key");
+        if (cause == QLatin1String("folder")) {
+            QFile blocker(out.filePath(QStringLiteral("a file")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            archive = blocker.fileName() + QStringLiteral("/backups/book.vtz");
+        }
+        if (cause == QLatin1String("gone"))
+            bookFile = out.filePath(QStringLiteral("gone.vtb"));
+        QString reason;
+        QVERIFY(!TVtPack::PackOpenBook(bookFile, archive, QString(), key, nullptr, &reason));
+        QVERIFY2(reason.contains(said), qPrintable(reason));
+        // Words for the user, not the library's.
+        QVERIFY2(!reason.contains(QStringLiteral("database")) && !reason.contains(QStringLiteral("SQL")),
+                 qPrintable(reason));
+    }
+
+    // The partial archives a killed backup left in the backup folder go at
+    // the next backup there, once nothing has written them for an hour;
+    // other files stay.
+    void aKilledBackupsLeftOversGo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageSecs");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("an old partial archive") << "book2024年01月01日备份.vtz.Ab12Cd" << 7200 << true;
+        QTest::newRow("an old one, upper case") << "OLD.VTZ.xY9z8W" << 7200 << true;
+        QTest::newRow("one being written now") << "book.vtz.Ab12Cd" << 60 << false;
+        QTest::newRow("a whole archive") << "book.vtz" << 7200 << false;
+        QTest::newRow("another file of that shape") << "notes.txt.Ab12Cd" << 7200 << false;
+        QTest::newRow("a longer suffix") << "book.vtz.Ab12Cde" << 7200 << false;
+    }
+    void aKilledBackupsLeftOversGo()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, ageSecs);
+        QFETCH(bool, removed);
+        VtTestBook book;
+        QTemporaryDir out;
+        const QString left = out.filePath(name);
+        QFile f(left);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(TVtPack::PackBook(book.Path(), out.filePath(QStringLiteral("new.vtz")), QString()));
+        QCOMPARE(!QFile::exists(left), removed);
+        QVERIFY(TVtPack::IsBackupArchive(out.filePath(QStringLiteral("new.vtz"))));
     }
 
     // Progress never moves back and stays within the whole.

@@ -2,6 +2,8 @@
 // list read whole.
 #pragma once
 
+#include "VtGridPager.h"
+
 #include "InexBookPage.h"
 #include "VtBookRead.h"
 #include "VtEntryTestKit.h"
@@ -33,6 +35,10 @@ inline auto BlanksAndTies(TGlobalObject &AGlobal)
     for (const char *sql : {"UPDATE TranDetail SET Payee=NULL WHERE DetailID%7=1",
                             "UPDATE TranDetail SET Payee='' WHERE DetailID%7=2",
                             "UPDATE TranDetail SET Payee=' ' WHERE DetailID%7=3",
+                            // The ideographic space an input method types:
+                            // blank to the grid and to the statement alike.
+                            "UPDATE TranDetail SET Payee=char(12288) WHERE DetailID%7=4",
+                            "UPDATE TranDetail SET Comment=char(12288) WHERE DetailID%5=2",
                             "UPDATE TranDetail SET Comment='第'||(DetailID%12)||'期' WHERE DetailID%5=0",
                             "UPDATE TranDetail SET Comment='同' WHERE DetailID%5=1"})
         AGlobal.ExecSql(QString::fromUtf8(sql));
@@ -57,6 +63,11 @@ void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::
 {
     const int pageSize = TInexBookPage::LedgerPageRows();
     const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+    // The whole list is held as it is scrolled through (the window's bound
+    // has its own test).
+    const int heldPages = TVtGridPager::HeldPages();
+    const auto restoreHeld = qScopeGuard([heldPages] { TVtGridPager::SetHeldPages(heldPages); });
+    TVtGridPager::SetHeldPages(100000);
 
     TInexBookPage::SetLedgerPageRows(100000);
     TPage whole;
@@ -196,6 +207,11 @@ void CheckSumsBeside(const std::function<void(TPage &)> &AOpen, const std::funct
 {
     const int pageSize = TInexBookPage::LedgerPageRows();
     const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+    // The whole list is held as it is scrolled through (the window's bound
+    // has its own test).
+    const int heldPages = TVtGridPager::HeldPages();
+    const auto restoreHeld = qScopeGuard([heldPages] { TVtGridPager::SetHeldPages(heldPages); });
+    TVtGridPager::SetHeldPages(100000);
     const auto wholeFooter = [&](const std::function<void(TPage &)> &AShow) {
         TInexBookPage::SetLedgerPageRows(100000);
         TPage page;

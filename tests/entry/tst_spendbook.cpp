@@ -626,7 +626,10 @@ private slots:
             QVERIFY(page.HasEarlierRows());
             QVERIFY(page.ChartWaiting());
             QVERIFY(Slices(page).isEmpty());
+            // It says so, as the footer does: not "暂无数据".
+            QCOMPARE(page.PieSeries->chart()->title(), TVtGridTotals::WaitingText());
             QTRY_COMPARE(Slices(page), expenses);
+            QVERIFY(page.PieSeries->chart()->title() != TVtGridTotals::WaitingText());
         }
         {
             TSpendBookPage page;

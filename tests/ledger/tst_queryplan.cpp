@@ -3,6 +3,7 @@
 // never fetched), the register through the account's index. Each case runs
 // the real method, records the statements it gives the database and asks the
 // database for their plans.
+#include "VtLedger.h"
 #include "VtLedgerTestKit.h"
 #include "VtQueryPlan.h"
 #include "VtTest.h"
@@ -43,6 +44,7 @@ private slots:
         QTest::newRow("multi-currency balance") << "multi-currency balance";
         QTest::newRow("register of an account") << "register";
         QTest::newRow("monthly sum of a category") << "month sum";
+        QTest::newRow("last reconciliation of an account") << "last check";
     }
 
     void readsAnswerFromIndexes()
@@ -57,6 +59,8 @@ private slots:
         TInexCategoryItem *category = categories->Items(0);
         AddLine(book, {cash->ID(), Day(2024, 3, 1), Amount("100"), Money()});
         AddLine(book, {category->ID(), Day(2024, 3, 1), Money(), Amount("100")});
+        // A reconciliation that moves nothing, the last one of the account.
+        AddLine(book, {cash->ID(), Day(2024, 3, 2), Money(), Money(), kCNY, 0, Money(), int(ttBalance)});
 
         QStringList statements;
         {
@@ -71,6 +75,8 @@ private slots:
                 QCOMPARE(q->RecordCount(), 0);
                 book->CloseSql(q);
             }
+            else if (read == QLatin1String("last check"))
+                QCOMPARE(cash->GetLastCheckDate(), Day(2024, 3, 2).ToDateText());
             else
                 QCOMPARE(category->MonthSum(Day(2024, 3, 15)), Amount("100"));
             statements = recorder.Statements();
@@ -90,6 +96,38 @@ private slots:
         QVERIFY2(checked > 0, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
+    // The journal's tag list steps through the tag index, one step a tag,
+    // never over every detail row; it lists each tag once and the empty
+    // one (a NULL or '') once when a record has no tag.
+    void tagListStepsThroughItsIndex_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // "<null>" for a NULL
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("no records") << QStringList{} << QStringList{};
+        QTest::newRow("tags and none") << QStringList{"旅行", "<null>", "家用", "旅行", ""}
+                                       << QStringList{"", "家用", "旅行"};
+        QTest::newRow("only empty ones") << QStringList{"", "<null>"} << QStringList{""};
+        QTest::newRow("only tags") << QStringList{"b", "a", "b"} << QStringList{"a", "b"};
+    }
+    void tagListStepsThroughItsIndex()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, listed);
+        VtTestBook book;
+        int id = 900000;
+        for (const QString &tag : std::as_const(stored))
+            book->ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,TranTag) VALUES (:I,:T,:G)"),
+                          QVariantList{++id, id, tag == QLatin1String("<null>") ? QVariant() : QVariant(tag)});
+        QStringList got = Rows(book, VtTranTagListSql());
+        QCOMPARE(got, listed);
+        const QStringList plan = VtPlanLines(*book.Global(), VtTranTagListSql());
+        static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?TranDetail\\b"));
+        for (const QString &line : plan)
+            QVERIFY2(!scan.match(line).hasMatch(), qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("TranDetail_Tag")),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
     // A book made before the balance and date indexes gets them when it is
     // opened, and loses the narrower indexes the first replaces (the one of
     // the account and date, and the one of the summed columns without the
@@ -99,7 +137,9 @@ private slots:
     {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
-        QTest::newRow("writable book") << true << "InexCategory_Parent,TranBill_Date,TranBill_Sums,TranRecord_Date";
+        QTest::newRow("writable book") << true
+                                       << "InexCategory_Parent,TranBill_Check,TranBill_Date,TranBill_Sums,TranDetail_Tag,"
+                                          "TranRecord_Date";
         QTest::newRow("read-only file") << false << "TranBill_Acct,TranBill_AcctSums";
     }
 
@@ -115,6 +155,8 @@ private slots:
         book->ExecSql(QStringLiteral("DROP INDEX InexCategory_Parent"));
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_Date"));
         book->ExecSql(QStringLiteral("DROP INDEX TranRecord_Date"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranBill_Check"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Tag"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
         book.Close();
@@ -125,7 +167,7 @@ private slots:
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
                                            " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Sums','TranBill_Date','TranRecord_Date',"
-                                           "'InexCategory_Parent')"
+                                           "'InexCategory_Parent','TranBill_Check','TranDetail_Tag')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));
         QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));

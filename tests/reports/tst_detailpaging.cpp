@@ -16,6 +16,8 @@
 #include "VtGridRows.h"
 #include "VtReportTestKit.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -86,6 +88,25 @@ private slots:
     }
     void cleanupTestCase() { m_book.reset(); }
 
+    // "刷新报表" shows the busy sign at once, before the report is worked
+    // out, and takes it back once the window is idle.
+    void aRefreshShowsItsBusySignAtOnce_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("收支明细表") << QStringLiteral("收支明细表");
+        QTest::newRow("资金流动明细表") << QStringLiteral("资金流动明细表");
+    }
+    void aRefreshShowsItsBusySignAtOnce()
+    {
+        QFETCH(QString, report);
+        const std::unique_ptr<TReportBasicForm> page = OpenReport(report);
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        page->vclredo->click();
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // Pages of a few rows: the first rows of the whole report with its whole
     // footer, then each page below as the grid is scrolled to its bottom,
     // until the grid holds the whole report in its order; a grouping, a find
@@ -108,6 +129,11 @@ private slots:
         QFETCH(QString, grouping);
         const int pageSize = TVtGridPager::PageRows();
         const auto restore = qScopeGuard([pageSize] { TVtGridPager::SetPageRows(pageSize); });
+        // The whole list is held as it is scrolled through (the window's
+        // bound has its own test).
+        const int heldPages = TVtGridPager::HeldPages();
+        const auto restoreHeld = qScopeGuard([heldPages] { TVtGridPager::SetHeldPages(heldPages); });
+        TVtGridPager::SetHeldPages(100000);
 
         TVtGridPager::SetPageRows(100000);
         const std::unique_ptr<TReportBasicForm> whole = OpenReport(report);
@@ -188,6 +214,11 @@ private slots:
         QFETCH(int, countCol);
         const int pageSize = TVtGridPager::PageRows();
         const auto restore = qScopeGuard([pageSize] { TVtGridPager::SetPageRows(pageSize); });
+        // The whole list is held as it is scrolled through (the window's
+        // bound has its own test).
+        const int heldPages = TVtGridPager::HeldPages();
+        const auto restoreHeld = qScopeGuard([heldPages] { TVtGridPager::SetHeldPages(heldPages); });
+        TVtGridPager::SetHeldPages(100000);
         const auto year = [](TReportBasicForm &APage) {
             ShowRange(APage, TDateTime::Encode(2014, 1, 1), TDateTime::Encode(2014, 12, 31));
         };
@@ -239,6 +270,11 @@ private slots:
         QFETCH(QString, report);
         const int pageSize = TVtGridPager::PageRows();
         const auto restore = qScopeGuard([pageSize] { TVtGridPager::SetPageRows(pageSize); });
+        // The whole list is held as it is scrolled through (the window's
+        // bound has its own test).
+        const int heldPages = TVtGridPager::HeldPages();
+        const auto restoreHeld = qScopeGuard([heldPages] { TVtGridPager::SetHeldPages(heldPages); });
+        TVtGridPager::SetHeldPages(100000);
         const auto month = [](TReportBasicForm &APage) {
             ShowRange(APage, TDateTime::Encode(2014, 3, 1), TDateTime::Encode(2014, 3, 31));
         };

@@ -2,7 +2,9 @@
 
 #include "ShellTestKit.h"
 
+#include "BackHintFrm.h"
 #include "BackUpFrm.h"
+#include "VtBookJob.h"
 #include "CInactivityApp.h"
 #include "RestoreSelectFrm.h"
 #include "CommPageUnit.h"
@@ -29,6 +31,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -40,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <atomic>
 #include <csignal>
 
 using namespace vtshelltest;
@@ -597,6 +602,78 @@ private slots:
         const QFile::Permissions p = QFileInfo(made.first()).permissions();
         QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther)));
         QVERIFY(!window->Book()->Opened());
+    }
+
+    // 1: the backup runs on a thread of its own while the window's loop
+    // turns, its hint on show with "取消"; cancelled, the program ends
+    // without that backup (the hint says so) and the next start tells no
+    // failure.
+    void automaticBackupRunsBesideTheWindow_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to its end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void automaticBackupRunsBesideTheWindow()
+    {
+        QFETCH(bool, cancel);
+        Program()->SetQuitWay(1);
+        VtSetSettingValue(QStringLiteral("LastedFile"), MakeBook(QStringLiteral("账本.vtb")));
+        auto window = std::make_unique<TVtMainForm>(QStringList{});
+        window->FQuitHintMSecs = cancel ? 300 : 0;
+        window->show();
+        std::atomic<QThread *> worker{nullptr};
+        std::atomic<bool> turned{false};
+        window->FQuitBackUpWork = [&](const QString &book, const QString &backFile, TVtJobControl &job) {
+            worker = QThread::currentThread();
+            // The window's loop turns meanwhile (not for ever: a backup run
+            // on the window's thread fails here instead of hanging).
+            QElapsedTimer waited;
+            waited.start();
+            while (!(cancel ? job.Cancelled() : turned.load()) && waited.elapsed() < 10000)
+                QThread::msleep(5);
+            if (cancel)
+                return false;
+            QString damage;
+            return TVtBook::PackQuitBackUp(book, backFile, VtBookKey(), &job, damage);
+        };
+        bool hintShown = false;
+        bool modal = false;
+        QStringList hintTexts;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            TBackHintForm *hint = BackHintForm();
+            if (!hint)
+                return;
+            if (!hintTexts.contains(hint->lblHint->text()))
+                hintTexts << hint->lblHint->text();
+            if (turned.exchange(true))
+                return;
+            hintShown = hint->isVisible() && hint->btnCancel->isVisible();
+            modal = hint->isModal();
+            if (cancel)
+                QTest::mouseClick(hint->btnCancel, Qt::LeftButton);
+        });
+        watch.start();
+        TRecordingMessages quiet;
+        QVERIFY(window->close());
+        watch.stop();
+        QVERIFY(worker.load() != nullptr);
+        QVERIFY(worker.load() != QThread::currentThread());
+        QVERIFY(hintShown);
+        QVERIFY(modal);
+        QCOMPARE(quiet.messages, QStringList{});
+        QVERIFY(!window->Book()->Opened());
+        if (cancel) {
+            QCOMPARE(Backups(), QStringList{});
+            QVERIFY2(hintTexts.contains(QStringLiteral("已取消自动备份，本次退出没有备份账簿。")),
+                     qPrintable(hintTexts.join(QLatin1Char('|'))));
+            QCOMPARE(VtSettingValue(QStringLiteral("FailedQuitBackUp"), QString()).toString(), QString());
+        } else {
+            QCOMPARE(Backups().size(), 1);
+            QVERIFY(TVtPack::IsBackupArchive(Backups().first()));
+        }
     }
 
     // 1 where the backup cannot be written: the next start says so, once.

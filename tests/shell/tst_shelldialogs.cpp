@@ -550,6 +550,38 @@ private slots:
         hint->close();
         QTRY_COMPARE(BackHintForm(), nullptr);
     }
+
+    // With the backup attached the wheel shows how far it is, and "取消"
+    // (or Escape) asks it to stop, once.
+    void backupHintFollowsItsJob_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("取消 pressed") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void backupHintFollowsItsJob()
+    {
+        QFETCH(bool, byKey);
+        TVtJobControl job;
+        auto *hint = new TBackHintForm();
+        hint->SetJob(&job);
+        hint->show();
+        QVERIFY(hint->btnCancel->isVisible());
+        job.SetProgress(420, 1000);
+        hint->TimerTick();
+        QCOMPARE(hint->Wheel->Value(), 42);
+        if (byKey)
+            QTest::keyClick(hint, Qt::Key_Escape);
+        else
+            QTest::mouseClick(hint->btnCancel, Qt::LeftButton);
+        QVERIFY(job.Cancelled());
+        QVERIFY(!hint->btnCancel->isEnabled());
+        QCOMPARE(hint->lblHint->text(), QStringLiteral("正在取消自动备份，请稍候..."));
+        hint->SetJob(nullptr);
+        QVERIFY(!hint->btnCancel->isVisible());
+        hint->close();
+        QTRY_COMPARE(BackHintForm(), nullptr);
+    }
 };
 
 // The options, the fiscal first month, the base currency and the book

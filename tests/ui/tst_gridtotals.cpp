@@ -1,15 +1,20 @@
 // The totals under a list read in pages: summed at once for a list the grid
 // holds whole, beside the window for a longer one; only the newest shown, a
-// read let go for a write read again, no thread left behind.
+// read let go for a write read again, no thread left behind. And the window
+// of rows such a list holds.
 #include "VtTest.h"
 #include "VtTestBook.h"
 
+#include "VtBookJob.h"
 #include "VtBookRead.h"
+#include "VtSettings.h"
 #include "VtGrid.h"
 #include "VtGridPager.h"
 #include "VtGridTotals.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -28,7 +33,8 @@ constexpr qint64 kForever = 1000000000000LL;
 // A book of 200 lines listed in a grid in pages of APageRows.
 struct TListed
 {
-    explicit TListed(int APageRows, qint64 ASlow = kForever)
+    explicit TListed(int APageRows, qint64 ASlow = kForever,
+                     TVtGridPager::TOpensAt AOpensAt = TVtGridPager::TOpensAt::Start)
     {
         book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY, Amount REAL)"));
         book->ExecSql(QStringLiteral("CREATE TABLE Slow (n INTEGER)"));
@@ -39,7 +45,7 @@ struct TListed
         TVtGridPager::SetPageRows(APageRows);
         grid.SetColCount(2);
         grid.resize(300, 200);
-        pager = new TVtGridPager(&grid, TVtGridPager::TOpensAt::Start, [this](TVtQuery &AQuery, int ARow) {
+        pager = new TVtGridPager(&grid, AOpensAt, [this](TVtQuery &AQuery, int ARow) {
             grid.SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("ID"))));
             grid.SetCells(1, ARow, NullToStr(AQuery.Value(QStringLiteral("Amount"))));
         });
@@ -47,6 +53,15 @@ struct TListed
         totals = new TVtGridTotals(pager);
     }
     ~TListed() { TVtGridPager::SetPageRows(pageRows); }
+
+    // The IDs of the rows held, in grid order.
+    QList<int> Ids() const
+    {
+        QList<int> ids;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            ids << grid.Cells(0, r).toInt();
+        return ids;
+    }
 
     // Starts ASql, its row's cells joined into Shown.
     void Start(const QString &ASql)
@@ -162,6 +177,52 @@ private slots:
         QCOMPARE(list.waiting, 1);
     }
 
+    // Long work on the book (an optimisation) takes the file: a read under
+    // way lets go, and neither it nor a refresh meanwhile reads again or
+    // falls back to the window's connection while the work holds the file
+    // (the footer keeps saying it is being worked out); once the work has
+    // ended the totals are read, with what it changed.
+    void totalsWaitForLongWorkOnTheBook_data()
+    {
+        QTest::addColumn<bool>("refreshMeanwhile");
+        QTest::newRow("a read under way when the work starts") << false;
+        QTest::newRow("a refresh while the work runs") << true;
+    }
+    void totalsWaitForLongWorkOnTheBook()
+    {
+        QFETCH(bool, refreshMeanwhile);
+        TListed list(5);
+        list.Start(kSlowTotals);
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        {
+            const TVtBookEditLock lock(list.book.Global(), QStringLiteral("正在优化账簿，暂时不能修改账簿。"));
+            TVtDataBase job;
+            job.OpenDB(list.book.Path(), VtBookKey());
+            job.BeginTrans();
+            job.ExecSql(QStringLiteral("UPDATE Slow SET n=3"));
+            // The commit waits for no reader: the read lets go of the file.
+            job.CommitTrans();
+            job.BeginTrans();
+            job.ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1000,100)"));
+            if (refreshMeanwhile)
+                list.Start(kSlowTotals);
+            // The work goes on holding the file; nothing reads it meanwhile.
+            QElapsedTimer meanwhile;
+            meanwhile.start();
+            while (meanwhile.elapsed() < 300) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCOMPARE(VtBookReadsRunning(), 0);
+            }
+            QVERIFY(list.shown.isEmpty());
+            QVERIFY(list.totals->Waiting());
+            job.CommitTrans();
+            job.CloseDB();
+        }
+        QTRY_COMPARE(list.shown, QStringList{QStringLiteral("201|5125|3")});
+        QCOMPARE(list.waiting, refreshMeanwhile ? 2 : 1);
+        QVERIFY(!list.totals->Waiting());
+    }
+
     // However the totals are dropped while they are read (a cancel, the
     // page gone, the book closed), no thread is left reading and nothing is
     // shown after.
@@ -210,6 +271,112 @@ private slots:
     }
 };
 
+// A list longer than a few pages: the grid holds a bounded window of it,
+// read again when scrolled back to, and Ctrl+Home/Ctrl+End reach its ends.
+class TestGridPagerWindow : public QObject
+{
+    Q_OBJECT
+
+    // The IDs run on by one from First to Last.
+    static bool Contiguous(const QList<int> &AIds, int AFirst, int ALast)
+    {
+        if (AIds.isEmpty() || AIds.first() != AFirst || AIds.last() != ALast)
+            return false;
+        for (int i = 1; i < AIds.size(); ++i)
+            if (AIds.at(i) != AIds.at(i - 1) + 1)
+                return false;
+        return true;
+    }
+
+private slots:
+    void init() { m_heldPages = TVtGridPager::HeldPages(); }
+    void cleanup() { TVtGridPager::SetHeldPages(m_heldPages); }
+
+    // Scrolled from where the list opens to its other end and back, the
+    // grid never holds more than the bound; what it holds is always one run
+    // of the list, and each end is reached whole.
+    void holdsABoundedWindow_data()
+    {
+        QTest::addColumn<bool>("opensAtEnd");
+        QTest::newRow("opens at its start") << false;
+        QTest::newRow("opens at its end") << true;
+    }
+    void holdsABoundedWindow()
+    {
+        QFETCH(bool, opensAtEnd);
+        TVtGridPager::SetHeldPages(3);
+        TListed list(5, kForever, opensAtEnd ? TVtGridPager::TOpensAt::End : TVtGridPager::TOpensAt::Start);
+        list.grid.show();
+        QScrollBar *bar = list.grid.verticalScrollBar();
+        const int bound = 3 * 5;
+        int most = 0;
+        // Towards the far end, then back.
+        for (const bool down : {!opensAtEnd, opensAtEnd}) {
+            for (int turn = 0; down ? list.pager->HasMoreAfter() : list.pager->HasMoreBefore(); ++turn) {
+                QVERIFY(turn < 200);
+                bar->setValue(down ? bar->maximum() : bar->minimum());
+                QCoreApplication::processEvents();
+                const QList<int> ids = list.Ids();
+                most = std::max(most, int(ids.size()));
+                QVERIFY2(Contiguous(ids, ids.value(0), ids.value(0) + int(ids.size()) - 1),
+                         qPrintable(QString::number(turn)));
+            }
+            const QList<int> ids = list.Ids();
+            QVERIFY(ids.size() <= bound);
+            if (down)
+                QCOMPARE(ids.last(), 200);
+            else
+                QCOMPARE(ids.first(), 1);
+            // The other end went, and is read again when scrolled back to.
+            QVERIFY(down ? list.pager->HasMoreBefore() : list.pager->HasMoreAfter());
+        }
+        QVERIFY(most <= bound);
+        QVERIFY(most > 5);
+    }
+
+    // Ctrl+Home and Ctrl+End reach the list's first and last rows at once
+    // (not one more page), the current row there; work over every row still
+    // reads them all.
+    void ctrlHomeAndEndReachTheEnds_data()
+    {
+        QTest::addColumn<bool>("opensAtEnd");
+        QTest::newRow("opens at its start") << false;
+        QTest::newRow("opens at its end") << true;
+    }
+    void ctrlHomeAndEndReachTheEnds()
+    {
+        QFETCH(bool, opensAtEnd);
+        TListed list(5, kForever, opensAtEnd ? TVtGridPager::TOpensAt::End : TVtGridPager::TOpensAt::Start);
+        list.grid.show();
+        list.grid.setFocus();
+        list.grid.setCurrentCell(0, 0);
+        for (const bool home : {opensAtEnd, !opensAtEnd}) {
+            QTest::keyClick(&list.grid, home ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            const QList<int> ids = list.Ids();
+            QVERIFY(!ids.isEmpty());
+            if (home) {
+                QCOMPARE(ids.first(), 1);
+                QVERIFY(!list.pager->HasMoreBefore());
+                QVERIFY(list.pager->HasMoreAfter());
+                QCOMPARE(list.grid.Cells(0, list.grid.currentRow() + 1).toInt(), 1);
+            } else {
+                QCOMPARE(ids.last(), 200);
+                QVERIFY(!list.pager->HasMoreAfter());
+                QVERIFY(list.pager->HasMoreBefore());
+                QCOMPARE(list.grid.Cells(0, list.grid.currentRow() + 1).toInt(), 200);
+            }
+            QVERIFY(ids.size() < 200);
+        }
+        list.grid.ReadAllRows();
+        QVERIFY(Contiguous(list.Ids(), 1, 200));
+    }
+
+private:
+    int m_heldPages = 0;
+};
+
 VT_TEST_CLASS(TestGridTotals)
+VT_TEST_CLASS(TestGridPagerWindow)
 
 #include "tst_gridtotals.moc"

@@ -31,11 +31,18 @@
 // restore-screen-<w>x<h>.png (the whole screen), restore-question-...png
 // (the question for the parents' backup) and restore-refused-...png (a
 // restore refused for want of disk space).
+// shell_gallery <folder> --start: the splash while the book's file is
+// checked (start-splash-check.png) and the quit backup's hint with its
+// progress and 取消 (start-backhint.png), then as cancelled
+// (start-backhint-cancelled.png).
 // shell_gallery <folder> --online: the online services against a stand-in
 // server on 127.0.0.1: the reference-data update dialog on each of its tabs,
 // the online centre and the price-update page after a run.
 
 #include "AdminRegisterFrm.h"
+#include "BackHintFrm.h"
+#include "FlashFrm.h"
+#include "VtBookJob.h"
 #include "VtGalleryArgs.h"
 #include "VtStartUp.h"
 #include "AdminTranTagFrm.h"
@@ -935,6 +942,34 @@ int RestoreGallery()
 
 } // namespace
 
+// The start's splash and the quit backup's hint, as they are on screen.
+int StartGallery()
+{
+    SetVtProgramObject(new TVtProgram());
+    VtProgramObject()->SetSoundStart(false);
+    auto *flash = new TFlashForm(QString());
+    flash->ShowPainted();
+    flash->SetWork(QStringLiteral("正在检查账簿文件，请稍候…"));
+    flash->Timer1->stop();
+    Save(flash, QStringLiteral("start-splash-check.png"));
+    flash->close();
+    TVtJobControl job;
+    auto *hint = new TBackHintForm();
+    hint->SetJob(&job);
+    hint->show();
+    job.SetProgress(420, 1000);
+    hint->TimerTick();
+    hint->Timer->stop();
+    Save(hint, QStringLiteral("start-backhint.png"));
+    hint->AskCancel();
+    hint->SetJob(nullptr);
+    hint->lblHint->setText(QStringLiteral("已取消自动备份，本次退出没有备份账簿。"));
+    hint->adjustSize();
+    Save(hint, QStringLiteral("start-backhint-cancelled.png"));
+    hint->close();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
@@ -946,6 +981,7 @@ int main(int argc, char **argv)
         {QStringLiteral("home|The home page on the fixture book."), QStringLiteral("tools|The tools and their dialogs."),
          QStringLiteral("cloud|The cloud disk panel."), QStringLiteral("online|The online pages."),
          QStringLiteral("restore|The restore dialog on the fixture book, at the screen's size."),
+         QStringLiteral("start|The splash checking the book, the quit backup's hint."),
          QStringLiteral("pages|Every page of the toolbar, a register of each kind and the reports at three sizes."),
          QStringLiteral("only=class|With --pages: only the pages whose class name holds this text.")});
     g_folder = args.Folder;
@@ -964,6 +1000,8 @@ int main(int argc, char **argv)
         return RestoreGallery();
     if (args.Has("pages"))
         return PagesGallery(args.Value("only"));
+    if (args.Has("start"))
+        return StartGallery();
     // Every library the program registers, so its commands are as alive as
     // in the program.
     VtRegisterProgramClasses();

@@ -1,4 +1,5 @@
 #include "VtChart.h"
+#include "VtGridTotals.h"
 #include "VtChartPie.h"
 
 #include "VtGlobal.h"
@@ -1651,12 +1652,14 @@ namespace {
 
 const char *const kLegendHiddenProperty = "vtLegendHidden";
 const char *const kEmptyTextProperty = "vtEmptyText";
+const char *const kWaitingProperty = "vtWaiting";
 
 // An empty chart's words in place of its title, on two lines (after their
 // first "，") where the chart is too narrow for one: Qt would cut them short.
 void ShowEmptyTitle(QChart *AChart)
 {
-    const QString given = AChart->property(kEmptyTextProperty).toString();
+    const QString given = AChart->property(kWaitingProperty).toBool() ? TVtGridTotals::WaitingText()
+                                                                      : AChart->property(kEmptyTextProperty).toString();
     const QString text = given.isEmpty() ? VtChartNoDataText() : given;
     QString title = text;
     QMarginsF margins = AChart->margins();
@@ -1682,6 +1685,20 @@ void VtSetChartEmptyText(QChart *AChart, const QString &AText)
     AChart->setProperty(kEmptyTextProperty, AText);
     if (AChart->property("vtNoData").toBool())
         ShowEmptyTitle(AChart);
+}
+
+void VtSetChartWaiting(QChart *AChart, bool AWaiting)
+{
+    if (!AChart || VtChartWaiting(AChart) == AWaiting)
+        return;
+    AChart->setProperty(kWaitingProperty, AWaiting);
+    if (AChart->property("vtNoData").toBool())
+        ShowEmptyTitle(AChart);
+}
+
+bool VtChartWaiting(const QChart *AChart)
+{
+    return AChart && AChart->property(kWaitingProperty).toBool();
 }
 
 void VtFinishChart(QChart *AChart)

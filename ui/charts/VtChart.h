@@ -35,6 +35,11 @@ QString VtChartNoDataText();
 // something ("这段时间没有收支，请换一个时间段后按“刷新报表”"); an empty text
 // goes back to "暂无数据".
 void VtSetChartEmptyText(QChart *AChart, const QString &AText);
+// While its figures are worked out (beside the window), an empty chart says
+// "正在计算…" in place of its empty text, as a footer does; false gives the
+// empty text back.
+void VtSetChartWaiting(QChart *AChart, bool AWaiting);
+bool VtChartWaiting(const QChart *AChart);
 
 // The look every chart of the program shares, whatever fills it: a chart is
 // emptied by VtClearChart (series and axes, so a pie never stands on the

@@ -340,6 +340,14 @@ TVtColumnNeed VtColumnNeed(const VtGrid *AGrid, int ACol)
             continue;
         measure(model->index(r, ACol), 0);
     }
+    // A figure in the total row is whole, whatever the column's words.
+    if (const int footer = AGrid->FooterRow(); footer > 0 && !AGrid->IsCoveredCell(ACol, footer)
+                                               && AGrid->CellSpan(ACol, footer).width() <= 1) {
+        const QModelIndex index = model->index(footer - 1, ACol);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty() && !HoldsWord(text))
+            need.Totals = delegateOf(ACol)->sizeHint(option, index).width();
+    }
     // What a column of amounts keeps beside a long text: room for any
     // amount under a million, the rows not measured (or entered later)
     // holding larger ones than those seen.
@@ -419,7 +427,11 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
             return std::max({need, ANeeds[c].Least, AWidths[c]});
         if (!words(c) || wanted <= ARoom)
             return need;
-        return std::min(need, capOf(c));
+        return std::max(std::min(need, capOf(c)), ANeeds[c].Totals);
+    };
+    // A column of words gives way down to its total row's figure.
+    const auto keptOf = [&](int c) {
+        return std::max(std::min(needOf(c), widths[c]), c < ANeeds.size() ? ANeeds[c].Totals : 0);
     };
     long long room = 0, needs = 0, floor = 0;
     for (int c = 0; c < count; ++c) {
@@ -428,7 +440,7 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
         room += widths[c];
         needs += needOf(c);
         // Figures whole; words as wide as they are, or as the share gives.
-        floor += words(c) ? std::min(needOf(c), widths[c]) : needOf(c);
+        floor += words(c) ? keptOf(c) : needOf(c);
     }
     // Wider together than the room while every text fits in it: the grid
     // need not scroll, the width nothing needs goes.
@@ -457,8 +469,8 @@ QVector<int> VtShareColumnWidths(const QVector<int> &AWidths, const QVector<TVtC
         if (widths[c] <= 0)
             continue;
         if (words(c)) {
-            result[c] = std::min(needOf(c), widths[c]);
-            lack[c] = needOf(c) - result[c];
+            result[c] = keptOf(c);
+            lack[c] = std::max(needOf(c) - result[c], 0);
         } else {
             result[c] = needOf(c);
         }

@@ -23,12 +23,16 @@ class VtGrid;
 // amount under a million it could show, which it keeps beside a long note
 // (VtShareColumnWidths), so a larger amount further down a long list, or
 // entered later, is not cut.
+// A column of words whose total row holds a figure (a margin under the
+// notes) keeps Totals, the width of that figure, as a money column keeps its
+// amounts: a total is never cut.
 struct TVtColumnNeed
 {
     int Width = 0;
     bool Words = false;
     bool Money = false;
     int Least = 0;
+    int Totals = 0;
 };
 
 // Measured over the shown rows (the first and the last few hundred of a long

@@ -4,6 +4,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -15,6 +16,12 @@ int &PageRowsSetting()
 {
     static int rows = 1000;
     return rows;
+}
+
+int &HeldPagesSetting()
+{
+    static int pages = 5;
+    return pages;
 }
 
 } // namespace
@@ -39,6 +46,99 @@ TVtGridPager::TVtGridPager(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
         if (HasMore() && AMax <= AMin)
             ReadWhenNoScroll();
     });
+    // Ctrl+Home and Ctrl+End reach the list's ends.
+    FGrid->installEventFilter(this);
+}
+
+bool TVtGridPager::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == FGrid && AEvent->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        const bool ctrl = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier;
+        if (ctrl && key->key() == Qt::Key_Home && FMoreBefore)
+            JumpToEnd(true);
+        else if (ctrl && key->key() == Qt::Key_End && FMoreAfter)
+            JumpToEnd(false);
+        // The grid goes on to move its current cell to the end now held.
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+}
+
+void TVtGridPager::JumpToEnd(bool AAtStart)
+{
+    if (FReading || (AAtStart ? !FMoreBefore : !FMoreAfter))
+        return;
+    VtBusyUntilIdle();
+    FFirst.clear();
+    FLast.clear();
+    FMoreBefore = !AAtStart;
+    FMoreAfter = AAtStart;
+    // The rows go, the footer stays.
+    FGrid->setUpdatesEnabled(false);
+    const int footer = FGrid->FooterRow();
+    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
+    if (held > 0)
+        FGrid->RemoveRows(1, held);
+    FGrid->setUpdatesEnabled(true);
+    FillGridHeight(AAtStart ? TSide::After : TSide::Before);
+    if (AAtStart)
+        FGrid->scrollToTop();
+    else
+        FGrid->scrollToBottom();
+}
+
+bool TVtGridPager::AnchorAt(const QString &ACondition, const QVariantList &AParams)
+{
+    if (FReading || FSource.isEmpty())
+        return false;
+    // The row's keys, the first such row in the list's order.
+    QString order;
+    for (const TKey &key : std::as_const(FKeys))
+        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + key.Column
+                 + (key.Desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QVariantList keys;
+    {
+        TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral("SELECT * FROM (") + FSource
+                                                      + QStringLiteral(") WHERE ") + ACondition
+                                                      + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"),
+                                                  FParams + AParams);
+        if (q->RecordCount() < 1)
+            return false;
+        q->First();
+        for (const TKey &key : std::as_const(FKeys))
+            keys << q->Value(key.Column);
+    }
+    VtBusyUntilIdle();
+    FGrid->setUpdatesEnabled(false);
+    const int footer = FGrid->FooterRow();
+    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
+    if (held > 0)
+        FGrid->RemoveRows(1, held);
+    FGrid->setUpdatesEnabled(true);
+    // The row itself first, then what follows it; the page before above.
+    FFirst = keys;
+    FLast = keys;
+    FMoreBefore = true;
+    FMoreAfter = true;
+    FIncludeEdge = true;
+    const bool read = ReadPage(TSide::After, false);
+    FIncludeEdge = false;
+    if (!read) {
+        FMoreAfter = false;
+        return false;
+    }
+    ReadPage(TSide::Before, false);
+    return true;
+}
+
+int TVtGridPager::HeldPages()
+{
+    return HeldPagesSetting();
+}
+
+void TVtGridPager::SetHeldPages(int APages)
+{
+    HeldPagesSetting() = std::max(2, APages);
 }
 
 int TVtGridPager::PageRows()
@@ -172,41 +272,8 @@ bool TVtGridPager::ReadPage(TSide ASide, bool AAll)
         return false;
     FReading = true;
     const auto done = qScopeGuard([this] { FReading = false; });
-    QString sql = FSource;
-    QVariantList params = FParams;
-    const int keyCount = int(FKeys.size());
-    // A key read away from the rows held: downwards before them on an
-    // ascending key, upwards after them on a descending one.
-    const auto downwards = [before](const TKey &AKey) { return before != AKey.Desc; };
-    const QVariantList &edge = before ? FFirst : FLast;
-    if (!edge.isEmpty()) {
-        // Beyond the edge row: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...))), each
-        // "<" turned round where the key is read upwards.
-        QString beyond;
-        for (int k = keyCount - 1; k >= 0; --k) {
-            const TKey &key = FKeys.at(k);
-            const QString past = key.Expr + (downwards(key) ? QStringLiteral("<:K") : QStringLiteral(">:K"))
-                                 + QString::number(k);
-            if (beyond.isEmpty())
-                beyond = past;
-            else
-                beyond = QStringLiteral("(") + past + QStringLiteral(" OR (") + key.Expr + QStringLiteral("=:K")
-                         + QString::number(k) + QStringLiteral(" AND ") + beyond + QStringLiteral("))");
-        }
-        // The values in the order their placeholders stand.
-        QVariantList values;
-        for (int k = 0; k < keyCount - 1; ++k)
-            values << edge.at(k) << edge.at(k);
-        values << edge.at(keyCount - 1);
-        params += values;
-        sql += QStringLiteral(" AND ") + beyond;
-    }
-    sql += QStringLiteral(" ORDER BY ");
-    for (int k = 0; k < keyCount; ++k) {
-        const TKey &key = FKeys.at(k);
-        sql += (k ? QStringLiteral(",") : QString()) + key.Expr
-               + (downwards(key) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    }
+    QVariantList params;
+    QString sql = BeyondSql(ASide, before ? FFirst : FLast, params);
     const int limit = PageRows();
     if (!AAll)
         sql += QStringLiteral(" LIMIT ") + QString::number(limit + 1);
@@ -246,17 +313,105 @@ bool TVtGridPager::ReadPage(TSide ASide, bool AAll)
         if (n == rows - 1)
             (before ? FFirst : FLast) = keysOf();
     }
+    q.reset();
     FGrid->setUpdatesEnabled(true);
     if (before && RowsAbove)
         RowsAbove(rows);
     // The scroll range taken from the rows now held.
     FGrid->doItemsLayout();
-    if (!before)
-        return true;
-    // The rows in view stay as they were, the new page above them.
-    if (held > 0)
+    if (before && held > 0) {
+        // The rows in view stay as they were, the new page above them.
         bar->setValue(scrolled + (FGrid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
                                       ? rows
                                       : rows * FGrid->DefaultRowHeight()));
+    }
+    // Work over every row keeps what it read; scrolling keeps a window.
+    if (!AAll)
+        DropFarRows(ASide);
     return true;
+}
+
+void TVtGridPager::DropFarRows(TSide ARead)
+{
+    const int footer = FGrid->FooterRow();
+    const int end = footer > 0 ? footer : FGrid->RowCount();
+    const int held = end - 1;
+    const int keep = HeldPages() * PageRows();
+    if (held <= keep)
+        return;
+    const int drop = held - keep;
+    // The rows read on one side push those of the other side out.
+    const bool dropTop = ARead == TSide::After;
+    const TSide inwards = dropTop ? TSide::After : TSide::Before;
+    // The new edge row: Drop rows in from the old edge row (which goes too).
+    QVariantList params;
+    QString sql = BeyondSql(inwards, dropTop ? FFirst : FLast, params);
+    sql += QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(drop - 1);
+    QVariantList edge;
+    {
+        TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
+        if (q->RecordCount() < 1)
+            return; // the list changed under the rows held: keep them
+        q->First();
+        for (const TKey &key : FKeys)
+            edge << q->Value(key.Column);
+    }
+    QScrollBar *bar = FGrid->verticalScrollBar();
+    const int scrolled = bar->value();
+    FGrid->setUpdatesEnabled(false);
+    FGrid->RemoveRows(dropTop ? 1 : end - drop, drop);
+    FGrid->setUpdatesEnabled(true);
+    (dropTop ? FFirst : FLast) = edge;
+    (dropTop ? FMoreBefore : FMoreAfter) = true;
+    FGrid->doItemsLayout();
+    // The rows in view stay in view, those above them gone.
+    if (dropTop)
+        bar->setValue(scrolled - (FGrid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                      ? drop
+                                      : drop * FGrid->DefaultRowHeight()));
+}
+
+QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams) const
+{
+    const bool before = ASide == TSide::Before;
+    QString sql = FSource;
+    AParams = FParams;
+    const int keyCount = int(FKeys.size());
+    // A key read away from the rows held: downwards before them on an
+    // ascending key, upwards after them on a descending one.
+    const auto downwards = [before](const TKey &AKey) { return before != AKey.Desc; };
+    const QVariantList &edge = AEdge;
+    QVariantList &params = AParams;
+    if (!edge.isEmpty()) {
+        // Beyond the edge row: (k0<v0 OR (k0=v0 AND (k1<v1 OR ...))), each
+        // "<" turned round where the key is read upwards.
+        QString beyond;
+        for (int k = keyCount - 1; k >= 0; --k) {
+            const TKey &key = FKeys.at(k);
+            // The edge row itself too where asked (the last key is unique).
+            const QString sign = downwards(key) ? QStringLiteral("<") : QStringLiteral(">");
+            const QString past = key.Expr + sign
+                                 + (FIncludeEdge && k == keyCount - 1 ? QStringLiteral("=") : QString())
+                                 + QStringLiteral(":K") + QString::number(k);
+            if (beyond.isEmpty())
+                beyond = past;
+            else
+                beyond = QStringLiteral("(") + past + QStringLiteral(" OR (") + key.Expr + QStringLiteral("=:K")
+                         + QString::number(k) + QStringLiteral(" AND ") + beyond + QStringLiteral("))");
+        }
+        // The values in the order their placeholders stand.
+        QVariantList values;
+        for (int k = 0; k < keyCount - 1; ++k)
+            values << edge.at(k) << edge.at(k);
+        values << edge.at(keyCount - 1);
+        params += values;
+        sql += QStringLiteral(" AND ") + beyond;
+    }
+    sql += QStringLiteral(" ORDER BY ");
+    for (int k = 0; k < keyCount; ++k) {
+        const TKey &key = FKeys.at(k);
+        sql += (k ? QStringLiteral(",") : QString()) + key.Expr
+               + (downwards(key) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return sql;
 }

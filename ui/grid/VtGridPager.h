@@ -14,6 +14,13 @@
 // A page that sorts in its statement swaps what pages are read from
 // (Reorder): the list read again from its first row, downwards.
 //
+// The grid holds a bounded window of the list: once a page read on one side
+// makes the rows held more than HeldPages() pages, the rows furthest on the
+// other side go (read again when scrolled back to), so a list of a million
+// lines costs a few pages of memory however far it is scrolled. Ctrl+Home
+// and Ctrl+End go to the list's ends: the rows held are replaced by the
+// list's first (or last) rows, not read page by page towards them.
+//
 // The pager fills no cell itself: the page's FillRow puts one row of the
 // statement into a grid row. The footer row stays last: rows read at the
 // bottom go in above it.
@@ -89,17 +96,42 @@ public:
     // when none was left): the list's totals must be whole then too.
     std::function<void()> RestRead;
 
+    // Replaces the rows held by the list's first rows (AAtStart) or its last
+    // ones, read until they fill the grid's height; the grid is scrolled to
+    // that end. Nothing when the grid already holds that end.
+    void JumpToEnd(bool AAtStart);
+    // Replaces the rows held by those around the list's first row that
+    // meets ACondition (on the list's result columns, with AParams after
+    // Params()): that row and the page after it, the page before it above;
+    // the grid is scrolled to it. False, the rows left as they were, when no
+    // row of the list meets it. A record edited or added beyond the rows
+    // held is reached so, never by reading the whole list.
+    bool AnchorAt(const QString &ACondition, const QVariantList &AParams);
+
     // The rows of a page; tests make it small.
     static int PageRows();
     static void SetPageRows(int ARows);
+    // The most pages the grid holds after a page is read (work over every
+    // row reads them all, and they stay until the list is read again).
+    static int HeldPages();
+    static void SetHeldPages(int APages);
     // A list statement without its closing ORDER BY.
     static QString WithoutOrder(const QString &AListSql);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     void ReadWhenNoScroll();
     // Reads pages on that side until the rows fill the grid's height (the
     // grid must scroll for its far row to be scrolled to).
     void FillGridHeight(TSide ASide);
+    // The statement of the rows beyond AEdge on that side (all of them when
+    // AEdge is empty), nearest first; its values go to AParams.
+    QString BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams) const;
+    // After a page read on ARead's side: the rows furthest on the other
+    // side beyond HeldPages() pages go, that side's edge moved in.
+    void DropFarRows(TSide ARead);
 
     VtGrid *FGrid;
     TOpensAt FOpensAt;
@@ -115,5 +147,6 @@ private:
     bool FMoreBefore = false;
     bool FMoreAfter = false;
     bool FReading = false;
+    bool FIncludeEdge = false; // the next page read starts at its edge row itself
     bool FCheckQueued = false;
 };

@@ -1,5 +1,6 @@
 #include "VtGridTotals.h"
 
+#include "VtBookJob.h"
 #include "VtBookRead.h"
 #include "VtBusyCursor.h"
 #include "VtGlobal.h"
@@ -41,18 +42,44 @@ void TVtGridTotals::Start(const QString &ASql, const QVariantList &AParams, TSho
     TGlobalObject *global = VtGlobalObject();
     const bool beside = FPager->HasMore() && global && global->UniDB()->Connected() && !global->InTrans()
                         && !global->UniDB()->FileName().isEmpty();
-    if (!beside) {
+    if (!beside && !VtBookJobRunning()) {
         RunHere();
         return;
     }
     if (AWaiting)
         AWaiting();
+    // Long work holds the book file (a compaction): the window's connection
+    // would wait and fail; the totals are read once it is done.
+    if (VtBookJobRunning()) {
+        AfterJob();
+        return;
+    }
     RunBeside();
+}
+
+void TVtGridTotals::AfterJob()
+{
+    const quint64 generation = FGeneration;
+    FAfterJob = true;
+    VtAfterBookJob(this, [this, generation] {
+        // A newer Start or Cancel took over meanwhile.
+        if (generation != FGeneration || !FAfterJob)
+            return;
+        FAfterJob = false;
+        TGlobalObject *global = VtGlobalObject();
+        if (!global || !global->UniDB()->Connected())
+            return;
+        if (FPager->HasMore() && !global->InTrans() && !global->UniDB()->FileName().isEmpty())
+            RunBeside();
+        else
+            RunHere();
+    });
 }
 
 void TVtGridTotals::Cancel()
 {
     ++FGeneration;
+    FAfterJob = false;
     if (FRead) {
         FRead->Stop();
         FDropped.push_back(std::move(FRead));
@@ -67,8 +94,9 @@ void TVtGridTotals::Finish()
     VtBusyUntilIdle();
     FRead->Wait();
     Arrived(FGeneration);
-    // Let go for a write meanwhile: read here, now.
-    if (FRead) {
+    // Let go for a write meanwhile: read here, now (never while long work
+    // holds the file: the totals come after it).
+    if (FRead && !VtBookJobRunning()) {
         Cancel();
         RunHere();
     }
@@ -119,13 +147,20 @@ void TVtGridTotals::Arrived(quint64 AGeneration)
     }
     case TVtBookRead::TEnd::Yielded:
         // A write wanted the file: read again once it is done (now, from
-        // the window's event loop), the totals of what it wrote.
-        if (VtGlobalObject() && VtGlobalObject()->UniDB()->Connected())
+        // the window's event loop), the totals of what it wrote; after long
+        // work on the book, once that has ended.
+        if (VtBookJobRunning())
+            AfterJob();
+        else if (VtGlobalObject() && VtGlobalObject()->UniDB()->Connected())
             RunBeside();
         break;
     case TVtBookRead::TEnd::Failed:
-        // The window's connection tells the failure as it always has.
-        RunHere();
+        // The file was held by long work: read again after it. Otherwise
+        // the window's connection tells the failure as it always has.
+        if (VtBookJobRunning())
+            AfterJob();
+        else
+            RunHere();
         break;
     case TVtBookRead::TEnd::Stopped:
     case TVtBookRead::TEnd::Running:

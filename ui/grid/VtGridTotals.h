@@ -9,7 +9,9 @@
 // figures are then never shown; a read let go for a write of the window's
 // connection is read again once the write is done. What reads every row of
 // the list (a find, a grouping, print, export) waits for the totals first,
-// so the footer it shows or prints is whole. Several may follow one pager
+// so the footer it shows or prints is whole. While long work holds the book
+// file (a compaction) the totals wait for its end and are read then; they
+// never fall back to the window's connection meanwhile. Several may follow one pager
 // (the footer, and a chart over the same list).
 #pragma once
 
@@ -45,7 +47,7 @@ public:
     // Drops the running one: its figures are never shown.
     void Cancel();
     // True while the totals are being worked out beside the window.
-    bool Waiting() const { return bool(FRead); }
+    bool Waiting() const { return bool(FRead) || FAfterJob; }
     // Waits for the running one and shows it now.
     void Finish();
 
@@ -57,12 +59,15 @@ private:
     void RunBeside();
     void Arrived(quint64 AGeneration);
     void ReapEnded();
+    // Reads the totals once the long work on the book has ended.
+    void AfterJob();
 
     TVtGridPager *FPager;
     QString FSql;
     QVariantList FParams;
     TShow FShow;
     quint64 FGeneration = 0;
+    bool FAfterJob = false; // waiting for long work on the book to end
     std::unique_ptr<TVtBookRead> FRead;                // the current one
     std::vector<std::unique_ptr<TVtBookRead>> FDropped; // stopped, their threads ending
 };
