@@ -28,6 +28,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -450,6 +451,18 @@ QStringList TReportBasicForm::ExportHeadLines() const
         const QString endName = QString(from->objectName()).replace(QStringLiteral("vclfromdate"), QStringLiteral("vclenddate"));
         if (const auto *end = findChild<TVtDateEdit *>(endName))
             periods << from->text() + QStringLiteral(" 至 ") + end->text();
+    }
+    // A page of one year (or up to a month) names it by its own label:
+    // "统计年度：2014年", "统计到：2014年6月".
+    const auto *year = findChild<QSpinBox *>(QStringLiteral("vclyear"));
+    if (periods.isEmpty() && year) {
+        QString text = QString::number(year->value()) + QStringLiteral("年");
+        if (const auto *month = findChild<QSpinBox *>(QStringLiteral("vclmonth")))
+            text += QString::number(month->value()) + QStringLiteral("月");
+        for (const QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == year)
+                text.prepend(label->text());
+        periods << text;
     }
     if (!periods.isEmpty())
         lines << periods.join(QStringLiteral("；"));

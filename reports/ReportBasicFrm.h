@@ -103,9 +103,9 @@ public:
 
     void ExportReport();
     // What the report's figures are, as the export's first lines say it:
-    // the period of its date range(s) ("2014-01-01 至 2014-12-31") and the
-    // unit the page shows ("单位：人民币…"); a page with other controls for
-    // either says its own.
+    // the period of its date range(s) ("2014-01-01 至 2014-12-31"), or of
+    // its year ("统计年度：2014年", up to a month: "统计到：2014年6月"), and
+    // the unit the page shows ("单位：人民币…").
     virtual QStringList ExportHeadLines() const;
     void PreviewReport();
     // Lays the report out on the preview's pages with its title, headers

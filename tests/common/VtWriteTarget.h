@@ -2,13 +2,19 @@
 // spelling of its name, and a disk that takes only so many bytes.
 #pragma once
 
+#include "VtError.h"
+#include "VtTestBook.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -88,6 +94,34 @@ inline QByteArray FileBytes(const QString &APath)
 {
     QFile file(APath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A book open here (VtTestBook) and a spelling of its name (a row of
+// AddBookSpellingRows), with the book's bytes before the test aims at it.
+struct TOpenBookTarget
+{
+    explicit TOpenBookTarget(const QString &AHow)
+        : Target(SpellPath(Book.Path(), AHow, Dir.path())), Before(FileBytes(Book.Path()))
+    {
+    }
+    // The book's file holds what it held.
+    bool Unchanged() const { return !Before.isEmpty() && FileBytes(Book.Path()) == Before; }
+
+    VtTestBook Book;
+    QTemporaryDir Dir;
+    QString Target;
+    QByteArray Before;
+};
+
+// The message of the EVtError that AWork raises; '' when it raises none.
+inline QString RaisedMessage(const std::function<void()> &AWork)
+{
+    try {
+        AWork();
+    } catch (const EVtError &e) {
+        return e.Message();
+    }
+    return QString();
 }
 
 } // namespace vttest

@@ -25,19 +25,13 @@ private slots:
     void theOpenBookIsNeverWrittenOver()
     {
         QFETCH(QString, spelling);
-        VtTestBook book;
-        QTemporaryDir dir;
-        const QString target = vttest::SpellPath(book.Path(), spelling, dir.path());
+        vttest::TOpenBookTarget open(spelling);
+        VtTestBook &book = open.Book;
+        const QString &target = open.Target;
         QVERIFY(!target.isEmpty());
-        const QByteArray before = vttest::FileBytes(book.Path());
-        QVERIFY(!before.isEmpty());
         QVERIFY(VtOpenBookWriteRefusal(target).contains(QStringLiteral("正在使用的账簿")));
-        QString message;
-        try {
-            VtWritePrivateFile(target, QByteArrayLiteral("日期,金额\r\n"));
-        } catch (const EVtError &e) {
-            message = e.Message();
-        }
+        const QString message =
+            vttest::RaisedMessage([&] { VtWritePrivateFile(target, QByteArrayLiteral("日期,金额\r\n")); });
         QVERIFY2(message.contains(QStringLiteral("正在使用的账簿")), qPrintable(message));
         QVERIFY_THROWS_EXCEPTION(EVtError, VtWritePrivateFileBy(target, [](const TVtPieceWriter &write) {
                                      write(QByteArrayLiteral("<ROOT>"));
@@ -46,7 +40,7 @@ private slots:
         TVtIniFile ini(target);
         ini.WriteString(QStringLiteral("Last"), QStringLiteral("File"), QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(EVtError, ini.UpdateFile());
-        QCOMPARE(vttest::FileBytes(book.Path()), before);
+        QVERIFY(open.Unchanged());
         book.Reopen();
         QVERIFY(book->SqlOneValue(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() > 0);
         // Closed, the book is a file like any other.
@@ -90,14 +84,12 @@ private slots:
         {
             vttest::TFileSizeLimit full{rlim_t(limit)};
             QVERIFY(full.Set());
-            try {
+            message = vttest::RaisedMessage([&] {
                 VtWritePrivateFileBy(file, [&](const TVtPieceWriter &write) {
                     for (int i = 0; i < pieces; ++i)
                         write(QByteArray(pieceSize, 'x'));
                 });
-            } catch (const EVtError &e) {
-                message = e.Message();
-            }
+            });
         }
         QVERIFY2(message.contains(QStringLiteral("文件超过了系统允许的大小")), qPrintable(message));
         QVERIFY(message.contains(file));

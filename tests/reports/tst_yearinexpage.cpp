@@ -276,6 +276,16 @@ private slots:
     // The chart sheet: "所有收入" bars are the total row's months; a
     // category from the menu shows its own; a category gone from the
     // statement draws an empty chart.
+    // The export of a year's report begins by naming its year and unit.
+    void exportNamesItsYear()
+    {
+        ReportBook b;
+        YearPage<TReportYearInexPage> y;
+        y.Year(2024, true);
+        QCOMPARE(y.page.ExportHeadLines(),
+                 (QStringList{QStringLiteral("统计年度：2024年"), QStringLiteral("单位：人民币（外币按当前汇率折算）")}));
+    }
+
     void charts()
     {
         ReportBook b;

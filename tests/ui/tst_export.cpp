@@ -6,7 +6,6 @@
 #include "VtExcel.h"
 #include "VtGrid.h"
 #include "VtGridBands.h"
-#include "VtTestBook.h"
 #include "VtWriteTarget.h"
 
 #include <QComboBox>
@@ -159,23 +158,15 @@ private slots:
     void neverWrittenOverTheOpenBook()
     {
         QFETCH(QString, spelling);
-        VtTestBook book;
-        QTemporaryDir dir;
-        const QString target = vttest::SpellPath(book.Path(), spelling, dir.path());
-        QVERIFY(!target.isEmpty());
-        const QByteArray before = vttest::FileBytes(book.Path());
+        const vttest::TOpenBookTarget book(spelling);
+        QVERIFY(!book.Target.isEmpty());
         VtGrid grid;
         FillFixture(grid);
         TVtExcel excel;
         excel.ReadFromGrid(&grid);
-        QString message;
-        try {
-            excel.SaveToFile(target);
-        } catch (const EVtError &e) {
-            message = e.Message();
-        }
+        const QString message = vttest::RaisedMessage([&] { excel.SaveToFile(book.Target); });
         QVERIFY2(message.contains(QStringLiteral("正在使用的账簿")), qPrintable(message));
-        QCOMPARE(vttest::FileBytes(book.Path()), before);
+        QVERIFY(book.Unchanged());
     }
 
     // A full disk (here a size limit): the export raises and the older
@@ -200,11 +191,7 @@ private slots:
         {
             vttest::TFileSizeLimit full{100};
             QVERIFY(full.Set());
-            try {
-                excel.SaveToFile(file);
-            } catch (const EVtError &e) {
-                message = e.Message();
-            }
+            message = vttest::RaisedMessage([&] { excel.SaveToFile(file); });
         }
         QVERIFY2(message.contains(QStringLiteral("文件超过了系统允许的大小")), qPrintable(message));
         QCOMPARE(vttest::FileBytes(file), QByteArrayLiteral("older"));

@@ -12,7 +12,6 @@
 #include "VtPaintRecorder.h"
 #include "VtPdfText.h"
 #include "VtError.h"
-#include "VtTestBook.h"
 #include "VtWriteTarget.h"
 
 #include <QBarCategoryAxis>
@@ -598,26 +597,18 @@ private slots:
     void printNeverLandsOnTheOpenBook()
     {
         QFETCH(QString, spelling);
-        VtTestBook book;
-        QTemporaryDir dir;
-        const QString target = vttest::SpellPath(book.Path(), spelling, dir.path());
-        QVERIFY(!target.isEmpty());
-        const QByteArray before = vttest::FileBytes(book.Path());
+        const vttest::TOpenBookTarget book(spelling);
+        QVERIFY(!book.Target.isEmpty());
         VtGrid grid;
         FillRows(grid, 3);
         TGridPreviewForm form;
         form.RenderAdvGrid(&grid);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target);
-        QString message;
-        try {
-            form.Preview()->PrintAll(&printer);
-        } catch (const EVtError &e) {
-            message = e.Message();
-        }
+        printer.setOutputFileName(book.Target);
+        const QString message = vttest::RaisedMessage([&] { form.Preview()->PrintAll(&printer); });
         QVERIFY2(message.contains(QStringLiteral("正在使用的账簿")), qPrintable(message));
-        QCOMPARE(vttest::FileBytes(book.Path()), before);
+        QVERIFY(book.Unchanged());
     }
 
     // A PDF that a full disk (here a size limit) cuts short never takes
@@ -645,11 +636,7 @@ private slots:
         {
             vttest::TFileSizeLimit full{rlim_t(limit)};
             QVERIFY(full.Set());
-            try {
-                form.Preview()->PrintAll(&printer);
-            } catch (const EVtError &e) {
-                message = e.Message();
-            }
+            message = vttest::RaisedMessage([&] { form.Preview()->PrintAll(&printer); });
         }
         QVERIFY2(message.contains(QStringLiteral("无法写入文件")), qPrintable(message));
         QCOMPARE(vttest::FileBytes(file), QByteArrayLiteral("older"));
