@@ -226,11 +226,11 @@ QMap<QString, QStringList> Tables(TGlobalObject &g)
     return out;
 }
 
-void CompareTables(TGlobalObject &source, TGlobalObject &target)
+void CompareTables(TGlobalObject &source, TGlobalObject &target, const QStringList &tables = kTables)
 {
     const QMap<QString, QStringList> sent = Tables(source);
     const QMap<QString, QStringList> came = Tables(target);
-    for (const QString &table : kTables) {
+    for (const QString &table : tables) {
         const QStringList &a = sent.value(table);
         const QStringList &b = came.value(table);
         QStringList onlySent, onlyCame;
@@ -282,6 +282,13 @@ private slots:
         TGlobalObject &t = *target.Global();
         QCOMPARE(ImportAll(t, file), QStringList());
         CompareTables(s, t);
+        // The same file again over it, replacing: the exercise is met whole
+        // by its GUIDs and modified whole; money, holdings and links stay.
+        QCOMPARE(ImportAll(t, file, 1), QStringList());
+        CompareTables(s, t, {QStringLiteral("TranBill"), QStringLiteral("TranRight"), QStringLiteral("AcctBalance"),
+                             QStringLiteral("ObjeTradePrice")});
+        QCOMPARE(NullToInt(t.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))),
+                 NullToInt(s.SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord"))));
 
         // A file of an older writer has no first pay date: the loan's first
         // instalment falls a period after it was opened, as it did here.
