@@ -362,7 +362,13 @@ void TCFP::ReForecast()
     // rows, education adds years, and the living expense spans the years of
     // income and education and then takes the other-expense changes. The
     // income step empties the whole table, so it takes every later step.
-    const bool income = stale("FAMILY") || stale("INCOME") || stale("INCOMEEVENT");
+    // A forecast made in an earlier year starts before this one: the years
+    // now past are in today's balances, so the whole plan is made again.
+    const bool pastYears = !Global()
+                                .SqlOneValue(QStringLiteral("SELECT CFPYear FROM CFPForecast WHERE CFPYear<:Y LIMIT 1"),
+                                             QVariantList{TDateTime::Today().Year()})
+                                .isNull();
+    const bool income = pastYears || stale("FAMILY") || stale("INCOME") || stale("INCOMEEVENT");
     const bool education = income || stale("EDUCATION");
     const bool living = education || stale("LIVEEXPENSE") || stale("ADJUSTEXPENSE");
     if (!living)

@@ -137,7 +137,8 @@ private slots:
         TGlobalObject &g = *fixture.Global();
         const QStringList today = Figures(g, TDateTime::Today());
         const QStringList yearEnd = Figures(g, D(2014, 12, 31));
-        QCOMPARE(SheetLine(g, D(2013, 6, 1), QStringLiteral("外汇")), QStringLiteral("表:外汇=6175"));
+        // before: 950 dollars at the 6.0 in force (the 6.5 of 07-01 not yet known)
+        QCOMPARE(SheetLine(g, D(2013, 6, 1), QStringLiteral("外汇")), QStringLiteral("表:外汇=5700"));
         const int usd = fixture.ObjeID(QStringLiteral("USD"));
         if (path == u"reference") {
             QVERIFY(ReadReference(QStringLiteral("TCurrencyXML"), "<CurrencyList><Currency StandardCode=\"USD\""

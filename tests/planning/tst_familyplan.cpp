@@ -678,6 +678,11 @@ private slots:
         Rebuild(book);
         QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).last(), QStringLiteral("2080:-24000"));
         QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 66);
+        // A year on, nothing edited: the plan starts at the new year.
+        TDateTime::PinNow(Day(2016, 1, 15, 9, 0));
+        Rebuild(book);
+        QCOMPARE(Forecast(book, QStringLiteral("INCOME")).first(), QStringLiteral("2016:100000"));
+        QCOMPARE(Forecast(book, QStringLiteral("LIVEEXPENSE")).size(), 65);
     }
 
     void livingExpenseWithoutYears()

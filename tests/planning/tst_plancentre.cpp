@@ -139,13 +139,15 @@ private slots:
     }
 
     // The forecast of this year and the next five, one point a year in each
-    // of the three smooth lines; years outside are not drawn.
+    // of the three smooth lines; years after them are not drawn. (A forecast
+    // holding years before this one was made in an earlier year and is made
+    // again from the plan's items.)
     void forecastChart()
     {
         EntryBook b;
         VtInTrans(*b.G(), QStringLiteral("test"), QStringLiteral("forecast"), [&] {
             int id = 1;
-            for (int year = 2023; year <= 2031; ++year)
+            for (int year = 2024; year <= 2031; ++year)
                 for (int value : {1000 * year, -600 * year})
                     b.G()->ExecSql(QStringLiteral("INSERT INTO CFPForecast (ID,CFPModule,CFPYear,CFPValue) "
                                                   "VALUES (:ID,'INCOME',:Y,:V)"),
