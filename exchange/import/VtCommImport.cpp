@@ -619,5 +619,5 @@ QString VtCommSummaryText(const TCommSummary &summary)
 {
     return QStringLiteral("共有") + QString::number(summary.ToImport) + QStringLiteral("笔要导入的流水，其中")
            + QString::number(summary.Imported) + QStringLiteral("笔被成功导入。导入的流水收入合计：")
-           + summary.Income.ToString() + QStringLiteral("，支出合计：") + summary.Expense.ToString();
+           + VtFormatMoney(summary.Income) + QStringLiteral("，支出合计：") + VtFormatMoney(summary.Expense);
 }

@@ -2,6 +2,7 @@
 // open book through the ledger's own classes, logged as one import batch.
 
 #include "VtAPI.h"
+#include "VtOutsideText.h"
 #include "VtAccount.h"
 #include "VtBookMatch.h"
 #include "VtCommImport.h"
@@ -276,8 +277,8 @@ std::unique_ptr<TTransact> TRowImport::Build(const QStringList &titles, TCommRes
     tran->SetAcctIDA(account ? account->ID() : 0);
     tran->SetDebitA(*income);
     tran->SetCreditA(*expense);
-    tran->SetPayee(cells.Text(kPayeeTitle));
-    tran->SetComment(cells.Text(kCommentTitle));
+    tran->SetPayee(VtCleanName(cells.Text(kPayeeTitle)));
+    tran->SetComment(VtCleanNote(cells.Text(kCommentTitle)));
     if (cells.Has(kBalanceTitle))
         tran->SetTranBalance(*balance);
     tran->SetTranNum(cells.Text(kTranNumTitle));

@@ -154,7 +154,12 @@ QString TQIFNode::NodeValue() const
 {
     if (FName < kFirstField || !FValue)
         return QString();
-    return QString(FValue, int(FLength));
+    // Read as typed text is: the fields that name something cleaned as
+    // names, the rest as a line of a note.
+    static const QStringList names{QStringLiteral("Name"), QStringLiteral("Payee"), QStringLiteral("Category"),
+                                   QStringLiteral("SplitCategory"), QStringLiteral("Security")};
+    return VtCleanEnteredText(QString(FValue, int(FLength)),
+                              names.contains(NodeName()) ? TVtTextKind::Name : TVtTextKind::Line);
 }
 
 int TQIFNode::NodeLevel() const

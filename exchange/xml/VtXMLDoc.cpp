@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <QXmlStreamReader>
 
+#include "VtOutsideText.h"
+
 namespace {
 
 struct TViewHash
@@ -507,6 +509,19 @@ void TVtXmlDocument::LoadFromBytes(const QByteArray &bytes, const QString &sourc
     Parse(DecodeDocument(bytes, sourceName), sourceName);
 }
 
+namespace {
+
+// A value brought into the book as typed text is: names ("Name",
+// "AcctName", ...) cleaned as names, the rest as notes.
+QString EnteredValue(const QXmlStreamAttribute &a)
+{
+    const QStringView name = a.qualifiedName();
+    const bool isName = name.endsWith(QLatin1String("Name")) && name != QLatin1String("FileName");
+    return VtCleanEnteredText(a.value().toString(), isName ? TVtTextKind::Name : TVtTextKind::Note);
+}
+
+} // namespace
+
 void TVtXmlDocument::Parse(QString text, const QString &sourceName)
 {
     // Refused before parsing: a document type may declare entities, whose
@@ -543,7 +558,7 @@ void TVtXmlDocument::Parse(QString text, const QString &sourceName)
                 node->FAttrBegin = int(store->Attrs.size());
                 for (const QXmlStreamAttribute &a : attributes) {
                     // A repeated name is not well-formed: the reader refuses it.
-                    store->Attrs.push_back({store->Intern(a.qualifiedName()), a.value().toString()});
+                    store->Attrs.push_back({store->Intern(a.qualifiedName()), EnteredValue(a)});
                     ++node->FAttrCount;
                 }
             }

@@ -602,7 +602,7 @@ private slots:
                                            QStringLiteral("ttExpense|工资卡|0|200|0|0|其它支出||超市"),
                                            QStringLiteral("ttIncome|工资卡|0.55|0|0|0|其它收入||利息")}));
         QCOMPARE(VtCommSummaryText(s),
-                 QStringLiteral("共有5笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5000.55，支出合计：200"));
+                 QStringLiteral("共有5笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5,000.55，支出合计：200.00"));
     }
 
     void confirmDataRange()
@@ -799,7 +799,7 @@ private slots:
         QCOMPARE(s.Error, QString());
         QCOMPARE(progress, QList<int>({0, 1, 2}));
         QCOMPARE(VtCommSummaryText(s),
-                 QStringLiteral("共有3笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：10000，支出合计：350.5"));
+                 QStringLiteral("共有3笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：10,000.00，支出合计：350.50"));
         QCOMPARE(Imported(g), QStringList({QStringLiteral("ttIncome|工资卡|10000|0|0|0|工资收入||工资"),
                                            QStringLiteral("ttExpense|工资卡|0|35.5|0|0|早午晚餐||午餐"),
                                            QStringLiteral("ttExpense|工资卡|0|315|0|0|公共交通||地铁")}));
@@ -914,7 +914,7 @@ private slots:
         QCOMPARE(Count(g, QStringLiteral("SELECT COUNT(*) FROM SyncDetail WHERE SyncID=:S"), {batch}), 3);
         QCOMPARE(Count(g, QStringLiteral("SELECT SyncCount FROM SyncMaster WHERE SyncID=:S"), {batch}), 3);
         QCOMPARE(VtCommSummaryText(s),
-                 QStringLiteral("共有7笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：1105，支出合计：995"));
+                 QStringLiteral("共有7笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：1,105.00，支出合计：995.00"));
     }
 
     // Modify mode loads the stored transaction over the row: only the

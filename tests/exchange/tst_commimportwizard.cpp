@@ -1175,7 +1175,7 @@ private slots:
         Click(w.form->btndoimport);
         QCOMPARE(w.form->TotalImport, 3);
         QCOMPARE(w.form->lblresult->text(),
-                 QStringLiteral("共有4笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5000.55，支出合计：200"));
+                 QStringLiteral("共有4笔要导入的流水，其中3笔被成功导入。导入的流水收入合计：5,000.55，支出合计：200.00"));
         QCOMPARE(w.form->GridResult->Cells(2, 4), QStringLiteral("未导入：金额为空"));
         QCOMPARE(LastBatch(), QStringList({QStringLiteral("ttIncome 5000 0"), QStringLiteral("ttExpense 0 200"),
                                       QStringLiteral("ttIncome 0.55 0")}));
@@ -1329,7 +1329,7 @@ private slots:
         Click(w.form->btndoimport);
         QCOMPARE(w.form->TotalImport, 5);
         QCOMPARE(w.form->lblresult->text(),
-                 QStringLiteral("共有5笔要导入的流水，其中5笔被成功导入。导入的流水收入合计：8000.6，支出合计：1780.4"));
+                 QStringLiteral("共有5笔要导入的流水，其中5笔被成功导入。导入的流水收入合计：8,000.60，支出合计：1,780.40"));
         QCOMPARE(LastBatch(), QStringList({QStringLiteral("ttExpense 0 230.4"), QStringLiteral("ttIncome 8000 0"),
                                       QStringLiteral("ttExpense 0 1500"), QStringLiteral("ttIncome 0.6 0"),
                                       QStringLiteral("ttExpense 0 50")}));

@@ -166,6 +166,47 @@ private slots:
                  QStringLiteral("eat"));
     }
 
+    // A file's names and notes arrive as typed ones are kept: control
+    // characters and non-characters dropped, invisible format characters
+    // dropped from names (a name that only looks like one held is that
+    // one), a note's own kept.
+    void categoryTextIsCleaned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedNote");
+        QTest::newRow("control characters") << QStringLiteral("控\u0001制") << QStringLiteral("备\u0002注")
+                                            << QStringLiteral("控制") << QStringLiteral("备注");
+        QTest::newRow("a zero-width space") << QStringLiteral("Food\u200B") << QStringLiteral("吃\u200D饭")
+                                            << QStringLiteral("Food") << QStringLiteral("吃\u200D饭");
+        QTest::newRow("non-characters") << QStringLiteral("零\uFFFE食") << QStringLiteral("备\uFFFF注")
+                                        << QStringLiteral("零食") << QStringLiteral("备注");
+    }
+    void categoryTextIsCleaned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, note);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedNote);
+        QifBook b;
+        TInexCategory *cats = b.G().InexCategoryList();
+        cats->FastNewItem(QStringLiteral("Food"), 1);
+        TQifAPI api;
+        api.QifDoc().LoadFromText(QStringLiteral("!Type:Cat\nN") + name + QStringLiteral("\nE\nD") + note
+                                  + QStringLiteral("\n^\n"));
+        api.QifToCategory();
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM InexCategory WHERE CategoryName=:N"),
+                                             QVariantList{storedName})),
+                 1);
+        QCOMPARE(NullToStr(b.G().SqlOneValue(QStringLiteral("SELECT Comment FROM InexCategory WHERE CategoryName=:N"),
+                                             QVariantList{storedName})),
+                 storedNote);
+        QCOMPARE(NullToInt(b.G().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM InexCategory WHERE CategoryName=:N"),
+                                             QVariantList{name})),
+                 0);
+    }
+
     void accountReader()
     {
         QifBook b;

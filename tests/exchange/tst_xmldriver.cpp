@@ -511,6 +511,41 @@ private slots:
                                      "D2=2014-07-09 10:05:00", "I=-7"}));
     }
 
+    // A file's text arrives as typed text is kept: control characters XML
+    // lets through (U+0085, tabs and line breaks written as references) and
+    // non-characters dropped, and a name's invisible format characters too;
+    // a note keeps its format characters, tabs and line breaks.
+    void enteredTextIsCleaned_data()
+    {
+        QTest::addColumn<QByteArray>("attribute"); // as written in the file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("a zero-width space") << QByteArray("Abc&#8203;") << QStringLiteral("Abc")
+                                            << QStringLiteral("Abc\u200B");
+        QTest::newRow("a byte-order mark and a direction mark") << QByteArray("&#65279;工&#8206;资")
+                                                                << QStringLiteral("工资")
+                                                                << QStringLiteral("\uFEFF工\u200E资");
+        QTest::newRow("a C1 control") << QByteArray("控&#133;制") << QStringLiteral("控制") << QStringLiteral("控制");
+        QTest::newRow("tab and line break") << QByteArray("一&#9;二&#10;三") << QStringLiteral("一二三")
+                                            << QStringLiteral("一\t二\n三");
+        QTest::newRow("a non-character beyond the first plane") << QByteArray("零&#131070;食")
+                                                                << QStringLiteral("零食") << QStringLiteral("零食");
+    }
+    void enteredTextIsCleaned()
+    {
+        QFETCH(QByteArray, attribute);
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        TVtXmlDocument doc;
+        doc.LoadFromBytes("<ROOT><Category Name=\"" + attribute + "\" AcctName=\"" + attribute + "\" Comment=\""
+                              + attribute + "\"/></ROOT>",
+                          QStringLiteral("t.xml"));
+        const TVtXmlNode *node = doc.Root()->Child(0);
+        QCOMPARE(node->Attr(QStringLiteral("Name")), name);
+        QCOMPARE(node->Attr(QStringLiteral("AcctName")), name);
+        QCOMPARE(node->Attr(QStringLiteral("Comment")), comment);
+    }
+
     void hostileFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
