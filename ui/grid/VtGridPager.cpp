@@ -81,6 +81,13 @@ void TVtGridPager::JumpToEnd(bool AAtStart)
         FGrid->RemoveRows(1, held);
     FGrid->setUpdatesEnabled(true);
     FillGridHeight(AAtStart ? TSide::After : TSide::Before);
+    // The current cell went with the rows: it stands on the end now held,
+    // where the grid's own move starts from (from no cell it would go to
+    // the first).
+    const int footerNow = FGrid->FooterRow();
+    const int endNow = footerNow > 0 ? footerNow : FGrid->RowCount();
+    if (endNow > 1)
+        FGrid->setCurrentCell(AAtStart ? 0 : endNow - 2, std::max(FGrid->currentColumn(), 0));
     if (AAtStart)
         FGrid->scrollToTop();
     else
