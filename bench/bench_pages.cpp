@@ -16,14 +16,17 @@
 // The pages: the home page, the journal for 本月 and 本年, the income and
 // expense book for 本年, the journal for every year (also under 支出, a sort
 // of it by its 支出 header just after opening, the page read above its rows
-// as it is scrolled to its top, and 本月 chosen after it) and the income and
+// as it is scrolled to its top, forty pages up with the grid's bounded
+// window and with every page kept, Ctrl+Home, and 本月 chosen after it) and the income and
 // expense book for every year (also sorted by 支出, and 本月 after it), the
 // detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
 // 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
-// register and the investment book. Pages without one statement of their
+// register and the investment book; and two statements set beside the ones
+// they replaced (the journal's tag list, an account's last reconciliation).
+// Pages without one statement of their
 // own (the home page, the card, securities, loan and investment pages) are
 // set beside the SELECTs they ran, recorded with their values and run again
 // raw. --statements lists under each page the three statements that took
@@ -60,6 +63,7 @@
 #include "VtClassRegistry.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+#include "VtGridPager.h"
 #include "VtLedger.h"
 #include "VtManage.h"
 #include "VtRegisters.h"
@@ -74,6 +78,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QHash>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
@@ -379,7 +384,11 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
 // opening (the list read again in that order, from its first row); 本月 chosen after the page
 // showed every year; one page read above the rows held, as the grid is
 // scrolled to its top.
-enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop };
+enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome };
+
+// How many pages the step that scrolls far up reads (every one kept with
+// --held 0).
+constexpr int kScrolledPages = 40;
 
 // Times the step on a book page (the journal, the income and expense book)
 // whose Load reads its list for the period, and sets the page beside the
@@ -415,13 +424,27 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
     case TBookStep::ScrollToTop:
         work = [&page] { page.ReadEarlierRows(); };
         break;
+    case TBookStep::ScrollUpPages:
+        // Page after page, as PgUp held at the top row reads them.
+        work = [&page] {
+            for (int p = 0; p < kScrolledPages && page.ReadEarlierRows(); ++p) {
+            }
+        };
+        break;
+    case TBookStep::CtrlHome:
+        work = [&page] {
+            page.GridMaster->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+            QCoreApplication::sendEvent(page.GridMaster, &press);
+        };
+        break;
     }
     // The step's own state before each timed run: the period, and the page
     // as it opened for the steps that start from it.
     const auto prepare = [&] {
         page.FromDate = from;
         page.EndDate = to;
-        if (step == TBookStep::MonthAfterAll || step == TBookStep::ScrollToTop)
+        if (step != TBookStep::Load && step != TBookStep::SortByExpense)
             Load();
     };
     return PreparedStep(g, o, prepare, work, page.GridMaster, [&page] { return page.SumsWaiting(); });
@@ -440,6 +463,19 @@ TFigures Journal(TGlobalObject &g, const Options &o, const TDateTime &from, cons
         page.LoadWasteBook();
         page.ScrollGridToBottom();
     });
+}
+
+// Two statements that answer the same question, each read whole: the
+// first as the page ran it before, the second as it runs now (PageMs), the
+// first the RawMs beside it.
+TFigures StatementPair(TGlobalObject &g, const Options &o, const QString &before, const QString &now,
+                       const QVariant &beforeParams = QVariant(), const QVariant &nowParams = QVariant())
+{
+    TFigures f;
+    f.RawMs = Best(o.Repeat, [&] { f.Read = ReadAll(g, before, beforeParams); });
+    f.PageMs = Best(o.Repeat, [&] { f.Shown = ReadAll(g, now, nowParams); });
+    f.PeakMiB = PeakSince();
+    return f;
 }
 
 // The income and expense book as it opens: its list and its chart of the
@@ -808,6 +844,31 @@ int Run(const Options &o)
     });
     page("journal, all, scrolled to the top", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::ScrollToTop);
+    });
+    page("journal, all, scrolled up 40 pages", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::ScrollUpPages);
+    });
+    page("journal, all, up 40 pages, all kept", [&] {
+        // As before the grid held a bounded window: every page read kept.
+        const int held = TVtGridPager::HeldPages();
+        TVtGridPager::SetHeldPages(1000000);
+        const TFigures f = Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::ScrollUpPages);
+        TVtGridPager::SetHeldPages(held);
+        return f;
+    });
+    page("journal, all, Ctrl+Home", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::CtrlHome);
+    });
+    // The page's statement now (ms) against the one it ran before (raw ms).
+    page("tag list (raw: DISTINCT of all)", [&] {
+        return StatementPair(g, o, QStringLiteral("SELECT DISTINCT IFNULL(TranTag,'') FROM TranDetail"),
+                             VtTranTagListSql());
+    });
+    page("last reconciliation (raw: bound)", [&] {
+        return StatementPair(
+            g, o, QStringLiteral("SELECT MAX(TranDate) FROM TranBill WHERE AcctID=:AID AND TranType=:AType"),
+            QStringLiteral("SELECT MAX(TranDate) FROM TranBill WHERE AcctID=:AID AND TranType=%1").arg(int(ttBalance)),
+            QVariantList{cash, int(ttBalance)}, QVariantList{cash});
     });
     page("journal, 本月 after all", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::MonthAfterAll);

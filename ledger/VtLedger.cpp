@@ -9,14 +9,21 @@
 QString VtTranTagListSql()
 {
     // Each step asks the index for the next tag above the one before.
+    // Listed in the order the tags were first written (as a walk of the
+    // table met them), each found by its first detail row in the index.
     return QStringLiteral(
         "WITH RECURSIVE Tags(Tag) AS ("
         "SELECT MIN(TranTag) FROM TranDetail WHERE TranTag>'' "
         "UNION ALL SELECT (SELECT MIN(D.TranTag) FROM TranDetail D WHERE D.TranTag>Tags.Tag) FROM Tags "
         "WHERE Tags.Tag IS NOT NULL) "
-        "SELECT '' WHERE EXISTS (SELECT 1 FROM TranDetail WHERE TranTag IS NULL) "
-        "OR EXISTS (SELECT 1 FROM TranDetail WHERE TranTag='') "
-        "UNION ALL SELECT Tag FROM Tags WHERE Tag IS NOT NULL");
+        "SELECT Tag FROM ("
+        "SELECT Tag,(SELECT MIN(D.DetailID) FROM TranDetail D WHERE D.TranTag=Tags.Tag) AS FirstRow "
+        "FROM Tags WHERE Tag IS NOT NULL "
+        "UNION ALL SELECT '',MIN(IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE TranTag IS NULL),9e18),"
+        "IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE TranTag=''),9e18)) "
+        "WHERE EXISTS (SELECT 1 FROM TranDetail WHERE TranTag IS NULL) "
+        "OR EXISTS (SELECT 1 FROM TranDetail WHERE TranTag='')) "
+        "ORDER BY FirstRow");
 }
 
 void VtRegisterLedger()

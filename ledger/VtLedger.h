@@ -10,6 +10,6 @@ void VtRegisterLedger();
 
 // The distinct texts of TranDetail's tag column, the empty text ('', also
 // for a NULL) once when any record has none: one step through the tag index
-// per distinct tag, never a walk over every detail row. Sorted by the
-// stored text.
+// per distinct tag, never a walk over every detail row. In the order the
+// tags were first written (the order a walk of the table meets them).
 QString VtTranTagListSql();

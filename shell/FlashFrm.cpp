@@ -74,7 +74,8 @@ TFlashForm::TFlashForm(const QString &firstArgument, QWidget *parent)
 
     lblWork = new QLabel(this);
     lblWork->setObjectName(QStringLiteral("lblWork"));
-    lblWork->setGeometry(12, FormHeight - 34, FormWidth - 250, 20);
+    // Under the picture's own line of words, beside the version.
+    lblWork->setGeometry(12, FormHeight - 21, FormWidth - 250, 18);
     lblWork->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblWork->setAttribute(Qt::WA_TranslucentBackground);
     VtSetTextRole(lblWork, QStringLiteral("onAccent"));

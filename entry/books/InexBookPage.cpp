@@ -236,11 +236,6 @@ bool TInexBookPage::ReadLaterRows(bool AAll)
     return FPager->ReadPage(TVtGridPager::TSide::After, AAll);
 }
 
-bool TInexBookPage::AnchorAtTran(int ATranID)
-{
-    return FPager->AnchorAt(QStringLiteral("TranID=:AnchorTran"), QVariantList{ATranID});
-}
-
 bool TInexBookPage::ListHoldsTran(int ATranID) const
 {
     if (FPager->Sql().isEmpty())

@@ -100,9 +100,6 @@ public:
     bool ChartWaiting() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
-    // Holds the rows around the transaction's first line of the list (read
-    // towards it, not the whole list); false when the list has none.
-    bool AnchorAtTran(int ATranID);
     // The rows a page of the list holds; tests make it small.
     static int LedgerPageRows();
     static void SetLedgerPageRows(int ARows);

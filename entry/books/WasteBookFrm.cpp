@@ -295,7 +295,6 @@ void TWasteBookPage::LoadData()
 void TWasteBookPage::ReselectTran(int ATranID)
 {
     const QString key = QString::number(ATranID);
-    bool anchored = false;
     for (;;) {
         for (int row = 1; row < GridMaster->RowCount(); ++row) {
             if (GridMaster->Cells(colTranID, row) == key) {
@@ -305,14 +304,9 @@ void TWasteBookPage::ReselectTran(int ATranID)
                 return;
             }
         }
-        // A record of the list beyond the rows held: the rows around it are
-        // read (never the whole list).
+        // A record of the list beyond the rows read so far: read on to it.
         if ((!HasEarlierRows() && !HasLaterRows()) || !ListHoldsTran(ATranID))
             return;
-        if (!anchored && AnchorAtTran(ATranID)) {
-            anchored = true;
-            continue;
-        }
         GridMaster->ReadAllRows();
     }
 }

@@ -37,8 +37,8 @@ inline auto BlanksAndTies(TGlobalObject &AGlobal)
                             "UPDATE TranDetail SET Payee=' ' WHERE DetailID%7=3",
                             // The ideographic space an input method types:
                             // blank to the grid and to the statement alike.
-                            "UPDATE TranDetail SET Payee=char(12288) WHERE DetailID%7=4",
-                            "UPDATE TranDetail SET Comment=char(12288) WHERE DetailID%5=2",
+                            "UPDATE TranDetail SET Payee=char(12288) WHERE DetailID%14=8",
+                            "UPDATE TranDetail SET Comment=char(12288) WHERE DetailID%10=6",
                             "UPDATE TranDetail SET Comment='第'||(DetailID%12)||'期' WHERE DetailID%5=0",
                             "UPDATE TranDetail SET Comment='同' WHERE DetailID%5=1"})
         AGlobal.ExecSql(QString::fromUtf8(sql));

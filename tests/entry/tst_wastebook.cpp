@@ -828,69 +828,6 @@ private slots:
             &TWasteBookPage::lblsum, pageRows, TWasteBookPage::colDate);
     }
 
-    // A record the user scrolled up to under 所有, edited (the list read
-    // again at its end, the record selected again) or added back-dated: the
-    // page reads the rows around it, never the whole list, and selects it;
-    // scrolling on from there reads on as before.
-    void aRecordScrolledUpToIsReachedWithoutTheWholeList_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("edited (reloaded, selected again)") << "edit";
-        QTest::newRow("added back-dated") << "added";
-    }
-    void aRecordScrolledUpToIsReachedWithoutTheWholeList()
-    {
-        QFETCH(QString, how);
-        const int pageSize = TInexBookPage::LedgerPageRows();
-        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
-        TInexBookPage::SetLedgerPageRows(3);
-        TWasteBookPage page;
-        page.SetAllowSaveGridState(false);
-        page.resize(900, 420);
-        page.show();
-        page.ActivatePage();
-        const int all = page.cbxdate->findText(QStringLiteral("所有"));
-        page.cbxdate->setCurrentIndex(all);
-        emit page.cbxdate->activated(all);
-        const int whole = page.TranCount;
-        QVERIFY(whole > 30);
-        // Scrolled up a few pages; the top row is the record.
-        QScrollBar *bar = page.GridMaster->verticalScrollBar();
-        for (int turn = 0; turn < 4 && page.HasEarlierRows(); ++turn)
-            bar->setValue(bar->minimum());
-        QVERIFY(page.HasEarlierRows());
-        const int tranId = page.GridMaster->Cells(TWasteBookPage::colTranID, 1).toInt();
-        QVERIFY(tranId > 0);
-        if (how == QLatin1String("edit")) {
-            page.LoadWasteBook();
-            QVERIFY(!Column(page, TWasteBookPage::colTranID).contains(QString::number(tranId)));
-            page.ReselectTran(tranId);
-        } else {
-            page.RecordAdded(tranId);
-        }
-        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colTranID, page.SelectedRow()).toInt(), tranId);
-        QCOMPARE(page.GridMaster->Row(), page.SelectedRow());
-        // Only the rows around it were read.
-        QVERIFY(page.GridMaster->RowCount() - 1 < whole / 2);
-        QVERIFY(page.HasEarlierRows());
-        QVERIFY(page.HasLaterRows());
-        QCOMPARE(page.TranCount, whole);
-        // The rows held are the list's own, in its order: scrolled on to its
-        // end they meet the rows the list ends with.
-        for (int turn = 0; page.HasLaterRows(); ++turn) {
-            QVERIFY(turn < whole);
-            bar->setValue(bar->maximum());
-        }
-        page.GridMaster->ReadAllRows();
-        TInexBookPage::SetLedgerPageRows(100000);
-        TWasteBookPage wholePage;
-        wholePage.SetAllowSaveGridState(false);
-        wholePage.ActivatePage();
-        wholePage.cbxdate->setCurrentIndex(all);
-        emit wholePage.cbxdate->activated(all);
-        QCOMPARE(Column(page, TWasteBookPage::colTranID), Column(wholePage, TWasteBookPage::colTranID));
-    }
-
     // The blank entry of the tag list lists the lines without a tag,
     // whether stored as an empty text or as none; a tag lists its own.
     void blankTagListsTheUntagged()

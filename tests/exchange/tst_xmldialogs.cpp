@@ -18,6 +18,9 @@
 #include "XmlExchangeFrm.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -260,6 +263,85 @@ private slots:
     // The fixture book through both dialogs into a fresh book: the message
     // counts the kinds and the transactions, the handler's result is that
     // count, and the import log holds one batch with a link per transaction.
+    // An export can be stopped: 取消 (or closing the dialog) while the
+    // records are written ends it at the next record, leaving no file (an
+    // older one stays whole) and the dialog open, which says so; the bar
+    // moved with the records meanwhile, never back.
+    void exportCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("取消, no file before") << false << false;
+        QTest::newRow("Escape, an older file kept") << true << true;
+    }
+    void exportCanBeCancelled()
+    {
+        QFETCH(bool, olderFile);
+        QFETCH(bool, byEscape);
+        QFile::remove(m_file);
+        if (olderFile) {
+            QFile older(m_file);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        vttest::TRecordingMessages messages;
+        QList<int> bar;
+        bool cancelShown = false;
+        bool stillOpen = false;
+        QString hint;
+        {
+            TFileDialogScript script([&](QDialog &d) {
+                auto &f = static_cast<TXmlExportForm &>(d);
+                Click(f.vclfilename->ComboButton());
+                f.vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
+                f.vclenddate->SetDate(TDateTime::Encode(2999, 12, 31));
+                // Once the bar has moved, 取消 is pressed (or Escape).
+                QTimer watch;
+                watch.setInterval(0);
+                QObject::connect(&watch, &QTimer::timeout, &f, [&] {
+                    if (!f.Running())
+                        return;
+                    bar << f.BarExport->value() * 1000 / std::max(f.BarExport->maximum(), 1);
+                    if (bar.size() == 3) {
+                        cancelShown = f.btnCancel->isEnabled();
+                        if (byEscape)
+                            QTest::keyClick(&f, Qt::Key_Escape);
+                        else
+                            Click(f.btnCancel);
+                    }
+                });
+                watch.start();
+                Click(f.btnOk);
+                watch.stop();
+                stillOpen = !f.Running() && f.result() != QDialog::Accepted;
+                hint = LastBalloon(f);
+                const int result = int(f.result());
+                f.reject();
+                return result;
+            }, m_file);
+            ShowXmlExportDlg();
+        }
+        QVERIFY(cancelShown);
+        QVERIFY(stillOpen);
+        QVERIFY2(hint.contains(QStringLiteral("已取消导出")), qPrintable(hint));
+        QVERIFY(!messages.messages.contains(QStringLiteral("导出成功！")));
+        if (olderFile) {
+            QFile older(m_file);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("older"));
+        } else {
+            QVERIFY(!QFile::exists(m_file));
+        }
+        QVERIFY(bar.size() >= 3);
+        for (int i = 1; i < bar.size(); ++i)
+            QVERIFY(bar.at(i) >= bar.at(i - 1));
+        // No temporary file left beside it.
+        const QStringList left = QDir(QFileInfo(m_file).absolutePath())
+                                     .entryList({QFileInfo(m_file).fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{});
+        QFile::remove(m_file);
+    }
+
     void exportThenImport()
     {
         vttest::TRecordingMessages messages;

@@ -98,16 +98,19 @@ private slots:
 
     // The journal's tag list steps through the tag index, one step a tag,
     // never over every detail row; it lists each tag once and the empty
-    // one (a NULL or '') once when a record has no tag.
+    // one (a NULL or '') once when a record has no tag, in the order they
+    // were first written.
     void tagListStepsThroughItsIndex_data()
     {
         QTest::addColumn<QStringList>("stored"); // "<null>" for a NULL
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("no records") << QStringList{} << QStringList{};
         QTest::newRow("tags and none") << QStringList{"旅行", "<null>", "家用", "旅行", ""}
-                                       << QStringList{"", "家用", "旅行"};
+                                       << QStringList{"旅行", "", "家用"};
         QTest::newRow("only empty ones") << QStringList{"", "<null>"} << QStringList{""};
-        QTest::newRow("only tags") << QStringList{"b", "a", "b"} << QStringList{"a", "b"};
+        QTest::newRow("only tags") << QStringList{"b", "a", "b"} << QStringList{"b", "a"};
+        QTest::newRow("the empty one last") << QStringList{"公务", "出差", "<null>", "公务"}
+                                            << QStringList{"公务", "出差", ""};
     }
     void tagListStepsThroughItsIndex()
     {

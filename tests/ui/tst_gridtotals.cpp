@@ -307,6 +307,9 @@ private slots:
         TVtGridPager::SetHeldPages(3);
         TListed list(5, kForever, opensAtEnd ? TVtGridPager::TOpensAt::End : TVtGridPager::TOpensAt::Start);
         list.grid.show();
+        // As a list that opens at its end is shown: scrolled to its end.
+        if (opensAtEnd)
+            list.grid.scrollToBottom();
         QScrollBar *bar = list.grid.verticalScrollBar();
         const int bound = 3 * 5;
         int most = 0;
@@ -314,6 +317,10 @@ private slots:
         for (const bool down : {!opensAtEnd, opensAtEnd}) {
             for (int turn = 0; down ? list.pager->HasMoreAfter() : list.pager->HasMoreBefore(); ++turn) {
                 QVERIFY(turn < 200);
+                // Scrolled off the end and back to it, as the user does.
+                const int end = down ? bar->maximum() : bar->minimum();
+                if (bar->value() == end)
+                    bar->setValue(down ? end - 1 : end + 1);
                 bar->setValue(down ? bar->maximum() : bar->minimum());
                 QCoreApplication::processEvents();
                 const QList<int> ids = list.Ids();

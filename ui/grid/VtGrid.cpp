@@ -438,11 +438,11 @@ void VtGrid::InsertRows(int ARow, int ACount)
 
 void VtGrid::RemoveRows(int ARow, int ACount)
 {
-    for (int i = 0; i < ACount; ++i) {
-        if (ARow < 1 || ARow >= RowCount())
-            return;
-        removeRow(ARow - 1);
-    }
+    if (ARow < 1 || ARow >= RowCount() || ACount <= 0)
+        return;
+    // One removal of the block: a page of rows dropped at once costs one
+    // change of the model, not one per row.
+    model()->removeRows(ARow - 1, std::min(ACount, RowCount() - ARow));
 }
 
 void VtGrid::ClearRows()

@@ -81,54 +81,17 @@ void TVtGridPager::JumpToEnd(bool AAtStart)
         FGrid->RemoveRows(1, held);
     FGrid->setUpdatesEnabled(true);
     FillGridHeight(AAtStart ? TSide::After : TSide::Before);
+    // The current cell went with the rows: it stands on the end now held,
+    // where the grid's own move starts from (from no cell it would go to
+    // the first).
+    const int footerNow = FGrid->FooterRow();
+    const int endNow = footerNow > 0 ? footerNow : FGrid->RowCount();
+    if (endNow > 1)
+        FGrid->setCurrentCell(AAtStart ? 0 : endNow - 2, std::max(FGrid->currentColumn(), 0));
     if (AAtStart)
         FGrid->scrollToTop();
     else
         FGrid->scrollToBottom();
-}
-
-bool TVtGridPager::AnchorAt(const QString &ACondition, const QVariantList &AParams)
-{
-    if (FReading || FSource.isEmpty())
-        return false;
-    // The row's keys, the first such row in the list's order.
-    QString order;
-    for (const TKey &key : std::as_const(FKeys))
-        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + key.Column
-                 + (key.Desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    QVariantList keys;
-    {
-        TVtQueryPtr q = VtRequireGlobal().OpenSql(QStringLiteral("SELECT * FROM (") + FSource
-                                                      + QStringLiteral(") WHERE ") + ACondition
-                                                      + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"),
-                                                  FParams + AParams);
-        if (q->RecordCount() < 1)
-            return false;
-        q->First();
-        for (const TKey &key : std::as_const(FKeys))
-            keys << q->Value(key.Column);
-    }
-    VtBusyUntilIdle();
-    FGrid->setUpdatesEnabled(false);
-    const int footer = FGrid->FooterRow();
-    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
-    if (held > 0)
-        FGrid->RemoveRows(1, held);
-    FGrid->setUpdatesEnabled(true);
-    // The row itself first, then what follows it; the page before above.
-    FFirst = keys;
-    FLast = keys;
-    FMoreBefore = true;
-    FMoreAfter = true;
-    FIncludeEdge = true;
-    const bool read = ReadPage(TSide::After, false);
-    FIncludeEdge = false;
-    if (!read) {
-        FMoreAfter = false;
-        return false;
-    }
-    ReadPage(TSide::Before, false);
-    return true;
 }
 
 int TVtGridPager::HeldPages()
@@ -388,11 +351,8 @@ QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariant
         QString beyond;
         for (int k = keyCount - 1; k >= 0; --k) {
             const TKey &key = FKeys.at(k);
-            // The edge row itself too where asked (the last key is unique).
-            const QString sign = downwards(key) ? QStringLiteral("<") : QStringLiteral(">");
-            const QString past = key.Expr + sign
-                                 + (FIncludeEdge && k == keyCount - 1 ? QStringLiteral("=") : QString())
-                                 + QStringLiteral(":K") + QString::number(k);
+            const QString past = key.Expr + (downwards(key) ? QStringLiteral("<:K") : QStringLiteral(">:K"))
+                                 + QString::number(k);
             if (beyond.isEmpty())
                 beyond = past;
             else

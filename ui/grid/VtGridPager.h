@@ -100,13 +100,6 @@ public:
     // ones, read until they fill the grid's height; the grid is scrolled to
     // that end. Nothing when the grid already holds that end.
     void JumpToEnd(bool AAtStart);
-    // Replaces the rows held by those around the list's first row that
-    // meets ACondition (on the list's result columns, with AParams after
-    // Params()): that row and the page after it, the page before it above;
-    // the grid is scrolled to it. False, the rows left as they were, when no
-    // row of the list meets it. A record edited or added beyond the rows
-    // held is reached so, never by reading the whole list.
-    bool AnchorAt(const QString &ACondition, const QVariantList &AParams);
 
     // The rows of a page; tests make it small.
     static int PageRows();
@@ -147,6 +140,5 @@ private:
     bool FMoreBefore = false;
     bool FMoreAfter = false;
     bool FReading = false;
-    bool FIncludeEdge = false; // the next page read starts at its edge row itself
     bool FCheckQueued = false;
 };
