@@ -28,6 +28,30 @@ QString Wrong(int count, const QString &hint = QString())
     return text;
 }
 
+// Plays the prompt's steps: "ok:<text>" types and presses 确定, "enter:<text>"
+// types and presses Enter, "cancel" presses 取消, "esc" presses Escape. After
+// each step the hint it leaves is added to seen (when given).
+void PlayPromptSteps(TPassWordForm &form, const QStringList &steps, QStringList *seen = nullptr)
+{
+    for (const QString &step : steps) {
+        if (!form.isVisible())
+            break;
+        if (step.startsWith(QLatin1String("ok:"))) {
+            form.vclold->SetHrText(step.mid(3));
+            QTest::mouseClick(form.btnOK, Qt::LeftButton);
+        } else if (step.startsWith(QLatin1String("enter:"))) {
+            form.vclold->SetHrText(step.mid(6));
+            QTest::keyClick(form.vclold, Qt::Key_Return);
+        } else if (step == QLatin1String("cancel")) {
+            QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+        } else if (step == QLatin1String("esc")) {
+            QTest::keyClick(&form, Qt::Key_Escape);
+        }
+        if (seen)
+            *seen << form.lblHint->text();
+    }
+}
+
 } // namespace
 
 class TestSecureEdit : public QObject
@@ -180,22 +204,7 @@ private slots:
             if (!form)
                 return int(mrNone);
             form->show();
-            for (const QString &step : std::as_const(steps)) {
-                if (!form->isVisible())
-                    break;
-                if (step.startsWith(QLatin1String("ok:"))) {
-                    form->vclold->SetHrText(step.mid(3));
-                    QTest::mouseClick(form->btnOK, Qt::LeftButton);
-                } else if (step.startsWith(QLatin1String("enter:"))) {
-                    form->vclold->SetHrText(step.mid(6));
-                    QTest::keyClick(form->vclold, Qt::Key_Return);
-                } else if (step == QLatin1String("cancel")) {
-                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
-                } else if (step == QLatin1String("esc")) {
-                    QTest::keyClick(form, Qt::Key_Escape);
-                }
-                seen << form->lblHint->text();
-            }
+            PlayPromptSteps(*form, steps, &seen);
             errorsSeen = form->PassError();
             return form->result();
         });
@@ -239,19 +248,7 @@ private slots:
             if (!form)
                 return int(mrNone);
             form->show();
-            for (const QString &step : std::as_const(steps)) {
-                if (!form->isVisible())
-                    break;
-                if (step.startsWith(QLatin1String("ok:"))) {
-                    form->vclold->SetHrText(step.mid(3));
-                    QTest::mouseClick(form->btnOK, Qt::LeftButton);
-                } else if (step.startsWith(QLatin1String("enter:"))) {
-                    form->vclold->SetHrText(step.mid(6));
-                    QTest::keyClick(form->vclold, Qt::Key_Return);
-                } else if (step == QLatin1String("cancel")) {
-                    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
-                }
-            }
+            PlayPromptSteps(*form, steps);
             errorsSeen = form->PassError();
             return form->result();
         });
