@@ -289,30 +289,46 @@ class TestGridPagerWindow : public QObject
     }
 
 private slots:
-    void init() { m_heldPages = TVtGridPager::HeldPages(); }
-    void cleanup() { TVtGridPager::SetHeldPages(m_heldPages); }
+    void init()
+    {
+        m_heldPages = TVtGridPager::HeldPages();
+        m_sparePages = TVtGridPager::SparePages();
+    }
+    void cleanup()
+    {
+        TVtGridPager::SetHeldPages(m_heldPages);
+        TVtGridPager::SetSparePages(m_sparePages);
+    }
 
     // Scrolled from where the list opens to its other end and back, the
-    // grid never holds more than the bound; what it holds is always one run
-    // of the list, and each end is reached whole.
+    // grid never holds more than the bound (the kept pages and the spare
+    // ones); what it holds is always one run of the list, a drop leaves the
+    // kept pages, and each end is reached whole.
     void holdsABoundedWindow_data()
     {
         QTest::addColumn<bool>("opensAtEnd");
-        QTest::newRow("opens at its start") << false;
-        QTest::newRow("opens at its end") << true;
+        QTest::addColumn<int>("spare");
+        QTest::newRow("opens at its start") << false << 0;
+        QTest::newRow("opens at its end") << true << 0;
+        QTest::newRow("opens at its start, spare pages") << false << 2;
+        QTest::newRow("opens at its end, spare pages") << true << 2;
     }
     void holdsABoundedWindow()
     {
         QFETCH(bool, opensAtEnd);
+        QFETCH(int, spare);
         TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(spare);
         TListed list(5, kForever, opensAtEnd ? TVtGridPager::TOpensAt::End : TVtGridPager::TOpensAt::Start);
         list.grid.show();
         // As a list that opens at its end is shown: scrolled to its end.
         if (opensAtEnd)
             list.grid.scrollToBottom();
         QScrollBar *bar = list.grid.verticalScrollBar();
-        const int bound = 3 * 5;
+        const int kept = 3 * 5;
+        const int bound = (3 + spare) * 5;
         int most = 0;
+        int held = 0;
         // Towards the far end, then back.
         for (const bool down : {!opensAtEnd, opensAtEnd}) {
             for (int turn = 0; down ? list.pager->HasMoreAfter() : list.pager->HasMoreBefore(); ++turn) {
@@ -323,10 +339,15 @@ private slots:
                     bar->setValue(down ? end - 1 : end + 1);
                 bar->setValue(down ? bar->maximum() : bar->minimum());
                 QCoreApplication::processEvents();
+                const int before = held;
                 const QList<int> ids = list.Ids();
-                most = std::max(most, int(ids.size()));
-                QVERIFY2(Contiguous(ids, ids.value(0), ids.value(0) + int(ids.size()) - 1),
-                         qPrintable(QString::number(turn)));
+                held = int(ids.size());
+                most = std::max(most, held);
+                QVERIFY2(Contiguous(ids, ids.value(0), ids.value(0) + held - 1), qPrintable(QString::number(turn)));
+                // Fewer rows than before the page was read: the far ones
+                // went down to the kept pages, not a page at a time.
+                if (held < before)
+                    QCOMPARE(held, kept);
             }
             const QList<int> ids = list.Ids();
             QVERIFY(ids.size() <= bound);
@@ -338,7 +359,8 @@ private slots:
             QVERIFY(down ? list.pager->HasMoreBefore() : list.pager->HasMoreAfter());
         }
         QVERIFY(most <= bound);
-        QVERIFY(most > 5);
+        // The rows held grew to the bound before any went.
+        QCOMPARE(most, bound);
     }
 
     // Ctrl+Home and Ctrl+End reach the list's first and last rows at once
@@ -381,6 +403,7 @@ private slots:
 
 private:
     int m_heldPages = 0;
+    int m_sparePages = 0;
 };
 
 VT_TEST_CLASS(TestGridTotals)

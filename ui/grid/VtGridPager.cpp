@@ -24,6 +24,12 @@ int &HeldPagesSetting()
     return pages;
 }
 
+int &SparePagesSetting()
+{
+    static int pages = 3;
+    return pages;
+}
+
 } // namespace
 
 TVtGridPager::TVtGridPager(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
@@ -102,6 +108,16 @@ int TVtGridPager::HeldPages()
 void TVtGridPager::SetHeldPages(int APages)
 {
     HeldPagesSetting() = std::max(2, APages);
+}
+
+int TVtGridPager::SparePages()
+{
+    return SparePagesSetting();
+}
+
+void TVtGridPager::SetSparePages(int APages)
+{
+    SparePagesSetting() = std::max(0, APages);
 }
 
 int TVtGridPager::PageRows()
@@ -299,10 +315,14 @@ void TVtGridPager::DropFarRows(TSide ARead)
     const int footer = FGrid->FooterRow();
     const int end = footer > 0 ? footer : FGrid->RowCount();
     const int held = end - 1;
-    const int keep = HeldPages() * PageRows();
-    if (held <= keep)
+    // Dropping rows costs a model change that moves every row kept, so the
+    // rows grow to the spare pages' mark first and then go back to
+    // HeldPages() at once: most page reads drop nothing. The marks are
+    // taken wide so that a bound lifted in pages cannot overflow in rows.
+    const qint64 pageRows = PageRows();
+    if (held <= (qint64(HeldPages()) + SparePages()) * pageRows)
         return;
-    const int drop = held - keep;
+    const int drop = int(held - qint64(HeldPages()) * pageRows);
     // The rows read on one side push those of the other side out.
     const bool dropTop = ARead == TSide::After;
     const TSide inwards = dropTop ? TSide::After : TSide::Before;

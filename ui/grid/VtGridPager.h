@@ -15,9 +15,11 @@
 // (Reorder): the list read again from its first row, downwards.
 //
 // The grid holds a bounded window of the list: once a page read on one side
-// makes the rows held more than HeldPages() pages, the rows furthest on the
-// other side go (read again when scrolled back to), so a list of a million
-// lines costs a few pages of memory however far it is scrolled. Ctrl+Home
+// makes the rows held more than HeldPages() + SparePages() pages, the rows
+// furthest on the other side go down to HeldPages() pages in one removal
+// (read again when scrolled back to), so a list of a million lines costs a
+// few pages of memory however far it is scrolled, and most page reads drop
+// nothing. Ctrl+Home
 // and Ctrl+End go to the list's ends: the rows held are replaced by the
 // list's first (or last) rows, not read page by page towards them.
 //
@@ -104,10 +106,14 @@ public:
     // The rows of a page; tests make it small.
     static int PageRows();
     static void SetPageRows(int ARows);
-    // The most pages the grid holds after a page is read (work over every
-    // row reads them all, and they stay until the list is read again).
+    // The pages the grid keeps when it drops far rows (work over every row
+    // reads them all, and they stay until the list is read again).
     static int HeldPages();
     static void SetHeldPages(int APages);
+    // The pages the rows held may grow by beyond HeldPages() before the far
+    // ones are dropped (the most held is the sum of the two).
+    static int SparePages();
+    static void SetSparePages(int APages);
     // A list statement without its closing ORDER BY.
     static QString WithoutOrder(const QString &AListSql);
 
@@ -122,8 +128,9 @@ private:
     // The statement of the rows beyond AEdge on that side (all of them when
     // AEdge is empty), nearest first; its values go to AParams.
     QString BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams) const;
-    // After a page read on ARead's side: the rows furthest on the other
-    // side beyond HeldPages() pages go, that side's edge moved in.
+    // After a page read on ARead's side: once the rows held are more than
+    // HeldPages() + SparePages() pages, the rows furthest on the other side
+    // beyond HeldPages() pages go, that side's edge moved in.
     void DropFarRows(TSide ARead);
 
     VtGrid *FGrid;
