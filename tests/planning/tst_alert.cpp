@@ -770,6 +770,8 @@ private slots:
         b.Threshold(77, alGoal, kCNY, "0", "150000", QStringLiteral("2024-08-31"));
         b.Switch(alGoal, true);
         QStringList seen;
+        // Reopening loads the accounts anew: keep the ID, not the item.
+        const int cashId = b.cash->ID();
         for (const QDate &date : std::as_const(openings)) {
             const TDateTime day = Day(date.year(), date.month(), date.day());
             TDateTime::PinNow(day.AddMSecs(9 * 3600 * 1000));
@@ -778,7 +780,7 @@ private slots:
             b.A()->AlertGoalDates();
             // An ended goal is not asked by a balance change either.
             if (ended)
-                b.A()->HandleAlertMessage(Msg(alBalance, b.cash->ID(), kCNY, "3000", day));
+                b.A()->HandleAlertMessage(Msg(alBalance, cashId, kCNY, "3000", day));
             b.A()->AlertGoalDates(); // a second opening the same day
             if (b.A()->AlertPool()->Count() > before)
                 seen << day.ToDateText().mid(5) + QStringLiteral("x") + QString::number(b.A()->AlertPool()->Count() - before);
