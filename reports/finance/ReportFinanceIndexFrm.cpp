@@ -80,7 +80,7 @@ Money RoundWholeEven(Money AValue)
 // and its mark never disagree at a mark's edge.
 Money Shown(Money AValue)
 {
-    return *Money::Parse(AValue.ToFixed(2));
+    return RoundToCents(AValue);
 }
 
 // A share in percent at two places: part x 100 ÷ whole.
