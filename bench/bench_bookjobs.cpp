@@ -12,10 +12,15 @@
 //     store in memory);
 //   - the optimisation as the dialog's worker runs it now
 //     (VtOptimizeBookFile: its own connection, the compacted copy in a
-//     temporary file).
-// For each: the milliseconds (wall clock, and the CPU time of the thread,
-// which a loaded machine disturbs less), the peak resident memory while it
-// ran (VmHWM, reset before each step), with the memory before it.
+//     temporary file);
+//   - the backup and the optimisation again as the program runs them: a
+//     TVtBookJob (its worker thread, the open book closed to edits, the
+//     window's thread waiting in its event loop), the CPU time being the
+//     worker's.
+// For each: the milliseconds (wall clock, and the CPU time of the thread
+// that did the work, which a loaded machine disturbs less), the peak
+// resident memory while it ran (VmHWM, reset before each step), with the
+// memory before it.
 //
 // usage: bench_bookjobs --book FILE | --smoke
 // (--smoke: on a small book of the household's generated rows; the exit
@@ -72,7 +77,10 @@ QString SmallBook(const QString &path)
     return path;
 }
 
-void Step(const char *name, const std::function<void()> &work, const QString &sizeOf = QString())
+// WorkerCpu, when given, is the CPU seconds the work's own thread took
+// (set by the work), in place of the calling thread's.
+void Step(const char *name, const std::function<void()> &work, const QString &sizeOf = QString(),
+          const double *workerCpu = nullptr)
 {
     malloc_trim(0);
     const double before = double(StatusKiB("VmRSS:")) / 1024.0;
@@ -82,7 +90,7 @@ void Step(const char *name, const std::function<void()> &work, const QString &si
     const double cpu = ThreadCpuSeconds();
     work();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const double cpuMs = (ThreadCpuSeconds() - cpu) * 1000.0;
+    const double cpuMs = (workerCpu ? *workerCpu : ThreadCpuSeconds() - cpu) * 1000.0;
     const double peak = double(StatusKiB("VmHWM:")) / 1024.0;
     std::printf("%-44s %10.0f %10.0f %12.1f %12.1f", name, ms, cpuMs, before, peak);
     if (!sizeOf.isEmpty())
@@ -148,6 +156,36 @@ int main(int argc, char **argv)
         }
         std::printf("(progress at the end: %d per mille)\n", job.Permille());
     }, book);
+    CloseBook(global);
+
+    // The same two through the book job, as the dialogs run them.
+    const QString refusal = QStringLiteral("正在处理账簿，暂时不能修改账簿。");
+    double workerCpu = 0;
+    const auto runJob = [&](const char *what, const TVtBookJob::TWork &work) {
+        TVtBookJob job(refusal, [&workerCpu, work](TVtJobControl &control) {
+            const double cpu = ThreadCpuSeconds();
+            const bool ok = work(control);
+            workerCpu = ThreadCpuSeconds() - cpu;
+            return ok;
+        });
+        if (!job.Start() || !job.Wait().Done()) {
+            std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(job.Result().Error));
+            failed = true;
+        }
+    };
+    FreshCopy(given, book);
+    global = OpenBook(book);
+    Step("backup as a book job", [&] {
+        runJob("backup", [&](TVtJobControl &control) {
+            return TVtPack::PackOpenBook(book, archive, QString(), VtBookKey(), &control);
+        });
+    }, archive, &workerCpu);
+    QFile::remove(archive);
+    Step("optimisation as a book job", [&] {
+        runJob("optimisation", [&](TVtJobControl &control) {
+            return VtOptimizeBookFile(book, VtBookKey(), true, true, &control).isEmpty();
+        });
+    }, book, &workerCpu);
     CloseBook(global);
     return failed ? 1 : 0;
 }

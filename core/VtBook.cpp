@@ -4,6 +4,7 @@
 
 #include "DmUnit.h"
 #include "VtDateUtils.h"
+#include "VtBookJob.h"
 #include "VtGlobal.h"
 #include "VtPassword.h"
 #include "VtProgram.h"
@@ -24,7 +25,6 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QSysInfo>
-#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -346,21 +346,24 @@ QString CheckBookBeside(const QString &fileName, int quietMSecs)
 {
     const QString key = VtBookKey();
     QString damage;
-    QThread *thread = QThread::create([&] { damage = TVtDataBase::VerifyBookFile(fileName, key); });
-    thread->start();
-    if (!thread->wait(qMax(0, quietMSecs)) && QCoreApplication::instance()) {
+    // The book is not open yet: nothing to close to edits.
+    TVtBookJob check(QString(), [&damage, fileName, key](TVtJobControl &) {
+        damage = TVtDataBase::VerifyBookFile(fileName, key);
+        return true;
+    });
+    check.Start();
+    if (!check.WaitQuietly(quietMSecs) && QCoreApplication::instance()) {
         const TVtBookCheckNotice notice = BookCheckNotice();
         if (notice)
             notice(QStringLiteral("正在检查账簿文件，请稍候…"));
-        QEventLoop loop;
-        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-        if (!thread->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        check.Wait(QEventLoop::ExcludeUserInputEvents);
         if (notice)
             notice(QString());
     }
-    thread->wait();
-    delete thread;
+    check.Wait();
+    // A check that could not be made says why, as a damage does.
+    if (!check.Result().Done() && damage.isEmpty())
+        damage = check.Result().Error.isEmpty() ? QStringLiteral("无法检查账簿文件。") : check.Result().Error;
     return damage;
 }
 

@@ -1,7 +1,11 @@
 #include "VtBookJob.h"
 
 #include "VtDB.h"
+#include "VtError.h"
 #include "VtGlobal.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +29,13 @@ std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &AfterJob()
 {
     static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
     return waiting;
+}
+
+// The jobs started and not yet finished (window's thread only).
+std::vector<TVtBookJob *> &Jobs()
+{
+    static std::vector<TVtBookJob *> jobs;
+    return jobs;
 }
 
 void Post(const QPointer<QObject> &context, std::function<void()> work)
@@ -110,4 +121,112 @@ void VtAfterBookJob(QObject *context, std::function<void()> work)
         AfterJob().emplace_back(QPointer<QObject>(context), std::move(work));
     else
         Post(QPointer<QObject>(context), std::move(work));
+}
+
+TVtBookJob::TVtBookJob(const QString &refusal, TWork work) : FRefusal(refusal), FWork(std::move(work)) {}
+
+TVtBookJob::~TVtBookJob()
+{
+    if (FThread && !FFinished) {
+        FControl.Cancel();
+        FThread->wait();
+    }
+    Finish();
+}
+
+bool TVtBookJob::Start()
+{
+    if (FThread)
+        return !FFinished;
+    if (!FRefusal.isEmpty()) {
+        // One job on the book at a time: a second would find the file held
+        // (a compaction) or be refused by the first one's lock.
+        if (VtBookJobRunning()) {
+            FResult.Error = QStringLiteral("正在处理账簿，请等待完成后再试。");
+            return false;
+        }
+        FGlobal = VtGlobalObject();
+        // The window's pending changes are not in the file yet.
+        if (FGlobal && FGlobal->UniDB() && FGlobal->UniDB()->InTrans()) {
+            FResult.Error = QStringLiteral("账簿正在保存修改，请稍后再试。");
+            return false;
+        }
+        FEditLock.emplace(FGlobal, FRefusal);
+    }
+    FThread.reset(QThread::create([this] {
+        try {
+            FOk = FWork(FControl);
+        } catch (const std::exception &e) {
+            FOk = false;
+            FError = VtExceptionMessage(e);
+        } catch (...) {
+            FOk = false;
+            FError = QStringLiteral("未知错误");
+        }
+    }));
+    Jobs().push_back(this);
+    FThread->start();
+    return true;
+}
+
+bool TVtBookJob::Running() const
+{
+    return FThread && !FFinished && !FThread->isFinished();
+}
+
+bool TVtBookJob::WaitQuietly(int msecs)
+{
+    if (!FThread || FFinished)
+        return true;
+    if (!FThread->wait(QDeadlineTimer(qMax(0, msecs))))
+        return false;
+    Finish();
+    return true;
+}
+
+const TVtBookJobResult &TVtBookJob::Wait(QEventLoop::ProcessEventsFlags flags)
+{
+    if (!FThread || FFinished)
+        return FResult;
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QObject::connect(FThread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        // A finished signal sent before the loop runs is not lost: the
+        // thread's end is looked at first.
+        if (!FThread->isFinished())
+            loop.exec(flags);
+    }
+    FThread->wait();
+    Finish();
+    return FResult;
+}
+
+void TVtBookJob::Finish()
+{
+    if (FFinished || !FThread)
+        return;
+    FFinished = true;
+    auto &jobs = Jobs();
+    jobs.erase(std::remove(jobs.begin(), jobs.end(), this), jobs.end());
+    if (FOk)
+        FResult.Outcome = TVtJobOutcome::Done;
+    else if (FControl.Cancelled())
+        FResult.Outcome = TVtJobOutcome::Cancelled;
+    else
+        FResult.Outcome = TVtJobOutcome::Failed;
+    FResult.Error = FError;
+    // The book takes changes again and what waited for the job's end runs.
+    FEditLock.reset();
+}
+
+void VtEndBookJobs(TGlobalObject *global)
+{
+    const std::vector<TVtBookJob *> jobs = Jobs();
+    for (TVtBookJob *job : jobs) {
+        if (global && (job->FGlobal != global || !job->FEditLock))
+            continue;
+        job->FControl.Cancel();
+        job->FThread->wait();
+        job->Finish();
+    }
 }

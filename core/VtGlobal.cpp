@@ -1,6 +1,7 @@
 #include "VtGlobal.h"
 #include "VtTranObjectCurrency.h"
 #include "VtDialogs.h"
+#include "VtBookJob.h"
 #include "VtBookRead.h"
 
 #include <QDir>
@@ -508,13 +509,16 @@ TGlobalObject::TGlobalObject()
 
 void TGlobalObject::CloseDB()
 {
-    // No thread reads the file once the book is closed.
+    // No thread reads or works on the file once the book is closed: a job
+    // on it is asked to stop and waited for.
+    VtEndBookJobs(this);
     VtEndBookReads();
     FDataBase->CloseDB();
 }
 
 TGlobalObject::~TGlobalObject()
 {
+    VtEndBookJobs(this);
     VtEndBookReads();
     // A transaction still open is rolled back while the lists and the ID
     // generator its undo work restores still exist.

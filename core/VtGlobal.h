@@ -228,7 +228,8 @@ public:
     TGlobalObject &operator=(const TGlobalObject &) = delete;
 
     void OpenDB(const QString &fileName) { FDataBase->OpenDB(fileName); }
-    // Ends the reads beside the window first (VtEndBookReads).
+    // Ends the jobs on the book and the reads beside the window first
+    // (VtEndBookJobs, VtEndBookReads).
     void CloseDB();
 
     TVtDataBase *UniDB() const { return FDataBase.get(); }

@@ -48,7 +48,6 @@
 #include <QPushButton>
 #include <QPropertyAnimation>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QCoreApplication>
@@ -2122,36 +2121,28 @@ void TVtMainForm::QuitBackUp(const QString &book, const QString &backFile)
     // The backup of a large book takes a while: it runs beside the window,
     // whose hint shows how far it is and offers "取消". The hint holds the
     // program's input meanwhile (the closed book takes no commands).
-    TVtJobControl job;
-    auto *hint = new TBackHintForm();
-    hint->setWindowModality(Qt::ApplicationModal);
-    hint->SetJob(&job);
-    hint->show();
     const QString key = VtBookKey();
     const auto work = FQuitBackUpWork;
-    bool packed = false;
     QString damage;
-    QThread *thread = QThread::create([&] {
-        try {
-            packed = work ? work(book, backFile, job) : TVtBook::PackQuitBackUp(book, backFile, key, &job, damage);
-        } catch (const std::exception &e) {
-            qCWarning(lcMain).noquote() << "the automatic backup failed:" << VtExceptionMessage(e);
-            packed = false;
-        }
+    // The book is closed already: nothing to close to edits.
+    TVtBookJob job(QString(), [&damage, work, book, backFile, key](TVtJobControl &control) {
+        return work ? work(book, backFile, control) : TVtBook::PackQuitBackUp(book, backFile, key, &control, damage);
     });
-    QEventLoop loop;
-    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    auto *hint = new TBackHintForm();
+    hint->setWindowModality(Qt::ApplicationModal);
+    hint->SetJob(&job.Control());
+    hint->show();
     FQuitBackUpRunning = true;
-    thread->start();
-    if (!thread->isFinished())
-        loop.exec();
-    thread->wait();
-    delete thread;
+    job.Start();
+    const TVtBookJobResult result = job.Wait();
     FQuitBackUpRunning = false;
     hint->SetJob(nullptr);
+    const bool packed = result.Done();
+    if (!result.Error.isEmpty())
+        qCWarning(lcMain).noquote() << "the automatic backup failed:" << result.Error;
     if (packed) {
         FBook->RecordQuitBackUp(book, backFile, damage);
-    } else if (job.Cancelled()) {
+    } else if (result.Outcome == TVtJobOutcome::Cancelled) {
         // Asked for: nothing to tell at the next start, and the hint says
         // what the user chose before the program ends.
         qCInfo(lcMain).noquote() << "the automatic backup was cancelled:" << backFile;
@@ -2204,6 +2195,9 @@ void TVtMainForm::EndSession(bool quit)
     // saved by now; the preferences are written as at any end, and the
     // program ends here.
     if (QApplication::activeModalWidget()) {
+        // A job still at work (the automatic backup of the book just
+        // closed) stops first and leaves no half-written archive.
+        VtEndBookJobs();
         if (TVtProgram *program = VtProgramObject()) {
             SetVtProgramObject(nullptr);
             delete program;

@@ -2,6 +2,7 @@
 #include "VtTestBook.h"
 
 #include "VtBookJob.h"
+#include "VtBookRead.h"
 #include "VtDB.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
@@ -9,6 +10,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -39,6 +45,164 @@ class TestBookJob : public QObject
     Q_OBJECT
 
 private slots:
+    // Each way a job on the open book ends, on a real book backed up by the
+    // job: done (the archive written); failed with the work's own reason;
+    // failed without one; cancelled (no archive left); the book closed while
+    // it runs (asked to stop and waited for). While the job runs the book
+    // refuses changes and still reads, a second job is refused with a word
+    // and what waits for the job's end waits; after it, the book takes
+    // changes again and what waited runs. A book in the middle of a
+    // transaction gets no job at all.
+    void endsOfAJob_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("done") << "done" << int(TVtJobOutcome::Done) << "" << true;
+        QTest::newRow("failed, its own reason") << "reason" << int(TVtJobOutcome::Failed) << "无法读取账簿：" << false;
+        QTest::newRow("failed, no reason") << "false" << int(TVtJobOutcome::Failed) << "" << false;
+        QTest::newRow("cancelled") << "cancel" << int(TVtJobOutcome::Cancelled) << "" << false;
+        QTest::newRow("the book closed meanwhile") << "close" << int(TVtJobOutcome::Cancelled) << "" << false;
+        QTest::newRow("the book in a transaction") << "transaction" << int(TVtJobOutcome::Failed) << "账簿正在保存修改"
+                                                   << false;
+    }
+    void endsOfAJob()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, outcome);
+        QFETCH(QString, said);
+        QFETCH(bool, archive);
+        VtTestBook book;
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY)"));
+        QTemporaryDir out;
+        const QString target = out.filePath(QStringLiteral("book.vtz"));
+        const QString bookFile = book.Path();
+        const QString key = way == QLatin1String("reason") ? QStringLiteral("not the key") : VtBookKey();
+        std::atomic<bool> go{false};
+        std::atomic<bool> ran{false};
+        TVtBookJob job(kRefusal, [&, bookFile, key](TVtJobControl &control) {
+            ran = true;
+            control.SetProgress(1, 2);
+            while (!go && !control.Cancelled())
+                QThread::msleep(2);
+            if (way == QLatin1String("false"))
+                return false;
+            QString reason;
+            if (TVtPack::PackOpenBook(bookFile, target, QString(), key, &control, &reason))
+                return true;
+            if (!reason.isEmpty() && !control.Cancelled())
+                throw EVtError(reason);
+            return false;
+        });
+        QObject context;
+        bool after = false;
+        if (way == QLatin1String("transaction")) {
+            book->UniDB()->BeginTrans();
+            QVERIFY(!job.Start());
+            book->UniDB()->RollBackTrans();
+            QVERIFY(!ran);
+            QVERIFY(!VtBookJobRunning());
+        } else {
+            QVERIFY(job.Start());
+            QVERIFY(job.Running());
+            QVERIFY(VtBookJobRunning());
+            // Changes refused with the reason; reading goes on.
+            const QString error = ErrorOf([&] { book->ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1)")); });
+            QVERIFY2(error.endsWith(kRefusal), qPrintable(error));
+            QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 0);
+            // A second job on the book is refused with a word and never runs.
+            bool secondRan = false;
+            TVtBookJob second(QStringLiteral("另一件"), [&secondRan](TVtJobControl &) { return secondRan = true; });
+            QVERIFY(!second.Start());
+            QVERIFY2(second.Result().Error.contains(QStringLiteral("正在处理账簿")), qPrintable(second.Result().Error));
+            QCOMPARE(int(second.Wait().Outcome), int(TVtJobOutcome::Failed));
+            QVERIFY(!secondRan);
+            // What waits for the job's end waits.
+            VtAfterBookJob(&context, [&after] { after = true; });
+            QTest::qWait(20);
+            QVERIFY(!after);
+            if (way == QLatin1String("cancel"))
+                job.Control().Cancel();
+            else if (way == QLatin1String("close"))
+                book.Global()->CloseDB();
+            else
+                go = true;
+        }
+        const TVtBookJobResult &result = job.Wait();
+        QCOMPARE(int(result.Outcome), outcome);
+        if (said.isEmpty())
+            QVERIFY2(result.Error.isEmpty(), qPrintable(result.Error));
+        else
+            QVERIFY2(result.Error.contains(said), qPrintable(result.Error));
+        QVERIFY(!job.Running());
+        QVERIFY(!VtBookJobRunning());
+        QCOMPARE(QFile::exists(target), archive);
+        // Nothing half-written is left beside the archive.
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), archive ? 1 : 0);
+        if (archive)
+            QVERIFY(TVtPack::IsBackupArchive(target));
+        if (way != QLatin1String("transaction"))
+            QTRY_VERIFY(after);
+        if (way == QLatin1String("close"))
+            return;
+        book->ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1)"));
+        QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT count(*) FROM Probe"))), 1);
+    }
+
+    // A read beside the window holding the book file when a job's own
+    // connection needs the file lets go of it at once; read again after the
+    // job (VtAfterBookJob) it comes back with what the job wrote.
+    void readsBesideWaitForAJob()
+    {
+        VtTestBook book;
+        const QString kSlowCount = QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<(SELECT n FROM Slow)) "
+            "SELECT count(*) FROM c");
+        book->ExecSql(QStringLiteral("CREATE TABLE Slow (n INTEGER)"));
+        book->ExecSql(QStringLiteral("INSERT INTO Slow VALUES (1000000000000)"));
+        const QString bookFile = book.Path();
+        const QString key = VtBookKey();
+        auto first = std::make_unique<TVtBookRead>(bookFile, key, kSlowCount, QVariantList(), [] {});
+        QTRY_COMPARE(VtBookReadsHolding(), 1);
+        std::atomic<bool> holding{false};
+        std::atomic<bool> go{false};
+        TVtBookJob job(kRefusal, [&, bookFile, key](TVtJobControl &) {
+            TVtDataBase db;
+            db.OpenDB(bookFile, key);
+            // As a compaction does: the whole file, for the job alone.
+            db.ExecSql(QStringLiteral("BEGIN EXCLUSIVE"));
+            holding = true;
+            while (!go)
+                QThread::msleep(2);
+            db.ExecSql(QStringLiteral("UPDATE Slow SET n=3"));
+            db.ExecSql(QStringLiteral("COMMIT"));
+            db.CloseDB();
+            return true;
+        });
+        QVERIFY(job.Start());
+        QTRY_VERIFY(holding.load());
+        first->Wait();
+        QCOMPARE(int(first->End()), int(TVtBookRead::TEnd::Yielded));
+        QObject context;
+        std::unique_ptr<TVtBookRead> again;
+        VtAfterBookJob(&context, [&] {
+            again = std::make_unique<TVtBookRead>(bookFile, key, kSlowCount, QVariantList(), [] {});
+        });
+        QTest::qWait(20);
+        QVERIFY(!again);
+        go = true;
+        QVERIFY(job.Wait().Done());
+        QTRY_VERIFY(again != nullptr);
+        again->Wait();
+        QCOMPARE(int(again->End()), int(TVtBookRead::TEnd::Read));
+        const TVtQueryPtr rows = again->TakeRows();
+        QVERIFY(rows);
+        rows->First();
+        QCOMPARE(NullToInt(rows->Fields(0).Value()), 3);
+        QCOMPARE(VtBookReadsRunning(), 0);
+    }
+
     // Every way a change reaches the book is refused with the reason while
     // the book is closed to edits; reading, temporary tables and the
     // connection's own settings still work, and writing works again after.

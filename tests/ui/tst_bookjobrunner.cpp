@@ -143,6 +143,33 @@ private slots:
         QVERIFY(!ran);
         QVERIFY(!result.Error.isEmpty());
     }
+
+    // Work asked for while another job holds the book is refused with a
+    // word, shows no second window and never runs; the first goes on.
+    void aSecondJobIsRefused()
+    {
+        VtTestBook book;
+        THeldWork first;
+        TVtBookJobResult second;
+        bool ran = false;
+        int windows = 0;
+        QTimer::singleShot(0, [&] {
+            second = VtRunBookJob(nullptr, QStringLiteral("正在优化账簿"), kRefusal, false, [&ran](TVtJobControl &) {
+                return ran = true;
+            });
+            for (QWidget *w : QApplication::topLevelWidgets())
+                windows += w->objectName() == QLatin1String("VtBookJobForm") && w->isVisible() ? 1 : 0;
+            first.release = true;
+        });
+        const TVtBookJobResult result =
+            VtRunBookJob(nullptr, QStringLiteral("正在备份账簿"), kRefusal, true, [&](TVtJobControl &job) { return first(job); });
+        QVERIFY(result.Done());
+        QCOMPARE(int(second.Outcome), int(TVtJobOutcome::Failed));
+        QVERIFY2(second.Error.contains(QStringLiteral("正在处理账簿")), qPrintable(second.Error));
+        QVERIFY(!ran);
+        QCOMPARE(windows, 1);
+        QVERIFY(!VtBookJobRunning());
+    }
 };
 
 VT_TEST_CLASS(TestBookJobRunner)

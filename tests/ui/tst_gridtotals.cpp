@@ -206,7 +206,9 @@ private slots:
             job.ExecSql(QStringLiteral("INSERT INTO Probe VALUES (1000,100)"));
             if (refreshMeanwhile)
                 list.Start(kSlowTotals);
-            // The work goes on holding the file; nothing reads it meanwhile.
+            // The work goes on holding the file; nothing reads it meanwhile
+            // (the read that let go may still be closing its connection).
+            QTRY_COMPARE(VtBookReadsRunning(), 0);
             QElapsedTimer meanwhile;
             meanwhile.start();
             while (meanwhile.elapsed() < 300) {

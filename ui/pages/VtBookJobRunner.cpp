@@ -1,19 +1,12 @@
 #include "VtBookJobRunner.h"
 
-#include "VtBookJob.h"
-#include "VtDB.h"
-#include "VtError.h"
-#include "VtGlobal.h"
-
 #include <QCloseEvent>
 #include <QDialog>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,50 +89,19 @@ private:
 TVtBookJobResult VtRunBookJob(QWidget *parent, const QString &caption, const QString &refusal, bool cancellable,
                               const std::function<bool(TVtJobControl &job)> &work)
 {
-    TVtBookJobResult result;
-    TGlobalObject *global = VtGlobalObject();
-    if (global && global->UniDB() && global->UniDB()->InTrans()) {
-        result.Error = QStringLiteral("账簿正在保存修改，请稍后再试。");
-        return result;
-    }
-    TVtJobControl job;
-    const TVtBookEditLock editLock(global, refusal);
-    bool ok = false;
-    QString error;
-    QThread *thread = QThread::create([&] {
-        try {
-            ok = work(job);
-        } catch (const std::exception &e) {
-            ok = false;
-            error = VtExceptionMessage(e);
-        } catch (...) {
-            ok = false;
-            error = QStringLiteral("未知错误");
-        }
-    });
-    TVtBookJobForm form(parent, caption, cancellable, job);
+    TVtBookJob job(refusal, work);
+    if (!job.Start())
+        return job.Result();
+    TVtBookJobForm form(parent, caption, cancellable, job.Control());
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &form, [&] { form.pgbJob->setValue(job.Permille()); });
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&tick, &QTimer::timeout, &form, [&] { form.pgbJob->setValue(job.Control().Permille()); });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    thread->start();
     tick.start(100);
     form.show();
-    // The loop ends with the thread; a finished signal sent before the loop
-    // runs is not lost (the thread's end is checked first).
-    if (!thread->isFinished())
-        loop.exec();
-    thread->wait();
-    delete thread;
+    const TVtBookJobResult result = job.Wait();
     tick.stop();
     QGuiApplication::restoreOverrideCursor();
-    form.pgbJob->setValue(ok ? 1000 : form.pgbJob->value());
+    form.pgbJob->setValue(result.Done() ? 1000 : form.pgbJob->value());
     form.Finish();
-    if (ok)
-        result.Outcome = TVtJobOutcome::Done;
-    else if (job.Cancelled())
-        result.Outcome = TVtJobOutcome::Cancelled;
-    result.Error = error;
     return result;
 }
