@@ -56,6 +56,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -69,6 +70,8 @@
 #include <malloc.h>
 #include <memory>
 #include <set>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -112,6 +115,7 @@ public:
     {
         Tick();
         FLargest = 0;
+        FLargestEnd = NowMs();
         FCheckFrom = FCheckTo = -1;
         FCheckGap = 0;
         FHintFrom = -1;
@@ -119,6 +123,8 @@ public:
     }
     // The largest gap since Mark, counting the time since the last tick.
     double Largest() const { return std::max(FLargest, NowMs() - FLast); }
+    // When the largest gap since Mark ended (ms of the run).
+    double LargestEnd() const { return FLargestEnd; }
     // While the splash said the file was being checked: from, to (ms of the
     // run; -1 when never seen) and the largest gap meanwhile.
     double CheckFrom() const { return FCheckFrom; }
@@ -135,7 +141,10 @@ private:
     {
         const double now = NowMs();
         const double gap = now - FLast;
-        FLargest = std::max(FLargest, gap);
+        if (gap > FLargest) {
+            FLargest = gap;
+            FLargestEnd = now;
+        }
         FLast = now;
         if (TFlashForm *flash = FlashForm()) {
             if (flash->lblWork && !flash->lblWork->text().isEmpty() && flash->lblWork->isVisible()) {
@@ -162,11 +171,79 @@ private:
     QTimer FTimer;
     double FLast = 0;
     double FLargest = 0;
+    double FLargestEnd = 0;
     double FCheckFrom = -1;
     double FCheckTo = -1;
     double FCheckGap = 0;
     double FHintFrom = -1;
     std::set<int> FProgress;
+};
+
+// The statements of the window's connection while the log lives, each with
+// the time it ended and took: where a gap of the window goes.
+class TStatementTimes
+{
+public:
+    struct TRun
+    {
+        double EndMs;
+        double Ms;
+        QString Text;
+    };
+    TStatementTimes()
+    {
+        if (TGlobalObject *global = VtGlobalObject(); global && global->UniDB() && global->UniDB()->Handle())
+            FDb = global->UniDB()->Handle();
+        if (FDb)
+            sqlite3_trace_v2(FDb, SQLITE_TRACE_PROFILE, &TStatementTimes::Trace, this);
+    }
+    ~TStatementTimes()
+    {
+        if (FDb)
+            sqlite3_trace_v2(FDb, 0, nullptr, nullptr);
+    }
+    TStatementTimes(const TStatementTimes &) = delete;
+    TStatementTimes &operator=(const TStatementTimes &) = delete;
+
+    // What ran between from and to (ms of the run): the statements' time
+    // summed, and the three slowest texts.
+    void PrintWithin(double from, double to) const
+    {
+        double sum = 0;
+        QHash<QString, std::pair<double, int>> byText;
+        for (const TRun &run : FRuns) {
+            if (run.EndMs < from || run.EndMs - run.Ms > to)
+                continue;
+            sum += run.Ms;
+            auto &entry = byText[run.Text];
+            entry.first += run.Ms;
+            ++entry.second;
+        }
+        QList<std::pair<double, QString>> slowest;
+        for (auto it = byText.cbegin(); it != byText.cend(); ++it)
+            slowest.append({it.value().first, QStringLiteral("%1 ms in %2 runs: %3")
+                                                  .arg(it.value().first, 0, 'f', 0)
+                                                  .arg(it.value().second)
+                                                  .arg(it.key().left(200))});
+        std::sort(slowest.begin(), slowest.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::printf("    in the largest gap (%.0f ms): %.0f ms of statements on the window's connection\n", to - from,
+                    sum);
+        for (int i = 0; i < std::min<qsizetype>(3, slowest.size()); ++i)
+            std::printf("      %s\n", qPrintable(slowest.at(i).second));
+    }
+
+private:
+    static int Trace(unsigned, void *self, void *p, void *x)
+    {
+        const char *text = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+        if (text)
+            static_cast<TStatementTimes *>(self)->FRuns.append(
+                {NowMs(), double(*static_cast<qint64 *>(x)) / 1e6, QString::fromUtf8(text).simplified()});
+        return 0;
+    }
+
+    sqlite3 *FDb = nullptr;
+    QList<TRun> FRuns;
 };
 
 // Every message the program would show is printed and answered, so that
@@ -252,6 +329,7 @@ std::unique_ptr<TVtMainForm> Open(const QString &book, TTicker &ticker, bool fir
                 made - painted, ProcessCpuMs() - cpu, opening,
                 window->Book() && window->Book()->Opened() ? "open" : "NOT open");
     ticker.Mark();
+    TStatementTimes statements;
     window->ShowAtStart();
     const double shown = NowMs();
     std::printf("    the window shown %.0f ms later (largest gap %.0f ms)\n", shown - made, ticker.Largest());
@@ -262,6 +340,7 @@ std::unique_ptr<TVtMainForm> Open(const QString &book, TTicker &ticker, bool fir
                 idle ? "idle" : "NOT idle", NowMs() - start, ticker.Largest(), double(StatusKiB("VmRSS:")) / 1024,
                 double(StatusKiB("RssAnon:")) / 1024, double(StatusKiB("RssFile:")) / 1024,
                 double(StatusKiB("VmHWM:")) / 1024);
+    statements.PrintWithin(ticker.LargestEnd() - ticker.Largest(), ticker.LargestEnd());
     std::fflush(stdout);
     return window;
 }
@@ -418,8 +497,15 @@ int main(int argc, char **argv)
                     qPrintable(QGuiApplication::platformName()));
         std::fflush(stdout);
 
+        const QString backups = profile.filePath(QStringLiteral("backups"));
+        QDir().mkpath(backups);
+        bool ok = Close(Open(book, ticker, true), ticker, backups, -1);
+        if (!VtProgramObject())
+            SetVtProgramObject(new TVtProgram());
+        ok = Close(Open(book, ticker, false), ticker, backups, cancelAfter) && ok;
         // The check alone, on the window's thread here (the program runs it
-        // on a thread beside the splash): what the splash stands for.
+        // on a thread beside the splash): what the splash stands for. After
+        // the runs, so that the first start is timed from the start of main.
         {
             QElapsedTimer wall;
             wall.start();
@@ -430,12 +516,6 @@ int main(int argc, char **argv)
                         damage.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + damage + QLatin1Char(')')));
         }
 
-        const QString backups = profile.filePath(QStringLiteral("backups"));
-        QDir().mkpath(backups);
-        bool ok = Close(Open(book, ticker, true), ticker, backups, -1);
-        if (!VtProgramObject())
-            SetVtProgramObject(new TVtProgram());
-        ok = Close(Open(book, ticker, false), ticker, backups, cancelAfter) && ok;
         ok = ok && messages.Count == 0;
         if (TVtProgram *program = VtProgramObject()) {
             SetVtProgramObject(nullptr);
