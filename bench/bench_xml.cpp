@@ -44,6 +44,8 @@
 #include <cstdio>
 #include <random>
 
+#include <sqlcipher/sqlite3.h>
+
 namespace {
 
 QByteArray MakeDocument(int count, std::mt19937_64 &rng)
@@ -201,16 +203,39 @@ void BenchBookExport(const QString &bookFile, bool whole)
     // there).
     QList<std::pair<double, int>> bar;
     double longest = 0;
+    int longestFrom = 0;
+    int longestTo = 0;
     QElapsedTimer pumps;
+    // The statements of the longest stretch: where it goes.
+    QList<std::pair<double, QString>> statements;
+    QList<std::pair<double, QString>> inLongest;
+    sqlite3_trace_v2(global->UniDB()->Handle(), SQLITE_TRACE_PROFILE,
+                     [](unsigned, void *self, void *p, void *x) {
+                         const char *text = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+                         const double ms = double(*static_cast<qint64 *>(x)) / 1e6;
+                         if (text && ms >= 1)
+                             static_cast<QList<std::pair<double, QString>> *>(self)->append(
+                                 {ms, QString::fromUtf8(text).simplified().left(200)});
+                         return 0;
+                     },
+                     &statements);
     run("streamed (ExportToFile)", [&](TObjectXML &driver) {
         pumps.start();
         driver.OnPumpEvents = [&] {
             const double now = double(pumps.nsecsElapsed()) / 1e6;
-            longest = std::max(longest, now - (bar.isEmpty() ? 0.0 : bar.last().first));
-            bar.append({now, driver.ExportPermille()});
+            const int permille = driver.ExportPermille();
+            if (now - (bar.isEmpty() ? 0.0 : bar.last().first) > longest) {
+                longest = now - (bar.isEmpty() ? 0.0 : bar.last().first);
+                longestFrom = bar.isEmpty() ? 0 : bar.last().second;
+                longestTo = permille;
+                inLongest = statements;
+            }
+            statements.clear();
+            bar.append({now, permille});
         };
         driver.ExportToFile();
     });
+    sqlite3_trace_v2(global->UniDB()->Handle(), 0, nullptr, nullptr);
     if (!bar.isEmpty()) {
         QStringList tenths;
         const double all = bar.last().first;
@@ -220,8 +245,13 @@ void BenchBookExport(const QString &bookFile, bool whole)
                 ++at;
             tenths << QString::number(bar.at(at).second / 10.0, 'f', 1);
         }
-        std::printf("    the bar (%%) at each tenth of the time: %s; %lld pumps, the longest between two %.0f ms\n",
-                    qPrintable(tenths.join(QStringLiteral(" "))), qint64(bar.size()), longest);
+        std::printf("    the bar (%%) at each tenth of the time: %s; %lld pumps, the longest between two %.0f ms"
+                    " (the bar from %.1f to %.1f)\n",
+                    qPrintable(tenths.join(QStringLiteral(" "))), qint64(bar.size()), longest, longestFrom / 10.0,
+                    longestTo / 10.0);
+        std::sort(inLongest.begin(), inLongest.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (int i = 0; i < std::min<qsizetype>(3, inLongest.size()); ++i)
+            std::printf("      %.0f ms: %s\n", inLongest.at(i).first, qPrintable(inLongest.at(i).second));
     }
     // "取消" pressed when the bar reaches the middle: what is left.
     {
