@@ -76,21 +76,6 @@ QString FreshCopy(const QString &from, const QString &to)
     return to;
 }
 
-// A small household book at path (a smoke run's): the generated rows of
-// kSmokeCount transactions over this year.
-QString SmallBook(const QString &path)
-{
-    CopyTemplate(TemplateBook(), path);
-    auto global = OpenBook(path);
-    QList<Account> accounts = MakeAccounts();
-    AddAccounts(*global, accounts);
-    const QList<Tran> trans = Generate(bench::kSmokeCount, 7, LoadCategories(*global), QDate::currentDate().year(), 1);
-    double cpu = 0;
-    PostRaw(*global, trans, accounts, cpu);
-    CloseBook(global);
-    return path;
-}
-
 void Step(const char *name, const std::function<void()> &work, const QString &sizeOf = QString())
 {
     malloc_trim(0);
@@ -109,22 +94,6 @@ void Step(const char *name, const std::function<void()> &work, const QString &si
     std::printf("\n");
     std::fflush(stdout);
 }
-
-// Every message the program would show is printed and counted, so that
-// nothing modal waits for a user who is not there.
-class TPrintedMessages : public TVtMessageService
-{
-public:
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
-                              const QString &) override
-    {
-        std::printf("    message: %s\n", qPrintable(message.simplified()));
-        std::fflush(stdout);
-        ++Count;
-        return buttons.testFlag(mbCancel) ? int(mrCancel) : int(mrOk);
-    }
-    int Count = 0;
-};
 
 // The footer under the journal's grid ("合计…").
 QString FooterText(const TWasteBookPage &page)
@@ -227,7 +196,7 @@ int main(int argc, char **argv)
     const qsizetype at = args.indexOf(QLatin1String("--book"));
     const bool smoke = at < 0 && bench::Smoke(args);
     if (!smoke && (at < 0 || at + 1 >= args.size() || !QFileInfo(args.at(at + 1)).isFile())) {
-        std::fprintf(stderr, "usage: bench_bookjobs --book FILE | --smoke\n");
+        std::fprintf(stderr, "usage: bench_bookjobs --book FILE [--only A,B] | --smoke\n");
         return 2;
     }
     const qsizetype onlyAt = args.indexOf(QLatin1String("--only"));
@@ -239,7 +208,7 @@ int main(int argc, char **argv)
                });
     };
     QTemporaryDir dir;
-    const QString given = smoke ? SmallBook(dir.filePath(QStringLiteral("given.vtb"))) : args.at(at + 1);
+    const QString given = smoke ? SmokeBook(dir.filePath(QStringLiteral("given.vtb"))) : args.at(at + 1);
     bool failed = false;
     const QString book = dir.filePath(QStringLiteral("book.vtb"));
     const QString archive = dir.filePath(QStringLiteral("book.vtz"));

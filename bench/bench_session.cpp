@@ -246,22 +246,6 @@ private:
     QList<TRun> FRuns;
 };
 
-// Every message the program would show is printed and answered, so that
-// nothing modal waits for a user who is not there.
-class TPrintedMessages : public TVtMessageService
-{
-public:
-    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int, int,
-                              const QString &) override
-    {
-        std::printf("    message: %s\n", qPrintable(message.simplified()));
-        std::fflush(stdout);
-        ++Count;
-        return buttons.testFlag(mbCancel) ? int(mrCancel) : int(mrOk);
-    }
-    int Count = 0;
-};
-
 // Closes any modal window the program opens meanwhile (a dialog at the
 // start), saying which: the bench must not wait for a user.
 void WatchModals(QObject *owner)
@@ -432,21 +416,6 @@ bool Close(std::unique_ptr<TVtMainForm> window, TTicker &ticker, const QString &
     return ok;
 }
 
-// A small household book at path (a smoke run's): the generated rows of
-// kSmokeCount transactions over this year.
-QString SmallBook(const QString &path)
-{
-    CopyTemplate(TemplateBook(), path);
-    auto global = OpenBook(path);
-    QList<Account> accounts = MakeAccounts();
-    AddAccounts(*global, accounts);
-    const QList<Tran> trans = Generate(bench::kSmokeCount, 7, LoadCategories(*global), QDate::currentDate().year(), 1);
-    double cpu = 0;
-    PostRaw(*global, trans, accounts, cpu);
-    CloseBook(global);
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -492,7 +461,7 @@ int main(int argc, char **argv)
         VtRegisterExchange();
         WatchModals(&app);
         const QString book =
-            smoke ? SmallBook(profile.filePath(QStringLiteral("家庭账本.vtb"))) : QFileInfo(args.at(at + 1)).absoluteFilePath();
+            smoke ? SmokeBook(profile.filePath(QStringLiteral("家庭账本.vtb"))) : QFileInfo(args.at(at + 1)).absoluteFilePath();
         std::printf("book: %s, %.1f MiB; platform %s\n\n", qPrintable(book), double(QFileInfo(book).size()) / 1048576.0,
                     qPrintable(QGuiApplication::platformName()));
         std::fflush(stdout);
