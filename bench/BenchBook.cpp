@@ -1,5 +1,6 @@
 // The generated household book of the benchmarks (see BenchBook.h).
 #include "BenchBook.h"
+#include "BenchKit.h"
 
 #include "VtAccount.h"
 #include "VtLedger.h"
@@ -9,10 +10,12 @@
 #include "VtTransactTransfer.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <random>
@@ -275,6 +278,28 @@ long StatusKiB(const char *field, qint64 pid)
         if (line.startsWith(name))
             return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+QString SmokeBook(const QString &path)
+{
+    CopyTemplate(TemplateBook(), path);
+    auto global = OpenBook(path);
+    QList<Account> accounts = MakeAccounts();
+    AddAccounts(*global, accounts);
+    const QList<Tran> trans = Generate(bench::kSmokeCount, 7, LoadCategories(*global), QDate::currentDate().year(), 1);
+    double cpu = 0;
+    PostRaw(*global, trans, accounts, cpu);
+    CloseBook(global);
+    return path;
+}
+
+int TPrintedMessages::ShowMessageDlgPosHelp(const QString &message, TMsgDlgType, TMsgDlgButtons buttons, int, int,
+                                            int, const QString &)
+{
+    std::printf("    message: %s\n", qPrintable(message.simplified()));
+    std::fflush(stdout);
+    ++Count;
+    return buttons.testFlag(mbCancel) ? int(mrCancel) : int(mrOk);
 }
 
 void ResetPeak()

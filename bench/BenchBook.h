@@ -4,6 +4,7 @@
 // model or as the raw rows posting writes.
 #pragma once
 
+#include "VtDialogs.h"
 #include "VtGlobal.h"
 #include "VtMoney.h"
 
@@ -75,6 +76,19 @@ double PostRaw(TGlobalObject &global, const QList<Tran> &trans, const QList<Acco
 long StatusKiB(const char *field, qint64 pid = 0);
 // Starts the peak resident memory ("VmHWM:") afresh from the memory now.
 void ResetPeak();
+// A small household book at path, for a smoke run: the generated rows of
+// bench::kSmokeCount transactions over this year. Returns path.
+QString SmokeBook(const QString &path);
+
+// Every message the program would show is printed and counted, and answered
+// at once, so that nothing modal waits for a user who is not there.
+class TPrintedMessages : public TVtMessageService
+{
+public:
+    int ShowMessageDlgPosHelp(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx, int x,
+                              int y, const QString &helpFileName) override;
+    int Count = 0;
+};
 
 // The investments and plans beside the household's own rows: a securities
 // account with its money account trading ten securities by lots (first in,

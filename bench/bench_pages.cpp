@@ -17,7 +17,8 @@
 // expense book for 本年, the journal for every year (also under 支出, a sort
 // of it by its 支出 header just after opening, the page read above its rows
 // as it is scrolled to its top, forty pages up with the grid's bounded
-// window and with every page kept, Ctrl+Home, and 本月 chosen after it) and the income and
+// window and with every page kept, Ctrl+Home, Ctrl+End from the first row,
+// and 本月 chosen after it) and the income and
 // expense book for every year (also sorted by 支出, and 本月 after it), the
 // detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
 // 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
@@ -384,7 +385,15 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
 // opening (the list read again in that order, from its first row); 本月 chosen after the page
 // showed every year; one page read above the rows held, as the grid is
 // scrolled to its top.
-enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome };
+enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome, CtrlEnd };
+
+// Ctrl and the key on the grid, as the user presses them.
+void PressCtrl(VtGrid &grid, Qt::Key key)
+{
+    grid.setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&grid, &press);
+}
 
 // How many pages the step that scrolls far up reads (every one kept with
 // --held 0).
@@ -432,11 +441,11 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         };
         break;
     case TBookStep::CtrlHome:
-        work = [&page] {
-            page.GridMaster->setFocus();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
-            QCoreApplication::sendEvent(page.GridMaster, &press);
-        };
+        work = [&page] { PressCtrl(*page.GridMaster, Qt::Key_Home); };
+        break;
+    case TBookStep::CtrlEnd:
+        // From the first row (Ctrl+Home first, untimed) back to the last.
+        work = [&page] { PressCtrl(*page.GridMaster, Qt::Key_End); };
         break;
     }
     // The step's own state before each timed run: the period, and the page
@@ -446,6 +455,8 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         page.EndDate = to;
         if (step != TBookStep::Load && step != TBookStep::SortByExpense)
             Load();
+        if (step == TBookStep::CtrlEnd)
+            PressCtrl(*page.GridMaster, Qt::Key_Home);
     };
     return PreparedStep(g, o, prepare, work, page.GridMaster, [&page] { return page.SumsWaiting(); });
 }
@@ -858,6 +869,9 @@ int Run(const Options &o)
     });
     page("journal, all, Ctrl+Home", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::CtrlHome);
+    });
+    page("journal, all, Ctrl+End after Ctrl+Home", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::CtrlEnd);
     });
     // The page's statement now (ms) against the one it ran before (raw ms).
     page("tag list (raw: DISTINCT of all)", [&] {

@@ -16,8 +16,10 @@
 //
 // With --book FILE it exports every kind of that book (bench_pages --book
 // keeps one of any size) to a file as the export dialog does, and prints the
-// time, the file's size and the peak resident memory while exporting; with
-// --whole also the same document built whole in memory and saved, the way
+// time, the file's size and the peak resident memory while exporting, where
+// the export's bar stood at each tenth of the time and the longest stretch
+// between two turns of the event loop; then the export again with "取消"
+// pressed at the bar's middle (no file may be left); with --whole also the same document built whole in memory and saved, the way
 // the export once ran, for comparison.
 //
 // usage: bench_xml [-n N]...   (each -n adds one size)
@@ -31,14 +33,18 @@
 #include "VtXMLKinds.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -191,7 +197,88 @@ void BenchBookExport(const QString &bookFile, bool whole)
         std::printf("%-28s %10.0f %10.1f %10.1f\n", name, ms, double(QFileInfo(file).size()) / 1048576.0,
                     double(benchbook::StatusKiB("VmHWM:")) / 1024.0);
     };
-    run("streamed (ExportToFile)", [](TObjectXML &driver) { driver.ExportToFile(); });
+    // The bar as the export dialog shows it (ExportPermille at each pump of
+    // the event loop): where it stood at each tenth of the time, and the
+    // longest stretch between two pumps (the window's loop turns only
+    // there).
+    QList<std::pair<double, int>> bar;
+    double longest = 0;
+    int longestFrom = 0;
+    int longestTo = 0;
+    QElapsedTimer pumps;
+    // The statements of the longest stretch: where it goes.
+    QList<std::pair<double, QString>> statements;
+    QList<std::pair<double, QString>> inLongest;
+    sqlite3_trace_v2(global->UniDB()->Handle(), SQLITE_TRACE_PROFILE,
+                     [](unsigned, void *self, void *p, void *x) {
+                         const char *text = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+                         const double ms = double(*static_cast<qint64 *>(x)) / 1e6;
+                         if (text && ms >= 1)
+                             static_cast<QList<std::pair<double, QString>> *>(self)->append(
+                                 {ms, QString::fromUtf8(text).simplified().left(200)});
+                         return 0;
+                     },
+                     &statements);
+    run("streamed (ExportToFile)", [&](TObjectXML &driver) {
+        pumps.start();
+        driver.OnPumpEvents = [&] {
+            const double now = double(pumps.nsecsElapsed()) / 1e6;
+            const int permille = driver.ExportPermille();
+            if (now - (bar.isEmpty() ? 0.0 : bar.last().first) > longest) {
+                longest = now - (bar.isEmpty() ? 0.0 : bar.last().first);
+                longestFrom = bar.isEmpty() ? 0 : bar.last().second;
+                longestTo = permille;
+                inLongest = statements;
+            }
+            statements.clear();
+            bar.append({now, permille});
+        };
+        driver.ExportToFile();
+    });
+    sqlite3_trace_v2(global->UniDB()->Handle(), 0, nullptr, nullptr);
+    if (!bar.isEmpty()) {
+        QStringList tenths;
+        const double all = bar.last().first;
+        int at = 0;
+        for (int tenth = 1; tenth <= 10; ++tenth) {
+            while (at + 1 < bar.size() && bar.at(at + 1).first <= all * tenth / 10)
+                ++at;
+            tenths << QString::number(bar.at(at).second / 10.0, 'f', 1);
+        }
+        std::printf("    the bar (%%) at each tenth of the time: %s; %lld pumps, the longest between two %.0f ms"
+                    " (the bar from %.1f to %.1f)\n",
+                    qPrintable(tenths.join(QStringLiteral(" "))), qint64(bar.size()), longest, longestFrom / 10.0,
+                    longestTo / 10.0);
+        std::sort(inLongest.begin(), inLongest.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (int i = 0; i < std::min<qsizetype>(3, inLongest.size()); ++i)
+            std::printf("      %.0f ms: %s\n", inLongest.at(i).first, qPrintable(inLongest.at(i).second));
+    }
+    // "取消" pressed when the bar reaches the middle: what is left.
+    {
+        TObjectXML driver(global.get());
+        for (int i = 0; i < driver.Count(); ++i)
+            driver.Items(i)->SetNeedToXML(true);
+        driver.SetFileName(file);
+        QFile::remove(file);
+        QElapsedTimer timer;
+        timer.start();
+        double pressed = -1;
+        driver.OnPumpEvents = [&] {
+            if (pressed < 0 && driver.ExportPermille() >= 500) {
+                pressed = double(timer.nsecsElapsed()) / 1e6;
+                driver.CancelExport();
+            }
+        };
+        const bool written = driver.ExportToFile();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        std::printf("%-28s %10.0f    取消 at 50%% after %.0f ms, the export ended %.0f ms later %s; left in the"
+                    " folder: %s\n",
+                    "cancelled at the middle", ms, pressed, ms - pressed, written ? "WRITTEN" : "unwritten",
+                    left.isEmpty() ? "nothing" : qPrintable(left.join(QStringLiteral(", "))));
+        if (written || !left.isEmpty())
+            std::printf("    the cancel left something: a fault\n");
+    }
     if (whole)
         run("built whole, then saved", [](TObjectXML &driver) {
             driver.BuildExport();

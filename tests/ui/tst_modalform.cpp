@@ -565,16 +565,21 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("sentences");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("short") << 4 << 0 << false;
-        QTest::newRow("taller than the screen") << 60 << 0 << true;
+        // The dialog given a height of its own above its screen's, as a
+        // wizard sizes its pages.
+        QTest::addColumn<bool>("givenTall");
+        QTest::newRow("short") << 4 << 0 << false << false;
+        QTest::newRow("taller than the screen") << 60 << 0 << true << false;
         // One line each at their narrowest, many lines at the dialog's width.
-        QTest::newRow("wrapped sentences taller than the screen") << 4 << 14 << true;
+        QTest::newRow("wrapped sentences taller than the screen") << 4 << 14 << true << false;
+        QTest::newRow("short, given a height above the screen's") << 4 << 0 << false << true;
     }
     void tallDialogKeepsItsButtonsOnTheScreen()
     {
         QFETCH(int, rows);
         QFETCH(int, sentences);
         QFETCH(bool, scrolls);
+        QFETCH(bool, givenTall);
         TModalForm form;
         QFormLayout *layout = form.NewFormLayout();
         for (int i = 0; i < sentences; ++i) {
@@ -592,6 +597,8 @@ private slots:
             layout->addRow(VtFormLabel(QStringLiteral("项目%1").arg(i + 1)), edits.last());
         }
         form.AddButtonBar();
+        if (givenTall)
+            form.resize(form.sizeHint().width(), form.screen()->availableGeometry().height() + 100);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QRect screen = form.screen()->availableGeometry();

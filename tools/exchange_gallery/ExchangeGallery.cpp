@@ -4,7 +4,11 @@
 // the whole book caught mid-run), qifexport.png, qifimport.png and the six
 // steps of the import wizard over a bank's CSV statement
 // (commimport-1-source.png .. commimport-6-result.png) into the folder. It runs in a temporary home,
-// so nothing of the user's is touched.
+// so nothing of the user's is touched. With --screen each picture also comes
+// as <name>-screen.png: the whole screen the program runs on (its available
+// area) with the dialog where a dialog without a parent is placed, centred,
+// and a line saying whether it fits (run under xvfb-run -s "-screen 0
+// 1024x581x24" for a small laptop's screen).
 
 #include "CommImportFrm.h"
 #include "VtGalleryArgs.h"
@@ -36,14 +40,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 QString g_folder;
+bool g_screen = false;
 
 // The closing messages would wait for a click: answered at once.
 class TQuietMessages : public TVtMessageService
@@ -59,7 +68,25 @@ void Grab(QWidget &w, const QString &name)
 {
     w.show();
     QCoreApplication::processEvents();
-    VtGrabWithBalloons(&w).save(g_folder + QLatin1Char('/') + name);
+    const QPixmap shot = VtGrabWithBalloons(&w);
+    shot.save(g_folder + QLatin1Char('/') + name);
+    if (!g_screen)
+        return;
+    const QRect screen = w.screen()->availableGeometry();
+    QRect placed(QPoint(0, 0), w.frameGeometry().size());
+    placed.moveCenter(screen.center());
+    const bool fits = placed.width() <= screen.width() && placed.height() <= screen.height();
+    QPixmap whole(screen.size());
+    // The desktop around the dialog: the theme's dark shade.
+    whole.fill(QApplication::palette().color(QPalette::Dark));
+    QPainter painter(&whole);
+    painter.drawPixmap(placed.topLeft() - screen.topLeft() + (w.geometry().topLeft() - w.frameGeometry().topLeft()),
+                       shot);
+    painter.end();
+    whole.save(g_folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+    std::printf("%s: %d x %d (frame %d x %d) on a screen of %d x %d: %s\n", qPrintable(name), w.width(), w.height(),
+                placed.width(), placed.height(), screen.width(), screen.height(),
+                fits ? "fits" : "LARGER than the screen");
 }
 
 } // namespace
@@ -71,7 +98,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/cfg")).toLocal8Bit());
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vantrel.global.debug=false\nvantrel.global.info=false"));
-    g_folder = VtGalleryArgs(app, QStringLiteral("Pictures of the import and export screens.")).Folder;
+    const TVtGalleryArgs args =
+        VtGalleryArgs(app, QStringLiteral("Pictures of the import and export screens."), {},
+                      {QStringLiteral("screen|also each dialog on the whole screen, as placed")});
+    g_folder = args.Folder;
+    g_screen = args.Has("screen");
     TQuietMessages messages;
     SetVtMessageService(&messages);
     VtApplyTheme();

@@ -305,6 +305,17 @@ void ScrollTallContent(TModalForm *form)
     form->resize(std::max(form->width(), wide), room);
 }
 
+// A dialog given a size of its own (a wizard's pages) higher than its
+// screen's free height would put its button bar below the screen: it gives
+// up the height its content does not need (Qt keeps it at least at its
+// layout's minimum; content higher than the screen then scrolls).
+void ShrinkToScreen(QWidget *dialog)
+{
+    const int room = ScreenRoom(dialog);
+    if (dialog->height() > room)
+        dialog->resize(dialog->width(), room);
+}
+
 // A window grown while shown keeps its top left corner, so its bottom (the
 // button bar) can end below the screen: the frame is moved back inside the
 // screen's free area.
@@ -624,6 +635,7 @@ void TModalForm::showEvent(QShowEvent *event)
         setProperty("vtWidened", true);
         WidenToContent(this);
     }
+    ShrinkToScreen(this);
     ScrollTallContent(this);
     FitWrappedText(this);
     QDialog::showEvent(event);
