@@ -835,23 +835,9 @@ private slots:
             statements = recorder.Statements();
         }
         QVERIFY(page.HasEarlierRows() || bookId > 0 || kind > 0);
-        static const QRegularExpression whole(
-            QStringLiteral("^(SCAN (TABLE )?(TranBill|TranRecord|TranDetail)\\b|LIST SUBQUERY|USE TEMP B-TREE FOR ORDER "
-                           "BY|MATERIALIZE)"));
         int checked = 0;
-        for (const QString &sql : statements) {
-            if (!sql.contains(QLatin1String("VtPageKey")) || !sql.contains(QLatin1String(" LIMIT ")))
-                continue;
-            ++checked;
-            const QStringList plan = VtPlanLines(m_book->Global(), sql);
-            const QString shown = sql + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
-            QVERIFY2(plan.filter(QRegularExpression(QStringLiteral("TranBill AS A USING (COVERING )?INDEX "
-                                                                   "TranBill_Date\\b")))
-                             .size()
-                         == 1,
-                     qPrintable(shown));
-            QVERIFY2(plan.filter(whole).isEmpty(), qPrintable(shown));
-        }
+        const QStringList losses = PagesNotByTheDateIndex(statements, checked);
+        QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
