@@ -658,7 +658,7 @@ private slots:
     // what the sets of their IDs gave, for each direction, kind of account,
     // period and register: the same lines in the same order, the same
     // footer, the same slices. The piano, paid from two accounts, spends
-    // through one of them.
+    // through the first of its rows only.
     void listFooterAndPieAsTheRecordSets_data()
     {
         QTest::addColumn<int>("inex");
@@ -697,7 +697,9 @@ private slots:
         g.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:C WHERE TranID IN (SELECT TranID FROM TranRecord "
                                  "WHERE BillID=:B)"),
                   QVariantList{furniture, bill});
-        g.ExecSql(QStringLiteral("UPDATE TranBill SET AcctID=:To WHERE AcctID=:From AND TranID IN (SELECT TranID FROM "
+        // Only the first of its rows spends: the other is listed for the
+        // payment it belongs to.
+        g.ExecSql(QStringLiteral("UPDATE TranBill SET AcctID=:To WHERE AcctID=:From AND TranID=(SELECT MIN(TranID) FROM "
                                  "TranRecord WHERE BillID=:B)"),
                   QVariantList{furniture, piano, bill});
 
