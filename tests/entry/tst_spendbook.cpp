@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 
 #include <QChartView>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -841,6 +843,57 @@ private slots:
         const QStringList losses = PagesNotByTheDateIndex(statements, checked);
         QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
         QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // A header sort of a list longer than the rows held shows the busy
+    // sign before its first statement over the list, whatever the column:
+    // a sort of every row (an amount, a text the statement first tells from
+    // numbers) as well as the date's own order.
+    void headerSortIsBusyFromItsFirstStatement_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("order");
+        QTest::newRow("支出, down") << int(TSpendBookPage::colCredit) << int(Qt::DescendingOrder);
+        QTest::newRow("人员, up") << int(TSpendBookPage::colPayee) << int(Qt::AscendingOrder);
+        QTest::newRow("日期, up") << int(TSpendBookPage::colDate) << int(Qt::AscendingOrder);
+        QTest::newRow("日期, down") << int(TSpendBookPage::colDate) << int(Qt::DescendingOrder);
+    }
+    void headerSortIsBusyFromItsFirstStatement()
+    {
+        QFETCH(int, col);
+        QFETCH(int, order);
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+        TInexBookPage::SetLedgerPageRows(2);
+        TSpendBookPage page;
+        ShowAll(page);
+        QVERIFY(page.HasEarlierRows());
+        QTRY_VERIFY(!page.SumsWaiting() && !page.ChartWaiting());
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        struct TBusy
+        {
+            int statements = 0;
+            int idle = 0;
+        } busy;
+        sqlite3 *db = m_book->Global().UniDB()->Handle();
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *AContext, void *, void *) {
+                auto *b = static_cast<TBusy *>(AContext);
+                ++b->statements;
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                if (!cursor || cursor->shape() != Qt::WaitCursor)
+                    ++b->idle;
+                return 0;
+            },
+            &busy);
+        const auto untrace = qScopeGuard([db] { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
+        page.GridMaster->SortByColumn(col, Qt::SortOrder(order));
+        QVERIFY(busy.statements >= 1);
+        QCOMPARE(busy.idle, 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
 private:
