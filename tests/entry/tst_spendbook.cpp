@@ -77,6 +77,14 @@ private:
     TVtShowReportOptionDlg m_previous;
 };
 
+// A page of the list holds ARows rows until the result is dropped.
+auto PageRowsFor(int ARows)
+{
+    const int pageSize = TInexBookPage::LedgerPageRows();
+    TInexBookPage::SetLedgerPageRows(ARows);
+    return qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+}
+
 } // namespace
 
 class TestSpendBook : public QObject
@@ -772,9 +780,7 @@ private slots:
             QVERIFY(!oldLines.isEmpty());
 
         // The page, every row held.
-        const int pageSize = TInexBookPage::LedgerPageRows();
-        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
-        TInexBookPage::SetLedgerPageRows(100000);
+        const auto restore = PageRowsFor(100000);
         TSpendBookPage page;
         page.SetAllowSaveGridState(false);
         page.SetBusinessTag(bookId);
@@ -818,9 +824,7 @@ private slots:
         QFETCH(int, inex);
         QFETCH(int, kind);
         QFETCH(int, bookId);
-        const int pageSize = TInexBookPage::LedgerPageRows();
-        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
-        TInexBookPage::SetLedgerPageRows(2);
+        const auto restore = PageRowsFor(2);
         TSpendBookPage page;
         page.SetAllowSaveGridState(false);
         page.SetBusinessTag(bookId);
@@ -862,9 +866,7 @@ private slots:
     {
         QFETCH(int, col);
         QFETCH(int, order);
-        const int pageSize = TInexBookPage::LedgerPageRows();
-        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
-        TInexBookPage::SetLedgerPageRows(2);
+        const auto restore = PageRowsFor(2);
         TSpendBookPage page;
         ShowAll(page);
         QVERIFY(page.HasEarlierRows());
