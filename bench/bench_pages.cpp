@@ -15,11 +15,11 @@
 //     (no page, no grid), and the page's time divided by it.
 // The pages: the home page, the journal for 本月 and 本年, the income and
 // expense book for 本年, the journal for every year (also under 支出, a sort
-// of it by its 支出 header just after opening, the page read above its rows
+// of it by its 支出 header and by its 日期 header just after opening, the page read above its rows
 // as it is scrolled to its top, forty pages up with the grid's bounded
 // window and with every page kept, Ctrl+Home, Ctrl+End from the first row,
 // and 本月 chosen after it) and the income and
-// expense book for every year (also sorted by 支出, and 本月 after it), the
+// expense book for every year (also sorted by 支出 and by 日期, and 本月 after it), the
 // detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
 // 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
 // records, the account list, the summary report of one year and of five,
@@ -385,7 +385,7 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
 // opening (the list read again in that order, from its first row); 本月 chosen after the page
 // showed every year; one page read above the rows held, as the grid is
 // scrolled to its top.
-enum class TBookStep { Load, SortByExpense, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome, CtrlEnd };
+enum class TBookStep { Load, SortByExpense, SortByDate, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome, CtrlEnd };
 
 // Ctrl and the key on the grid, as the user presses them.
 void PressCtrl(VtGrid &grid, Qt::Key key)
@@ -420,6 +420,13 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         };
         break;
     }
+    case TBookStep::SortByDate:
+        // Upwards: the list's own order, read through the date index.
+        work = [&page, Load] {
+            Load();
+            page.GridMaster->SortByColumn(TPage::colDate, Qt::AscendingOrder);
+        };
+        break;
     case TBookStep::MonthAfterAll: {
         const TDateTime today = TDateTime::Today();
         const TDateTime monthFrom = TDateTime::Encode(today.Year(), today.Date().month(), 1);
@@ -453,7 +460,7 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
     const auto prepare = [&] {
         page.FromDate = from;
         page.EndDate = to;
-        if (step != TBookStep::Load && step != TBookStep::SortByExpense)
+        if (step != TBookStep::Load && step != TBookStep::SortByExpense && step != TBookStep::SortByDate)
             Load();
         if (step == TBookStep::CtrlEnd)
             PressCtrl(*page.GridMaster, Qt::Key_Home);
@@ -853,6 +860,9 @@ int Run(const Options &o)
     page("journal, all, sort by 支出", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::SortByExpense);
     });
+    page("journal, all, sort by 日期", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::SortByDate);
+    });
     page("journal, all, scrolled to the top", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::ScrollToTop);
     });
@@ -890,6 +900,9 @@ int Run(const Options &o)
     page("income and expense book, all", [&] { return SpendBook(g, o, EmptyDate(), MaxDate()); });
     page("income and expense book, all, sort by 支出", [&] {
         return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::SortByExpense);
+    });
+    page("income and expense book, all, sort by 日期", [&] {
+        return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::SortByDate);
     });
     page("income and expense book, 本月 after all", [&] {
         return SpendBook(g, o, EmptyDate(), MaxDate(), TBookStep::MonthAfterAll);

@@ -316,8 +316,24 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
     } else {
         return false;
     }
-    TGlobalObject &global = VtRequireGlobal();
+    // Whatever the order costs, the busy sign shows before the first
+    // statement over the list.
+    VtBusyUntilIdle();
     const QString list = QStringLiteral(" FROM (") + FPager->Sql() + QStringLiteral(")");
+    if (ACol == cols.Date && AOrder == Qt::AscendingOrder) {
+        // The lists are in date order first: with no line without a day
+        // (which the grid puts last, and which the list's first row would
+        // show), the list's own order is the column's, ties included, and
+        // the date index gives its first rows without sorting every row.
+        const QVariant first = VtRequireGlobal().SqlOneValue(QStringLiteral("SELECT VtPageKey0") + list
+                                                                 + QStringLiteral(" ORDER BY VtPageKey0 LIMIT 1"),
+                                                             FPager->Params());
+        if (!NullToStr(first).trimmed().isEmpty()) {
+            SelectSortedFirst(QStringLiteral("SELECT *") + list + QStringLiteral(" WHERE 1=1"), FPager->ListKeys());
+            return true;
+        }
+    }
+    TGlobalObject &global = VtRequireGlobal();
     // An amount is blank when it is zero to the places kept, and compares
     // as the two places shown.
     const QString blank = number ? QStringLiteral("ROUND(") + value + QStringLiteral(",4)=0") : BlankText(value);
@@ -343,12 +359,6 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
             return !filled;
         }
     }
-    VtBusyUntilIdle();
-    // The line selected before stays selected when it is read again.
-    const int selectedRow = SelectedRow();
-    const QVariant selectedLine = selectedRow > 0 && selectedRow < GridMaster->RowCount()
-                                      ? GridMaster->Objects(cols.TranID, selectedRow)
-                                      : QVariant();
     // Blank cells last in either direction, then the column, then the
     // list's own order among equal cells.
     // Blank cells are all alike to the grid (none, empty, white space).
@@ -362,11 +372,22 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
         {collated ? QStringLiteral("VtSortValue COLLATE VTTEXT") : QStringLiteral("VtSortValue"),
          QStringLiteral("VtSortValue"), AOrder == Qt::DescendingOrder}};
     keys += FPager->ListKeys();
+    SelectSortedFirst(source, keys);
+    return true;
+}
+
+void TInexBookPage::SelectSortedFirst(const QString &ASource, const QList<TVtGridPager::TKey> &AKeys)
+{
+    // The line selected before stays selected when it is read again.
+    const int selectedRow = SelectedRow();
+    const QVariant selectedLine = selectedRow > 0 && selectedRow < GridMaster->RowCount()
+                                      ? GridMaster->Objects(FPagedCols.TranID, selectedRow)
+                                      : QVariant();
     SetSelectedRow(0);
-    FPager->Reorder(source, keys);
+    FPager->Reorder(ASource, AKeys);
     if (selectedLine.isValid()) {
         for (int row = 1; row < GridMaster->RowCount(); ++row) {
-            if (GridMaster->Objects(cols.TranID, row) == selectedLine) {
+            if (GridMaster->Objects(FPagedCols.TranID, row) == selectedLine) {
                 GridMaster->SelectRow(row);
                 SetSelectedRow(row);
                 GridMaster->ScrollToRow(row);
@@ -374,7 +395,6 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
             }
         }
     }
-    return true;
 }
 
 QString TInexBookPage::WithoutOrder(const QString &AListSql)

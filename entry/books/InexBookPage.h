@@ -13,6 +13,7 @@
 #include "VtMoney.h"
 #include "VtSummary.h"
 #include "VtUtils.h"
+#include "VtGridPager.h"
 
 #include <QKeySequence>
 #include <QVariant>
@@ -224,4 +225,8 @@ private:
     // cells, as the grid sorts); false when the grid holds every row or
     // the column is one the statement cannot order as the grid does.
     bool SortLedgerRows(int ACol, Qt::SortOrder AOrder);
+    // The list read again from ASource in the order of AKeys
+    // (TVtGridPager::Reorder), the line selected before selected again
+    // when it is among the rows read.
+    void SelectSortedFirst(const QString &ASource, const QList<TVtGridPager::TKey> &AKeys);
 };

@@ -170,17 +170,21 @@ QString TSpendBookPage::GetRecordLinesSql(QVariantList &AParams, bool AWithRegis
     const QString side = FInexType == 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");
     // Whole days: a line with a time of day on the last day is listed.
     const TReportSql linePeriod = VtSqlDayWindow(QStringLiteral("K.TranDate"), FromDate, EndDate);
-    const QString inQuestion = QStringLiteral("SELECT K.TranID FROM TranBill K,InexCategory KC WHERE "
-                                              "K.AcctID=KC.CategoryID")
-                               + VtInexBasisSql(ibOrdinary, QStringLiteral("K"), QStringLiteral("KC"))
-                               + QStringLiteral(" AND KC.CategoryType=") + QString::number(FInexType)
-                               + QStringLiteral(" AND K.") + side + QStringLiteral("<>0") + linePeriod.Text;
+    // Asked of each line the list reaches, by its record (the index on
+    // TranID): a list of every record in question, built before the first
+    // row, would cost the whole period at each page read.
+    const auto inQuestion = [&](const QString &ATranID) {
+        return QStringLiteral("EXISTS (SELECT 1 FROM TranBill K,InexCategory KC WHERE K.TranID=") + ATranID
+               + QStringLiteral(" AND K.AcctID=KC.CategoryID")
+               + VtInexBasisSql(ibOrdinary, QStringLiteral("K"), QStringLiteral("KC"))
+               + QStringLiteral(" AND KC.CategoryType=") + QString::number(FInexType) + QStringLiteral(" AND K.")
+               + side + QStringLiteral("<>0") + linePeriod.Text + QStringLiteral(")");
+    };
     // A payment from several accounts is one record in several rows (one
     // TranID each, the same BillID): it is listed whole.
-    QString sql = LedgerSql() + QStringLiteral(" AND (A.TranID IN (") + inQuestion
-                  + QStringLiteral(") OR (G.BillID>0 AND G.BillID IN (SELECT R.BillID FROM TranRecord R WHERE "
-                                   "R.BillID>0 AND R.TranID IN (")
-                  + inQuestion + QStringLiteral("))))");
+    QString sql = LedgerSql() + QStringLiteral(" AND (") + inQuestion(QStringLiteral("A.TranID"))
+                  + QStringLiteral(" OR (G.BillID>0 AND EXISTS (SELECT 1 FROM TranRecord R WHERE R.BillID=G.BillID AND ")
+                  + inQuestion(QStringLiteral("R.TranID")) + QStringLiteral(")))");
     AParams += linePeriod.Values;
     AParams += linePeriod.Values;
     // The record's account lines on the side the money moved.
@@ -242,7 +246,7 @@ QString TSpendBookPage::GetCategorySql(QVariantList &AParams) const
            + QStringLiteral(") AS SumAmount FROM TranBill A,InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID"
                             " AND A.CurrID=C.ObjeID")
            + VtInexBasisSql(ibOrdinary) + QStringLiteral(" AND B.CategoryType=") + QString::number(FInexType)
-           + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + GetRecordLinesSql(AParams, false)
+           + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (") + WithoutOrder(GetRecordLinesSql(AParams, false))
            + QStringLiteral(")) GROUP BY B.CategoryName HAVING SUM(") + amount + QStringLiteral(")>0");
 }
 

@@ -9,6 +9,7 @@
 #include "VtEntryTestKit.h"
 #include "VtGlobal.h"
 #include "VtGridTotals.h"
+#include "VtQueryPlan.h"
 #include "VtSettings.h"
 #include "VtGrid.h"
 #include "VtGridRows.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
@@ -49,6 +51,31 @@ inline auto BlanksAndTies(TGlobalObject &AGlobal)
 inline QStringList GridRowTexts(const TInexBookPage &APage)
 {
     return vttest::GridRowTexts(APage.GridMaster);
+}
+
+// Of the statements that read a page of a list (its keys "VtPageKey.." and a
+// LIMIT), those whose plan does not reach the ledger lines (TranBill A)
+// through the date index, reads a ledger table whole, builds a set of
+// records before its first row or sorts every row for its ORDER BY: each
+// with its plan. The count checked into AChecked.
+inline QStringList PagesNotByTheDateIndex(const QStringList &AStatements, int &AChecked)
+{
+    static const QRegularExpression byDate(QStringLiteral("TranBill AS A USING (COVERING )?INDEX TranBill_Date\\b"));
+    static const QRegularExpression whole(
+        QStringLiteral("^(SCAN (TABLE )?(TranBill|TranRecord|TranDetail)\\b|LIST SUBQUERY|USE TEMP B-TREE FOR ORDER "
+                       "BY|MATERIALIZE)"));
+    QStringList bad;
+    AChecked = 0;
+    for (const QString &sql : AStatements) {
+        if (!sql.contains(QLatin1String("VtPageKey")) || !sql.contains(QLatin1String(" LIMIT "))
+            || sql.startsWith(QLatin1String("EXPLAIN")))
+            continue;
+        ++AChecked;
+        const QStringList plan = VtPlanLines(VtRequireGlobal(), sql);
+        if (plan.filter(byDate).size() != 1 || !plan.filter(whole).isEmpty())
+            bad << sql + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
+    }
+    return bad;
 }
 
 // AOpen shows a fresh page on its list (shown, so its grid scrolls). Read in
@@ -134,13 +161,34 @@ void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::
 
             TInexBookPage::SetLedgerPageRows(APageRows);
             TPage page;
-            AOpen(page);
+            QStringList opening;
+            {
+                VtStatementRecorder recorder(VtRequireGlobal());
+                AOpen(page);
+                opening = recorder.Statements();
+            }
             QVERIFY2(page.HasEarlierRows(), qPrintable(label));
             const int pick = page.GridMaster->RowCount() - 1;
             page.GridMaster->SelectRow(pick);
             const QStringList picked = GridRowTexts(page).mid(pick - 1, 1);
-            page.GridMaster->SortByColumn(col, order);
+            QStringList statements;
+            {
+                VtStatementRecorder recorder(VtRequireGlobal());
+                page.GridMaster->SortByColumn(col, order);
+                statements = recorder.Statements();
+            }
             QCOMPARE(page.GridMaster->SortColumn(), col);
+            int opened = 0;
+            if (col == TPage::colDate && order == Qt::AscendingOrder
+                && PagesNotByTheDateIndex(opening, opened).isEmpty()) {
+                // The list's own order is the column's: where the date index
+                // gave the list's pages, it gives the sorted first rows too,
+                // and no statement sorts every row.
+                int checked = 0;
+                const QStringList losses = PagesNotByTheDateIndex(statements, checked);
+                QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
+                QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+            }
             QVERIFY2(!page.HasEarlierRows(), qPrintable(label));
             const QStringList firstRows = GridRowTexts(page);
             QVERIFY2(firstRows == sortedRows.mid(0, firstRows.size()), qPrintable(label));

@@ -15,9 +15,12 @@
 #include "VtReportSql.h"
 #include "VtTransact.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <QChartView>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -73,6 +76,14 @@ struct TFakeReportFilter
 private:
     TVtShowReportOptionDlg m_previous;
 };
+
+// A page of the list holds ARows rows until the result is dropped.
+auto PageRowsFor(int ARows)
+{
+    const int pageSize = TInexBookPage::LedgerPageRows();
+    TInexBookPage::SetLedgerPageRows(ARows);
+    return qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+}
 
 } // namespace
 
@@ -651,6 +662,240 @@ private slots:
             QVERIFY(!page.SumsWaiting());
             QCOMPARE(Slices(page), expenses);
         }
+    }
+
+    // The records in question asked line by line list, sum and share out
+    // what the sets of their IDs gave, for each direction, kind of account,
+    // period and register: the same lines in the same order, the same
+    // footer, the same slices. The piano, paid from two accounts, spends
+    // through the first of its rows only.
+    void listFooterAndPieAsTheRecordSets_data()
+    {
+        QTest::addColumn<int>("inex");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("bookId");
+        const QList<std::tuple<const char *, QDate, QDate>> periods{
+            {"所有", QDate(), QDate(2999, 12, 31)},
+            {"2014", QDate(2014, 1, 1), QDate(2014, 12, 31)},
+            {"piano's day", QDate(2014, 8, 8), QDate(2014, 8, 8)}};
+        for (const int inex : {0, 1})
+            for (const int kind : {-1, 0, 1, 2, 3})
+                for (const auto &[name, from, to] : periods)
+                    for (const int bookId : {0, TravelRegister})
+                        QTest::addRow("%s, kind %d, %s, register %d", inex == 0 ? "收入" : "支出", kind, name, bookId)
+                            << inex << kind << from << to << bookId;
+    }
+    void listFooterAndPieAsTheRecordSets()
+    {
+        QFETCH(int, inex);
+        QFETCH(int, kind);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, bookId);
+        TGlobalObject &g = m_book->Global();
+        int ticket = 0;
+        g.BeginTrans(ticket);
+        const auto rollBack = qScopeGuard([&] { g.RollBackTrans(ticket); });
+        const int bill = m_book->Count(QStringLiteral(
+            "SELECT BillID FROM TranRecord WHERE TranDate>='2014-08-08' AND TranDate<'2014-08-09' AND BillID>0"));
+        QVERIFY(bill > 0);
+        const int furniture =
+            m_book->Count(QStringLiteral("SELECT CategoryID FROM InexCategory WHERE CategoryType=1 AND InexAttr=1"));
+        const int piano = m_book->Count(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctName='钢琴'"));
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET CategoryID=:C WHERE TranID IN (SELECT TranID FROM TranRecord "
+                                 "WHERE BillID=:B)"),
+                  QVariantList{furniture, bill});
+        // Only the first of its rows spends: the other is listed for the
+        // payment it belongs to.
+        g.ExecSql(QStringLiteral("UPDATE TranBill SET AcctID=:To WHERE AcctID=:From AND TranID=(SELECT MIN(TranID) FROM "
+                                 "TranRecord WHERE BillID=:B)"),
+                  QVariantList{furniture, piano, bill});
+
+        // The list as the sets of record IDs gave it.
+        const QString side = inex == 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");
+        const QString records = QStringLiteral("SELECT K.TranID FROM TranBill K,InexCategory KC WHERE "
+                                               "K.AcctID=KC.CategoryID AND KC.InexAttr=1 AND KC.CategoryType=")
+                                + QString::number(inex) + QStringLiteral(" AND K.") + side
+                                + QStringLiteral("<>0 AND K.TranDate>=:From AND K.TranDate<:To");
+        const auto oldList = [&](bool AWithRegister) {
+            QString sql = QStringLiteral(
+                "SELECT A.TranID,A.ID FROM TranBill A,TypeTran B,ObjeList C,TranDetail D,AcctBasic E,TranRecord G "
+                "LEFT JOIN InexCategory F ON D.CategoryID=F.CategoryID WHERE A.TranType=B.TypeID AND "
+                "A.CurrID=C.ObjeID AND A.DetailID=D.DetailID AND A.AcctID=E.AcctID AND A.TranID=G.TranID AND "
+                "A.AcctID>0 AND (A.TranID IN (")
+                + records
+                + QStringLiteral(") OR (G.BillID>0 AND G.BillID IN (SELECT R.BillID FROM TranRecord R WHERE "
+                                 "R.BillID>0 AND R.TranID IN (")
+                + records + QStringLiteral("))))") + (inex == 0 ? QStringLiteral(" AND A.Debit<>0") : QStringLiteral(" AND A.Credit<>0"));
+            if (AWithRegister && bookId > 0)
+                sql += QStringLiteral(" AND G.BookID=") + QString::number(bookId);
+            if (kind >= 0)
+                sql += QStringLiteral(" AND E.AcctType in ") + AcctTypeListSql(TAccountCategory(kind));
+            return sql + QStringLiteral(" AND A.TranDate>=:From AND A.TranDate<:To");
+        };
+        const TDateTime fromDate = from.isValid() ? TDateTime::FromQDate(from) : EmptyDate();
+        const TDateTime toDate = TDateTime::FromQDate(to);
+        QVariantList window{VtSqlDay(fromDate), VtSqlDay(toDate.AddDays(1))};
+        const QVariantList listParams = window + window + window;
+        QStringList oldLines;
+        {
+            TVtQueryPtr q = g.OpenSql(oldList(true) + QStringLiteral(" ORDER BY A.TranDate,A.TranID,A.ID"), listParams);
+            for (q->First(); !q->Eof(); q->Next())
+                oldLines << NullToStr(q->Fields(0).Value()) + QLatin1Char('/') + NullToStr(q->Fields(1).Value());
+        }
+        const auto oneRow = [&](const QString &ASql, const QVariantList &AParams) {
+            TVtQueryPtr q = g.OpenSql(ASql, AParams);
+            q->First();
+            return std::make_pair(NullToCurr(q->Fields(0).Value()), NullToCurr(q->Fields(1).Value()));
+        };
+        const auto [oldIn, oldEx] = oneRow(
+            QStringLiteral("SELECT SUM(CASE WHEN B.CategoryType=0 THEN ROUND(C.Price*A.Credit,4) END),"
+                           "SUM(CASE WHEN B.CategoryType<>0 THEN ROUND(C.Price*A.Debit,4) END) FROM TranBill A,"
+                           "InexCategory B,ObjeList C WHERE A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND "
+                           "B.InexAttr=1 AND A.TranID IN (SELECT TranID FROM (")
+                + oldList(true) + QStringLiteral("))"),
+            listParams);
+        const QString amount = inex == 0 ? QStringLiteral("C.Price*A.Credit") : QStringLiteral("C.Price*A.Debit");
+        const QString oldPie = QStringLiteral("SELECT B.CategoryName,SUM(") + amount
+                               + QStringLiteral(") FROM TranBill A,InexCategory B,ObjeList C WHERE "
+                                                "A.AcctID=B.CategoryID AND A.CurrID=C.ObjeID AND B.InexAttr=1 AND "
+                                                "B.CategoryType=")
+                               + QString::number(inex) + QStringLiteral(" AND A.TranID IN (SELECT TranID FROM (")
+                               + oldList(false) + QStringLiteral(")) GROUP BY B.CategoryName HAVING SUM(") + amount
+                               + QStringLiteral(")>0");
+        const auto pieRows = [&](const QString &ASql, const QVariantList &AParams) {
+            QStringList slices;
+            TVtQueryPtr q = g.OpenSql(ASql, AParams);
+            for (q->First(); !q->Eof(); q->Next())
+                slices << NullToStr(q->Fields(0).Value()) + QLatin1Char('=')
+                              + MoneyToStr(NullToCurr(q->Fields(1).Value()), false);
+            slices.sort();
+            return slices;
+        };
+        const QStringList oldSlices = pieRows(oldPie, listParams);
+        // Nothing came in on the piano's day.
+        if (kind < 0 && bookId == 0 && (inex == 1 || from != QDate(2014, 8, 8)))
+            QVERIFY(!oldLines.isEmpty());
+
+        // The page, every row held.
+        const auto restore = PageRowsFor(100000);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetBusinessTag(bookId);
+        page.ActivatePage();
+        page.FromDate = fromDate;
+        page.EndDate = toDate;
+        page.FAcctCategory = kind;
+        page.FInexType = inex;
+        page.LoadSpendBook();
+        page.LoadSpendChart();
+        QStringList lines;
+        for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+            lines << page.GridMaster->Cells(TSpendBookPage::colTranID, row) + QLatin1Char('/')
+                         + page.GridMaster->Objects(TSpendBookPage::colTranID, row).toString();
+        QCOMPARE(lines, oldLines);
+        QCOMPARE(page.TranCount, int(oldLines.size()));
+        QCOMPARE(page.InSum, oldIn);
+        QCOMPARE(page.ExSum, oldEx);
+        QVariantList params;
+        const QString pie = page.GetCategorySql(params);
+        QCOMPARE(pieRows(pie, params), oldSlices);
+    }
+
+    // The list's pages reach their rows through the date index, asking each
+    // line whether its record is in question: no statement reads a ledger
+    // table whole or builds the set of the period's records before its first
+    // row, and none sorts the list to give it in its order.
+    void listPagesWalkTheDateIndex_data()
+    {
+        QTest::addColumn<int>("inex");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("bookId");
+        for (const int inex : {0, 1})
+            for (const int kind : {-1, 0, 3})
+                for (const int bookId : {0, TravelRegister})
+                    QTest::addRow("%s, kind %d, register %d", inex == 0 ? "收入" : "支出", kind, bookId)
+                        << inex << kind << bookId;
+    }
+    void listPagesWalkTheDateIndex()
+    {
+        QFETCH(int, inex);
+        QFETCH(int, kind);
+        QFETCH(int, bookId);
+        const auto restore = PageRowsFor(2);
+        TSpendBookPage page;
+        page.SetAllowSaveGridState(false);
+        page.SetBusinessTag(bookId);
+        page.resize(900, 420);
+        page.show();
+        page.ActivatePage();
+        page.FromDate = EmptyDate();
+        page.EndDate = TDateTime::Encode(2999, 12, 31);
+        page.FAcctCategory = kind;
+        page.FInexType = inex;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(m_book->Global());
+            page.LoadSpendBook();
+            page.ReadEarlierRows();
+            statements = recorder.Statements();
+        }
+        QVERIFY(page.HasEarlierRows() || bookId > 0 || kind > 0);
+        int checked = 0;
+        const QStringList losses = PagesNotByTheDateIndex(statements, checked);
+        QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QStringLiteral("\n\n"))));
+        QVERIFY2(checked >= 1, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // A header sort of a list longer than the rows held shows the busy
+    // sign before its first statement over the list, whatever the column:
+    // a sort of every row (an amount, a text the statement first tells from
+    // numbers) as well as the date's own order.
+    void headerSortIsBusyFromItsFirstStatement_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("order");
+        QTest::newRow("支出, down") << int(TSpendBookPage::colCredit) << int(Qt::DescendingOrder);
+        QTest::newRow("人员, up") << int(TSpendBookPage::colPayee) << int(Qt::AscendingOrder);
+        QTest::newRow("日期, up") << int(TSpendBookPage::colDate) << int(Qt::AscendingOrder);
+        QTest::newRow("日期, down") << int(TSpendBookPage::colDate) << int(Qt::DescendingOrder);
+    }
+    void headerSortIsBusyFromItsFirstStatement()
+    {
+        QFETCH(int, col);
+        QFETCH(int, order);
+        const auto restore = PageRowsFor(2);
+        TSpendBookPage page;
+        ShowAll(page);
+        QVERIFY(page.HasEarlierRows());
+        QTRY_VERIFY(!page.SumsWaiting() && !page.ChartWaiting());
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        struct TBusy
+        {
+            int statements = 0;
+            int idle = 0;
+        } busy;
+        sqlite3 *db = m_book->Global().UniDB()->Handle();
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *AContext, void *, void *) {
+                auto *b = static_cast<TBusy *>(AContext);
+                ++b->statements;
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                if (!cursor || cursor->shape() != Qt::WaitCursor)
+                    ++b->idle;
+                return 0;
+            },
+            &busy);
+        const auto untrace = qScopeGuard([db] { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
+        page.GridMaster->SortByColumn(col, Qt::SortOrder(order));
+        QVERIFY(busy.statements >= 1);
+        QCOMPARE(busy.idle, 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
 private:
