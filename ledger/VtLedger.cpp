@@ -45,6 +45,10 @@ void VtRegisterLedger()
     // Books made before the indexes of the journal's tag list and of an
     // account's last reconciliation (a handful of lines of one type).
     VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Tag ON TranDetail (TranTag)"));
+    // Books made before the indexes of the persons and places, which the
+    // report by person or place steps through one value at a time.
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Payee ON TranDetail (Payee)"));
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Place ON TranDetail (TranPlace)"));
     VtRegisterBookUpgrade(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS TranBill_Check ON TranBill (AcctID, TranType, TranDate) WHERE TranType=%1")
                               .arg(int(ttBalance)));

@@ -141,8 +141,8 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
         QTest::newRow("writable book") << true
-                                       << "InexCategory_Parent,TranBill_Check,TranBill_Date,TranBill_Sums,TranDetail_Tag,"
-                                          "TranRecord_Date";
+                                       << "InexCategory_Parent,TranBill_Check,TranBill_Date,TranBill_Sums,TranDetail_Payee,"
+                                          "TranDetail_Place,TranDetail_Tag,TranRecord_Date";
         QTest::newRow("read-only file") << false << "TranBill_Acct,TranBill_AcctSums";
     }
 
@@ -160,6 +160,8 @@ private slots:
         book->ExecSql(QStringLiteral("DROP INDEX TranRecord_Date"));
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_Check"));
         book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Tag"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Payee"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Place"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
         book.Close();
@@ -170,7 +172,8 @@ private slots:
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
                                            " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Sums','TranBill_Date','TranRecord_Date',"
-                                           "'InexCategory_Parent','TranBill_Check','TranDetail_Tag')"
+                                           "'InexCategory_Parent','TranBill_Check','TranDetail_Tag',"
+                                           "'TranDetail_Payee','TranDetail_Place')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));
         QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));
