@@ -26,7 +26,9 @@
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
 // register and the investment book; and two statements set beside the ones
-// they replaced (the journal's tag list, an account's last reconciliation).
+// they replaced (the journal's tag list, an account's last reconciliation,
+// the report by person's lists of persons, tags and places under 所有, and
+// 月净资产趋势's twelve month-ends, one statement each before).
 // Pages without one statement of their
 // own (the home page, the card, securities, loan and investment pages) are
 // set beside the SELECTs they ran, recorded with their values and run again
@@ -56,6 +58,8 @@
 #include "ReportDetailCashTranFrm.h"
 #include "ReportDetailInexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMonthAssetFrm.h"
+#include "ReportPayeeInexFrm.h"
 #include "ReportOptionFrm.h"
 #include "SpendBookFrm.h"
 #include "VtAccount.h"
@@ -496,6 +500,76 @@ TFigures StatementPair(TGlobalObject &g, const Options &o, const QString &before
     return f;
 }
 
+// The list of persons, tags or places (AColumn) of the report by person
+// under 所有 (the book's first line to its last): the grouped read of every
+// category line with its detail row, as the page read it before (raw ms),
+// against the list as the page reads it now; the two lists must agree.
+TFigures ValueList(TGlobalObject &g, const Options &o, const QString &AColumn)
+{
+    const TDateTime from = VarToDateDef(g.SqlOneValue(QStringLiteral("SELECT MIN(TranDate) FROM TranBill")));
+    const TDateTime to = VarToDateDef(g.SqlOneValue(QStringLiteral("SELECT MAX(TranDate) FROM TranBill")));
+    const TReportSql grouped = TReportPayeeInexPage::ValueListSql(AColumn, from, to, false);
+    QStringList before;
+    QStringList now;
+    TFigures f;
+    ResetPeak();
+    f.RawMs = Best(o.Repeat, [&] {
+        before.clear();
+        TVtQueryPtr q = g.OpenSql(grouped.Text, grouped.Values);
+        for (q->First(); !q->Eof(); q->Next())
+            before << NullToStr(q->Fields(0).Value());
+        g.CloseSql(q);
+    });
+    f.PageMs = Best(o.Repeat, [&] { now = TReportPayeeInexPage::LoadValues(g, AColumn, from, to); });
+    f.PeakMiB = PeakSince();
+    f.Read = int(before.size());
+    f.Shown = int(now.size());
+    std::printf("    %s: %lld values, the lists %s\n", qPrintable(AColumn), qlonglong(now.size()),
+                before == now ? "agree" : "DIFFER");
+    return f;
+}
+
+// 月净资产趋势 opened at this month: the twelve month-ends as the page works
+// them out now (one read of the lines), against the statement of each
+// month-end alone as it ran twelve times before (raw ms); the figures of
+// every month must agree at the cent.
+TFigures MonthAssets(TGlobalObject &g, const Options &o)
+{
+    const TDateTime today = TDateTime::Today();
+    QList<TDateTime> ends;
+    for (int k = 11; k >= 0; --k)
+        ends << TVtDateTime::EndOfTheMonth(TVtDateTime::IncMonth(today, -k)).DateOnly();
+    QList<TReportMonthAssetPage::TMonthWorth> now;
+    QList<std::pair<Money, Money>> before;
+    TFigures f;
+    ResetPeak();
+    f.RawMs = Best(o.Repeat, [&] {
+        before.clear();
+        for (const TDateTime &end : ends) {
+            const TReportSql s = TVtReport::SqlAssetDebtNetWorthBalance(end, TReportSql());
+            TVtQueryPtr q = g.OpenSql(s.Text, s.Values);
+            before << std::pair{RoundToCents(NullToCurr(q->Fields(0).Value())), RoundToCents(NullToCurr(q->Fields(1).Value()))};
+            g.CloseSql(q);
+        }
+    });
+    f.PageMs = Best(o.Repeat, [&] { now = TReportMonthAssetPage::MonthEndWorths(g, ends, TReportSql()); });
+    f.PeakMiB = PeakSince();
+    f.Read = int(before.size());
+    f.Shown = int(now.size());
+    int differing = 0;
+    for (int i = 0; i < now.size() && i < before.size(); ++i)
+        if (now.at(i).Asset != before.at(i).first || now.at(i).Debt != before.at(i).second) {
+            ++differing;
+            std::printf("    %s: %s / %s against %s / %s\n", qPrintable(ends.at(i).ToSqlText().left(10)),
+                        qPrintable(VtFormatMoney(now.at(i).Asset)), qPrintable(VtFormatMoney(now.at(i).Debt)),
+                        qPrintable(VtFormatMoney(before.at(i).first)), qPrintable(VtFormatMoney(before.at(i).second)));
+        }
+    if (!now.isEmpty())
+        std::printf("    last month-end %s / %s; the twelve month-ends %s\n", qPrintable(VtFormatMoney(now.last().Asset)),
+                    qPrintable(VtFormatMoney(now.last().Debt)), differing == 0 && now.size() == before.size() ? "agree" : "DIFFER");
+    return f;
+}
+
 // The income and expense book as it opens: its list and its chart of the
 // categories' shares.
 TFigures SpendBook(TGlobalObject &g, const Options &o, const TDateTime &from, const TDateTime &to,
@@ -894,6 +968,10 @@ int Run(const Options &o)
             QStringLiteral("SELECT MAX(TranDate) FROM TranBill WHERE AcctID=:AID AND TranType=%1").arg(int(ttBalance)),
             QVariantList{cash, int(ttBalance)}, QVariantList{cash});
     });
+    page("person list, all (raw: grouped)", [&] { return ValueList(g, o, QStringLiteral("Payee")); });
+    page("tag list, all (raw: grouped)", [&] { return ValueList(g, o, QStringLiteral("TranTag")); });
+    page("place list, all (raw: grouped)", [&] { return ValueList(g, o, QStringLiteral("TranPlace")); });
+    page("月净资产趋势 (raw: 12 statements)", [&] { return MonthAssets(g, o); });
     page("journal, 本月 after all", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::MonthAfterAll);
     });

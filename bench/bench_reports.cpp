@@ -16,7 +16,8 @@
 //       medians of R runs, the ratio and whether the totals agree to the cent;
 //   (g) the asset and cash pages: the twelve month-end statements of the
 //       asset trend against one pass over the lines with a CASE per month,
-//       priced in the program by the nearest-price rule; the liquid funds'
+//       priced in the program by the nearest-price rule, and the page's own
+//       one pass against the twelve statements; the liquid funds'
 //       statement against the plain sum of the stored balances;
 //   (i) the investment pages on the same layer with an investment-type
 //       policy paying premiums (the securities' sells book their gains to
@@ -602,6 +603,36 @@ void AssetCases(TGlobalObject &g, const Options &o)
         plain = t;
     }
     print("month-end assets, twelve months", Median(pageTimes), Median(rawTimes), page, plain);
+    // the page as it works them out now, the lines read once, against the
+    // twelve statements above (their time as the plain one), both at the
+    // cent as the page shows each month
+    QList<TDateTime> monthEnds;
+    for (const QDate &end : ends)
+        monthEnds << TDateTime::FromQDate(end);
+    QList<double> passTimes;
+    Totals pass;
+    for (int r = 0; r < o.Repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<TReportMonthAssetPage::TMonthWorth> worths =
+            TReportMonthAssetPage::MonthEndWorths(g, monthEnds, TReportSql());
+        passTimes << timer.nsecsElapsed() / 1e6;
+        Totals t;
+        for (const TReportMonthAssetPage::TMonthWorth &w : worths) {
+            t.Income += w.Asset.ToDouble();
+            t.Expense += w.Debt.ToDouble();
+        }
+        pass = t;
+    }
+    Totals shown;
+    for (const QDate &end : ends) {
+        const TReportSql s = month.BuildMonthSql(TDateTime::FromQDate(end));
+        auto q = g.OpenSql(s.Text, s.Values);
+        shown.Income += RoundToCents(NullToCurr(q->Fields(0).Value())).ToDouble();
+        shown.Expense += RoundToCents(NullToCurr(q->Fields(1).Value())).ToDouble();
+        g.CloseSql(q);
+    }
+    print("month-end assets, one pass (plain: 12)", Median(passTimes), Median(pageTimes), pass, shown);
 
     // the balance sheet at the end of 2023: the page's statement by class
     // against two GROUP BYs up to the cut-off priced in the program

@@ -6,24 +6,40 @@
 #include "VtTransactRightDebt.h"
 #include "VtTranObjectCategory.h"
 
-QString VtTranTagListSql()
+namespace {
+
+// The distinct texts of a TranDetail column with an index of its own.
+QString LabelListSql(const QString &AColumn)
 {
-    // Each step asks the index for the next tag above the one before.
-    // Listed in the order the tags were first written (as a walk of the
+    // Each step asks the index for the next text above the one before.
+    // Listed in the order the texts were first written (as a walk of the
     // table met them), each found by its first detail row in the index.
     return QStringLiteral(
-        "WITH RECURSIVE Tags(Tag) AS ("
-        "SELECT MIN(TranTag) FROM TranDetail WHERE TranTag>'' "
-        "UNION ALL SELECT (SELECT MIN(D.TranTag) FROM TranDetail D WHERE D.TranTag>Tags.Tag) FROM Tags "
-        "WHERE Tags.Tag IS NOT NULL) "
-        "SELECT Tag FROM ("
-        "SELECT Tag,(SELECT MIN(D.DetailID) FROM TranDetail D WHERE D.TranTag=Tags.Tag) AS FirstRow "
-        "FROM Tags WHERE Tag IS NOT NULL "
-        "UNION ALL SELECT '',MIN(IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE TranTag IS NULL),9e18),"
-        "IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE TranTag=''),9e18)) "
-        "WHERE EXISTS (SELECT 1 FROM TranDetail WHERE TranTag IS NULL) "
-        "OR EXISTS (SELECT 1 FROM TranDetail WHERE TranTag='')) "
-        "ORDER BY FirstRow");
+               "WITH RECURSIVE Tags(Tag) AS ("
+               "SELECT MIN(%1) FROM TranDetail WHERE %1>'' "
+               "UNION ALL SELECT (SELECT MIN(D.%1) FROM TranDetail D WHERE D.%1>Tags.Tag) FROM Tags "
+               "WHERE Tags.Tag IS NOT NULL) "
+               "SELECT Tag FROM ("
+               "SELECT Tag,(SELECT MIN(D.DetailID) FROM TranDetail D WHERE D.%1=Tags.Tag) AS FirstRow "
+               "FROM Tags WHERE Tag IS NOT NULL "
+               "UNION ALL SELECT '',MIN(IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE %1 IS NULL),9e18),"
+               "IFNULL((SELECT MIN(DetailID) FROM TranDetail WHERE %1=''),9e18)) "
+               "WHERE EXISTS (SELECT 1 FROM TranDetail WHERE %1 IS NULL) "
+               "OR EXISTS (SELECT 1 FROM TranDetail WHERE %1='')) "
+               "ORDER BY FirstRow")
+        .arg(AColumn);
+}
+
+} // namespace
+
+QString VtTranTagListSql()
+{
+    return LabelListSql(QStringLiteral("TranTag"));
+}
+
+QString VtTranPlaceListSql()
+{
+    return LabelListSql(QStringLiteral("TranPlace"));
 }
 
 void VtRegisterLedger()
@@ -45,6 +61,10 @@ void VtRegisterLedger()
     // Books made before the indexes of the journal's tag list and of an
     // account's last reconciliation (a handful of lines of one type).
     VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Tag ON TranDetail (TranTag)"));
+    // Books made before the indexes of the persons and places, which the
+    // report by person or place steps through one value at a time.
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Payee ON TranDetail (Payee)"));
+    VtRegisterBookUpgrade(QStringLiteral("CREATE INDEX IF NOT EXISTS TranDetail_Place ON TranDetail (TranPlace)"));
     VtRegisterBookUpgrade(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS TranBill_Check ON TranBill (AcctID, TranType, TranDate) WHERE TranType=%1")
                               .arg(int(ttBalance)));

@@ -13,3 +13,5 @@ void VtRegisterLedger();
 // per distinct tag, never a walk over every detail row. In the order the
 // tags were first written (the order a walk of the table meets them).
 QString VtTranTagListSql();
+// The same for the places (TranPlace, through its index).
+QString VtTranPlaceListSql();

@@ -1,4 +1,5 @@
 #include "InexFindDetailFrm.h"
+#include "VtLedger.h"
 #include "VtRegisterData.h"
 
 #include "VtAccount.h"
@@ -445,7 +446,7 @@ TInexFindDetailForm::TInexFindDetailForm(QWidget *parent)
     edtcomment->setObjectName(QStringLiteral("edtcomment"));
     page(QStringLiteral("说明替换"), QStringLiteral("将上表已选择明细的说明替换成"), edtcomment, btnreplacecomment,
          QStringLiteral("btnreplacecomment"));
-    edttranplace = new TFirstDropCombo(QStringLiteral("SELECT DISTINCT TranPlace FROM TranDetail"), tstoption);
+    edttranplace = new TFirstDropCombo(VtTranPlaceListSql(), tstoption);
     edttranplace->setObjectName(QStringLiteral("edttranplace"));
     page(QStringLiteral("商家替换"), QStringLiteral("将上表已选择明细的商家替换成"), edttranplace, btnreplaceplace,
          QStringLiteral("btnreplaceplace"));

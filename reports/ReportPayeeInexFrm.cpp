@@ -142,22 +142,89 @@ QString TReportPayeeInexPage::ValueCaption(const QString &AValue)
     return AValue.isEmpty() ? QStringLiteral("无") : AValue;
 }
 
+QString TReportPayeeInexPage::GroupColumn() const
+{
+    if (rbnTranTag->isChecked())
+        return QStringLiteral("TranTag");
+    if (rbntranplace->isChecked())
+        return QStringLiteral("TranPlace");
+    return QStringLiteral("Payee");
+}
+
+TReportSql TReportPayeeInexPage::ValueListSql(const QString &AColumn, const TDateTime &AFromDate,
+                                              const TDateTime &AEndDate, bool AStepThroughValues)
+{
+    const QString g = QStringLiteral("IFNULL(D.") + AColumn + QStringLiteral(",'')");
+    if (!AStepThroughValues)
+        // The lines of the range, their detail rows grouped: as many steps
+        // as the range has lines.
+        return TReportSql(QStringLiteral("SELECT ") + g
+                          + QStringLiteral(" FROM TranBill A,InexCategory C,TranDetail D")
+                          + QStringLiteral(" WHERE A.DetailID=D.DetailID AND A.AcctID=C.CategoryID"))
+               + VtSqlDayWindow(QStringLiteral("A.TranDate"), AFromDate, AEndDate) + (QStringLiteral(" GROUP BY ") + g);
+    // Each step asks the column's index for the next value above the one
+    // before, then for one category line of the range on a detail row of
+    // that value: a value's detail rows in the index's order, each one's
+    // lines by the record (the lines carry no index of their detail row).
+    // The range's "+" keeps the date index out of it: the range is then
+    // the whole book, and the value's own rows are the short way.
+    auto lineOf = [&](const QString &AValueTest) {
+        return TReportSql(QStringLiteral("EXISTS (SELECT 1 FROM TranDetail D CROSS JOIN TranBill A CROSS JOIN InexCategory C"
+                                         " WHERE ")
+                          + AValueTest
+                          + QStringLiteral(" AND A.TranID=D.TranID AND A.DetailID=D.DetailID AND A.AcctID=C.CategoryID"))
+               + VtSqlDayWindow(QStringLiteral("+A.TranDate"), AFromDate, AEndDate) + QStringLiteral(")");
+    };
+    const QString c = QStringLiteral("D.") + AColumn;
+    TReportSql s(QStringLiteral("WITH RECURSIVE V(Value) AS (SELECT MIN(") + AColumn + QStringLiteral(") FROM TranDetail WHERE ")
+                 + AColumn + QStringLiteral(">'' UNION ALL SELECT (SELECT MIN(") + c
+                 + QStringLiteral(") FROM TranDetail D WHERE ") + c
+                 + QStringLiteral(">V.Value) FROM V WHERE V.Value IS NOT NULL)"
+                                  " SELECT '' WHERE "));
+    // an empty and a missing value are one value; both come first, as ''
+    // sorts first in the grouped list
+    s += lineOf(c + QStringLiteral(" IS NULL"));
+    s += QStringLiteral(" OR ");
+    s += lineOf(c + QStringLiteral("=''"));
+    s += QStringLiteral(" UNION ALL SELECT Value FROM V WHERE Value IS NOT NULL AND ");
+    s += lineOf(c + QStringLiteral("=V.Value"));
+    return s;
+}
+
+QStringList TReportPayeeInexPage::LoadValues(TGlobalObject &AGlobal, const QString &AColumn, const TDateTime &AFromDate,
+                                             const TDateTime &AEndDate)
+{
+    // A range holding every line of the book (所有) walks the distinct
+    // values, a few hundred steps however long the book; a shorter range
+    // walks its own lines through the date index, which a value's rows
+    // cannot bound. Each bound alone is one step down the date index.
+    TVtQueryPtr bounds = AGlobal.OpenSql(
+        QStringLiteral("SELECT (SELECT MIN(TranDate) FROM TranBill),(SELECT MAX(TranDate) FROM TranBill)"));
+    const TReportSql range = VtSqlDayWindow(QStringLiteral("X"), AFromDate, AEndDate);
+    const QVariant first = bounds->Fields(0).Value();
+    const QVariant last = bounds->Fields(1).Value();
+    AGlobal.CloseSql(bounds);
+    bool whole = first.isNull();
+    if (!whole) {
+        TVtQueryPtr q = AGlobal.OpenSql(QStringLiteral("SELECT :F>=:A AND :L<:B"),
+                                        QVariantList{first, range.Values.value(0), last, range.Values.value(1)});
+        whole = NullToInt(q->Fields(0).Value()) != 0;
+        AGlobal.CloseSql(q);
+    }
+    const TReportSql sql = ValueListSql(AColumn, AFromDate, AEndDate, whole);
+    QStringList values;
+    TVtQueryPtr q = AGlobal.OpenSql(sql.Text, sql.Values);
+    for (q->First(); !q->Eof(); q->Next())
+        values << NullToStr(q->Fields(0).Value());
+    AGlobal.CloseSql(q);
+    return values;
+}
+
 QStringList TReportPayeeInexPage::LoadValueList() const
 {
     // An empty and a missing value are one value, the empty text. Each
     // line's own detail row: a split's lines carry their own persons.
-    const QString g = QStringLiteral("IFNULL(") + GroupField() + QStringLiteral(",'')");
-    const TReportSql sql = TReportSql(QStringLiteral("SELECT ") + g
-                                      + QStringLiteral(" FROM TranBill A,InexCategory C,TranDetail D")
-                                      + QStringLiteral(" WHERE A.DetailID=D.DetailID AND A.AcctID=C.CategoryID"))
-                           + GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date())
-                           + (QStringLiteral(" GROUP BY ") + g);
-    QStringList values;
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(sql.Text, sql.Values);
-    for (q->First(); !q->Eof(); q->Next())
-        values << NullToStr(q->Fields(0).Value());
-    VtGlobalObject()->CloseSql(q);
-    return values;
+    return LoadValues(*VtGlobalObject(), GroupColumn(), vclfromdate->Date(), vclenddate->Date());
 }
 
 TReportSql TReportPayeeInexPage::GetSqlTemplate()

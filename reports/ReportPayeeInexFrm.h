@@ -8,6 +8,7 @@
 #include "InexReportFrm.h"
 
 class QCheckBox;
+class TGlobalObject;
 class QPieSeries;
 
 class TReportPayeeInexPage : public TInexReportForm
@@ -30,6 +31,17 @@ public:
     // The distinct values of the range (empty and missing as one ''), as
     // the statement's value columns SP0 .. SPn-1 stand.
     QStringList LoadValueList() const;
+    // The grouping column's bare name: "Payee", "TranTag" or "TranPlace".
+    QString GroupColumn() const;
+    // The statement of those values: with AStepThroughValues one step per
+    // distinct value through the column's index (for a range holding the
+    // whole book), else the range's lines grouped. Both list the same.
+    static TReportSql ValueListSql(const QString &AColumn, const TDateTime &AFromDate, const TDateTime &AEndDate,
+                                   bool AStepThroughValues);
+    // The values of AColumn on the category lines of the range, the
+    // statement chosen by whether the range holds every line of the book.
+    static QStringList LoadValues(TGlobalObject &AGlobal, const QString &AColumn, const TDateTime &AFromDate,
+                                  const TDateTime &AEndDate);
     const QStringList &Values() const { return FValues; }
     // A value as a caption: "无" for the empty value.
     static QString ValueCaption(const QString &AValue);

@@ -239,6 +239,37 @@ TReportSql TVtReport::SqlAssetDebtNetWorthBalance(const TDateTime &AToDate, cons
            + ValuedLines(UpToDay(D), ACondition, D);
 }
 
+TReportSql TVtReport::SqlMonthEndMovements(const QList<TDateTime> &AMonthEnds, const TReportSql &ACondition)
+{
+    if (AMonthEnds.isEmpty())
+        return TReportSql(QStringLiteral("SELECT 0,0,'',0,0,0 WHERE 0"));
+    // The same bounds as UpToDay of each month-end: a line lands in the
+    // first month whose bound it is below.
+    TReportSql bucket(QStringLiteral("CASE"));
+    for (int k = 0; k < AMonthEnds.size(); ++k) {
+        bucket += QStringLiteral(" WHEN A.TranDate<");
+        bucket.Bind(VtSqlDay(AMonthEnds.at(k).DateOnly().AddDays(1)));
+        bucket += QStringLiteral(" THEN ") + QString::number(k);
+    }
+    bucket += QStringLiteral(" END");
+    const TReportSql upTo = UpToDay(AMonthEnds.last().DateOnly());
+    TReportSql s(QStringLiteral("SELECT 0 AS Kind,D.AcctID,C.StandardCode,A.ObjeID,"));
+    s += bucket;
+    s += QStringLiteral(" AS Bucket,SUM(A.Quantity) AS Movement FROM TranBill A,ObjeList B,ObjeCurrency C,AcctBasic D"
+                        " WHERE A.ObjeID=B.ObjeID ");
+    s += upTo;
+    s += QStringLiteral(" AND A.CurrID=C.ObjeID  AND A.AcctID=D.AcctID AND D.AcctType  IN  ") + kHoldingTypes
+         + QStringLiteral(" ");
+    s += ACondition + QStringLiteral(" GROUP BY D.AcctID,C.StandardCode,A.ObjeID,Bucket UNION ALL");
+    s += QStringLiteral(" SELECT 1,C.AcctID,B.StandardCode,0,");
+    s += bucket;
+    s += QStringLiteral(" AS Bucket,SUM(A.Debit-A.Credit) FROM TranBill A,ObjeCurrency B,AcctBasic C WHERE  A.AcctID=C.AcctID ");
+    s += upTo;
+    s += QStringLiteral(" AND A.CurrID=B.ObjeID AND C.AcctType IN  ") + kMoneyTypes + QStringLiteral(" ") + ACondition
+         + QStringLiteral(" GROUP BY C.AcctID,B.StandardCode,Bucket");
+    return s;
+}
+
 TReportSql TVtReport::SqlSectionAssetDebtTrend(const TDateTime &, const TDateTime &AEndDate, TReportSection,
                                                const TReportSql &ACondition)
 {

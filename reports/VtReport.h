@@ -52,6 +52,15 @@ public:
     static TReportSql SqlGoalBalance(int AGoalID, const TDateTime &AToDate, const TReportSql &ACondition);
     // One row: Asset, Debt, NetWorth at the end of AToDate.
     static TReportSql SqlAssetDebtNetWorthBalance(const TDateTime &AToDate, const TReportSql &ACondition);
+    // The lines of every account up to the end of the last of AMonthEnds
+    // (ascending), as SqlAssetDebtNetWorthBalance counts them, in one pass:
+    // rows Kind (0 a holding's units, 1 money as debit minus credit),
+    // AcctID, StandardCode, ObjeID (0 for money), Bucket, Movement. Bucket
+    // k holds the lines counted at the end of AMonthEnds[k] and not at the
+    // one before it (bucket 0 every earlier line too), so a month-end's
+    // balance is the sum of the buckets up to its own. ACondition goes into
+    // both parts (lines as A).
+    static TReportSql SqlMonthEndMovements(const QList<TDateTime> &AMonthEnds, const TReportSql &ACondition);
     // The SqlAssetDebtNetWorthBalance totals at AEndDate.
     static TReportSql SqlSectionAssetDebtTrend(const TDateTime &AFromDate, const TDateTime &AEndDate,
                                                TReportSection ASection, const TReportSql &ACondition);

@@ -1449,13 +1449,18 @@ void THomePage::LoadFixedLinks()
     if (!global)
         return;
     const QDate month = FixListDate.Date();
+    // The month as a range of dates, each category's lines of it one range
+    // of the category's index (a test of the date's year and month texts
+    // would read every line of the category).
+    const QDate first(month.year(), month.month(), 1);
+    const TReportSql window = VtSqlDayWindow(QStringLiteral("B.TranDate"), TDateTime::FromQDate(first),
+                                             TDateTime::FromQDate(first.addMonths(1).addDays(-1)));
     TVtQueryPtr q = global->OpenSql(
         QStringLiteral("SELECT *  FROM (SELECT *  FROM InexFixFastLink) X LEFT JOIN (SELECT A.LinkID,"
                        "SUM(ABS((B.Credit-B.Debit)*C.Price))  AS MonthTotal FROM InexFixFastItem A,TranBill B,"
-                       "ObjeCurrency C WHERE A.FastCategoryID=B.AcctID  AND B.CurrID=C.ObjeID AND "
-                       " strftime('%Y',B.TranDate)=:AYear AND strftime('%m',B.TranDate)=:AMonth GROUP BY A.LinkID)"
-                       "  Y ON X.ID=Y.LinkID"),
-        QVariantList{QString::number(month.year()), QStringLiteral("%1").arg(month.month(), 2, 10, QLatin1Char('0'))});
+                       "ObjeCurrency C WHERE A.FastCategoryID=B.AcctID  AND B.CurrID=C.ObjeID")
+            + window.Text + QStringLiteral(" GROUP BY A.LinkID)  Y ON X.ID=Y.LinkID"),
+        window.Values);
     int slot = 0;
     for (q->First(); !q->Eof() && slot < 9; q->Next(), ++slot) {
         const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();

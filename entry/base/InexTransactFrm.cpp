@@ -1,5 +1,6 @@
 #include "InexTransactFrm.h"
 
+#include "VtLedger.h"
 #include "VtCommandGate.h"
 
 #include "VtAccount.h"
@@ -209,7 +210,8 @@ void TInexTransactForm::vclcategoryidSelect()
 
 void TInexTransactForm::vcltranplaceDropDown()
 {
-    FillNameList(vcltranplace, QStringLiteral("SELECT DISTINCT TranPlace FROM TranDetail"));
+    // Through the places' index, in the order first written.
+    FillNameList(vcltranplace, VtTranPlaceListSql());
 }
 
 void TInexTransactForm::ClearForNextEntry()

@@ -16,3 +16,7 @@ CREATE INDEX TranDetail_Tran ON TranDetail (TranID);
 CREATE INDEX TranDetail_Category ON TranDetail (CategoryID);
 -- The journal's tag list steps through the distinct tags.
 CREATE INDEX TranDetail_Tag ON TranDetail (TranTag);
+-- The report by person or by place steps through the distinct persons and
+-- places the same way.
+CREATE INDEX TranDetail_Payee ON TranDetail (Payee);
+CREATE INDEX TranDetail_Place ON TranDetail (TranPlace);

@@ -9,6 +9,7 @@
 #include "VtTheme.h"
 
 #include <QBarCategoryAxis>
+#include <QMultiHash>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
@@ -20,6 +21,10 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -110,30 +115,113 @@ void TReportMonthAssetPage::ShowGrid()
     FillTable();
 }
 
+QList<TDateTime> TReportMonthAssetPage::MonthEnds() const
+{
+    const TDateTime end = LastMonthEnd();
+    QList<TDateTime> ends;
+    // IncMonth clamps the day; the bound is the end of that month
+    for (int k = 11; k >= 0; --k)
+        ends << TVtDateTime::EndOfTheMonth(TVtDateTime::IncMonth(end, -k)).DateOnly();
+    return ends;
+}
+
+QList<TReportMonthAssetPage::TMonthWorth> TReportMonthAssetPage::MonthEndWorths(TGlobalObject &AGlobal,
+                                                                               const QList<TDateTime> &AMonthEnds,
+                                                                               const TReportSql &ACondition)
+{
+    // Per account, currency code and object (0 for money), what it holds.
+    using TKey = std::tuple<int, int, QString, int>;
+    struct TMove
+    {
+        TKey Key;
+        long double Amount = 0;
+    };
+    QList<QList<TMove>> buckets(AMonthEnds.size());
+    {
+        const TReportSql s = TVtReport::SqlMonthEndMovements(AMonthEnds, ACondition);
+        TVtQueryPtr q = AGlobal.OpenSql(s.Text, s.Values);
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int bucket = NullToInt(q->Fields(4).Value());
+            if (bucket < 0 || bucket >= buckets.size())
+                continue;
+            buckets[bucket] << TMove{TKey{NullToInt(q->Fields(0).Value()), NullToInt(q->Fields(1).Value()),
+                                          NullToStr(q->Fields(2).Value()), NullToInt(q->Fields(3).Value())},
+                                     static_cast<long double>(NullToFloat(q->Fields(5).Value()))};
+        }
+        AGlobal.CloseSql(q);
+    }
+    // The prices of a day, every row the statement of that day joins (two
+    // of one day each count, as they do there).
+    auto prices = [&AGlobal](const TReportSql &ASql) {
+        QMultiHash<QString, double> out;
+        TVtQueryPtr q = AGlobal.OpenSql(ASql.Text, ASql.Values);
+        for (q->First(); !q->Eof(); q->Next())
+            out.insert(NullToStr(q->Fields(0).Value()), NullToFloat(q->Fields(1).Value()));
+        AGlobal.CloseSql(q);
+        return out;
+    };
+    std::map<TKey, long double> held;
+    bool holdings = false;
+    QList<TMonthWorth> worths;
+    for (int k = 0; k < AMonthEnds.size(); ++k) {
+        for (const TMove &move : std::as_const(buckets.at(k))) {
+            held[move.Key] += move.Amount;
+            holdings = holdings || std::get<0>(move.Key) == 0;
+        }
+        const TDateTime day = AMonthEnds.at(k).DateOnly();
+        const QMultiHash<QString, double> rates =
+            prices(TReportSql(QStringLiteral("SELECT W.StandardCode,W.Price FROM ")) + TVtReport::NearestCurrPrice(day, QStringLiteral("W")));
+        QMultiHash<QString, double> objects;
+        if (holdings)
+            objects = prices(TReportSql(QStringLiteral("SELECT Y.ObjeID,Y.Price FROM "))
+                             + TVtReport::NearestSecuPrice(day, QStringLiteral("Y")));
+        long double asset = 0;
+        long double debt = 0;
+        // A value in its currency, then at each rate of its code: the sign
+        // of the value in its currency says asset or debt.
+        auto count = [&](const QString &ACode, long double AValue) {
+            for (auto r = rates.constFind(ACode); r != rates.cend() && r.key() == ACode; ++r) {
+                const long double v = AValue * r.value();
+                if (AValue >= 0)
+                    asset += v;
+                else
+                    debt += std::fabs(v);
+            }
+        };
+        for (const auto &[key, amount] : held) {
+            const auto &[kind, acct, code, obje] = key;
+            Q_UNUSED(acct);
+            if (kind != 0) {
+                count(code, amount);
+                continue;
+            }
+            const QString id = QString::number(obje);
+            for (auto p = objects.constFind(id); p != objects.cend() && p.key() == id; ++p)
+                count(code, amount * p.value());
+        }
+        // Read as the statement's sums are read, then at the cent as shown,
+        // so that the net worth is the difference of the two figures beside it.
+        worths << TMonthWorth{day, RoundToCents(NullToCurr(double(asset))), RoundToCents(NullToCurr(double(debt)))};
+    }
+    return worths;
+}
+
 void TReportMonthAssetPage::FillTable()
 {
     if (FTableCurrent)
         return;
-    const TDateTime end = LastMonthEnd();
+    const QList<TMonthWorth> worths = MonthEndWorths(*VtGlobalObject(), MonthEnds(), FilterStr);
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
     GridReport->SetRowCount(13);
-    for (int k = 11; k >= 0; --k) {
-        const int row = 12 - k;
-        // IncMonth clamps the day; the bound is the end of that month
-        const TDateTime d = TVtDateTime::IncMonth(end, -k);
-        const TReportSql s = BuildMonthSql(d);
-        TVtQueryPtr q = VtGlobalObject()->OpenSql(s.Text, s.Values);
-        // At the cent as shown, so that the net worth is the difference of
-        // the two figures beside it.
-        const Money asset = RoundToCents(NullToCurr(q->Fields(0).Value()));
-        const Money debt = RoundToCents(NullToCurr(q->Fields(1).Value()));
-        VtGlobalObject()->CloseSql(q);
-        AssignCells(colYear, row, d.Year());
-        AssignCells(colMonth, row, d.Month());
-        VtMoneyCellOrBlank(GridReport, colAsset, row, asset);
-        VtMoneyCellOrBlank(GridReport, colDebt, row, debt);
-        VtMoneyCellOrBlank(GridReport, colNet, row, asset - debt);
+    for (int i = 0; i < worths.size(); ++i) {
+        const TMonthWorth &w = worths.at(i);
+        const int row = i + 1;
+        AssignCells(colYear, row, w.MonthEnd.Year());
+        AssignCells(colMonth, row, w.MonthEnd.Month());
+        VtMoneyCellOrBlank(GridReport, colAsset, row, w.Asset);
+        VtMoneyCellOrBlank(GridReport, colDebt, row, w.Debt);
+        VtMoneyCellOrBlank(GridReport, colNet, row, w.Asset - w.Debt);
     }
     GridReport->setUpdatesEnabled(true);
     FTableCurrent = true;

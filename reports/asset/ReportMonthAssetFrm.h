@@ -6,6 +6,7 @@
 #include "AssetReportFrm.h"
 
 class QChartView;
+class TGlobalObject;
 class QSpinBox;
 
 class TReportMonthAssetPage : public TAssetReportForm
@@ -25,9 +26,24 @@ public:
 
     // The last day of the month given by the spins.
     TDateTime LastMonthEnd() const;
-    // The statement of one month: lines up to the end of AMonthDate's month,
-    // prices of that day, the filter as its condition.
+    // The statement of one month alone: lines up to the end of AMonthDate's
+    // month, prices of that day, the filter as its condition.
     TReportSql BuildMonthSql(const TDateTime &AMonthDate) const;
+
+    struct TMonthWorth
+    {
+        TDateTime MonthEnd;
+        Money Asset;
+        Money Debt;
+    };
+    // Assets and debts at the end of each of AMonthEnds (ascending), at the
+    // cent, as SqlAssetDebtNetWorthBalance values each day alone: the lines
+    // read once, each month's added to the balances before it, every
+    // currency and object priced at the rate and price in force that day.
+    static QList<TMonthWorth> MonthEndWorths(TGlobalObject &AGlobal, const QList<TDateTime> &AMonthEnds,
+                                             const TReportSql &ACondition);
+    // The twelve month-ends the table shows, the last one given by the spins.
+    QList<TDateTime> MonthEnds() const;
     void GridReportDblClickCell(int ARow, int ACol);
 
     QSpinBox *vclyear = nullptr;
@@ -38,7 +54,7 @@ protected:
     void InitializeVcl() override;
 
 private:
-    // Runs the twelve month statements once per built statement; the grid
+    // Works the twelve month-ends out once per built statement; the grid
     // and the chart then both read the table.
     void FillTable();
     bool FTableCurrent = false;

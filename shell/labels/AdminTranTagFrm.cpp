@@ -25,8 +25,7 @@ const TTranLabelKind &VtTranTagKind()
 
 const TTranLabelKind &VtTranPlaceKind()
 {
-    static const TTranLabelKind kind{
-        QStringLiteral("商家"), QStringLiteral("SELECT DISTINCT IFNULL(TranPlace,'') FROM TranDetail"), tlPlace};
+    static const TTranLabelKind kind{QStringLiteral("商家"), VtTranPlaceListSql(), tlPlace};
     return kind;
 }
 

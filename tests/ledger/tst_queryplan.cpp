@@ -99,7 +99,8 @@ private slots:
     // The journal's tag list steps through the tag index, one step a tag,
     // never over every detail row; it lists each tag once and the empty
     // one (a NULL or '') once when a record has no tag, in the order they
-    // were first written.
+    // were first written. The place manager's list of places does the same
+    // through the places' index.
     void tagListStepsThroughItsIndex_data()
     {
         QTest::addColumn<QStringList>("stored"); // "<null>" for a NULL
@@ -118,17 +119,21 @@ private slots:
         QFETCH(QStringList, listed);
         VtTestBook book;
         int id = 900000;
-        for (const QString &tag : std::as_const(stored))
-            book->ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,TranTag) VALUES (:I,:T,:G)"),
-                          QVariantList{++id, id, tag == QLatin1String("<null>") ? QVariant() : QVariant(tag)});
-        QStringList got = Rows(book, VtTranTagListSql());
-        QCOMPARE(got, listed);
-        const QStringList plan = VtPlanLines(*book.Global(), VtTranTagListSql());
-        static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?TranDetail\\b"));
-        for (const QString &line : plan)
-            QVERIFY2(!scan.match(line).hasMatch(), qPrintable(plan.join(QLatin1Char('\n'))));
-        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("TranDetail_Tag")),
-                 qPrintable(plan.join(QLatin1Char('\n'))));
+        for (const QString &tag : std::as_const(stored)) {
+            const QVariant text = tag == QLatin1String("<null>") ? QVariant() : QVariant(tag);
+            book->ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,TranTag,TranPlace) VALUES (:I,:T,:G,:P)"),
+                          QVariantList{++id, id, text, text});
+        }
+        const QList<std::pair<QString, QString>> lists{{VtTranTagListSql(), QStringLiteral("TranDetail_Tag")},
+                                                        {VtTranPlaceListSql(), QStringLiteral("TranDetail_Place")}};
+        for (const auto &[sql, index] : lists) {
+            QCOMPARE(Rows(book, sql), listed);
+            const QStringList plan = VtPlanLines(*book.Global(), sql);
+            static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?TranDetail\\b"));
+            for (const QString &line : plan)
+                QVERIFY2(!scan.match(line).hasMatch(), qPrintable(plan.join(QLatin1Char('\n'))));
+            QVERIFY2(plan.join(QLatin1Char('\n')).contains(index), qPrintable(plan.join(QLatin1Char('\n'))));
+        }
     }
 
     // A book made before the balance and date indexes gets them when it is
@@ -141,8 +146,8 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("indexes");
         QTest::newRow("writable book") << true
-                                       << "InexCategory_Parent,TranBill_Check,TranBill_Date,TranBill_Sums,TranDetail_Tag,"
-                                          "TranRecord_Date";
+                                       << "InexCategory_Parent,TranBill_Check,TranBill_Date,TranBill_Sums,TranDetail_Payee,"
+                                          "TranDetail_Place,TranDetail_Tag,TranRecord_Date";
         QTest::newRow("read-only file") << false << "TranBill_Acct,TranBill_AcctSums";
     }
 
@@ -160,6 +165,8 @@ private slots:
         book->ExecSql(QStringLiteral("DROP INDEX TranRecord_Date"));
         book->ExecSql(QStringLiteral("DROP INDEX TranBill_Check"));
         book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Tag"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Payee"));
+        book->ExecSql(QStringLiteral("DROP INDEX TranDetail_Place"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_Acct ON TranBill (AcctID, TranDate)"));
         book->ExecSql(QStringLiteral("CREATE INDEX TranBill_AcctSums ON TranBill (AcctID, TranDate, Debit, Credit, CurrID)"));
         book.Close();
@@ -170,7 +177,8 @@ private slots:
         QCOMPARE(VtUpgradeBook(*book.Global()), writable);
         QCOMPARE(Rows(book, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"
                                            " AND name IN ('TranBill_Acct','TranBill_AcctSums','TranBill_Sums','TranBill_Date','TranRecord_Date',"
-                                           "'InexCategory_Parent','TranBill_Check','TranDetail_Tag')"
+                                           "'InexCategory_Parent','TranBill_Check','TranDetail_Tag',"
+                                           "'TranDetail_Payee','TranDetail_Place')"
                                            " ORDER BY name")),
                  indexes.split(QLatin1Char(',')));
         QCOMPARE(AcctList(*book.Global())->FindItemID(cashId)->Balance(), Amount("42"));

@@ -19,6 +19,7 @@
 #include "VtTreeView.h"
 #include "VtDateEdit.h"
 #include "VtRelation.h"
+#include "VtQueryPlan.h"
 
 #include <QChart>
 #include <QChartView>
@@ -602,12 +603,213 @@ private slots:
     }
 };
 
+// A book of month-ends with every edge the running balances must keep:
+// lines long before the months shown, on a month's first moment and its
+// last second, a month with no line at all (February 2024), a year's last
+// second and the next one's first, three currencies (dollars with a rate
+// history, Hong Kong dollars with none), an account opened mid-period, a
+// closed one, a card in debt and paid off, and holdings priced in yuan and
+// in dollars. Beside the lines it keeps what it wrote, so the test works
+// each month-end out on its own, line by line.
+struct MonthEdgeBook
+{
+    struct TLine
+    {
+        int Acct;
+        bool Held;       // a holding's units, else money (debit - credit)
+        QString Code;    // the line's currency code
+        int Obje;        // the object of a holding
+        TDateTime Date;
+        Money Amount;
+    };
+    static constexpr int kHKD = 50000003;
+    static constexpr int kShare = 710000001;   // priced in yuan, with a history
+    static constexpr int kFund = 710000002;    // priced in dollars, no history
+
+    MonthEdgeBook()
+    {
+        b.checkAtTeardown = false; // the lines are written raw
+        AddDollar(b.book, "7");
+        b.book->ExecSql(QStringLiteral("INSERT INTO ObjeCurrency (ObjeID,ChineseName,StandardCode,Price,PriceDate)"
+                                       " VALUES (:id,'港币','HKD',0.92,'2024-03-01 00:00:00')"),
+                        QVariantList{kHKD});
+        for (const auto &[day, rate] : std::initializer_list<std::pair<TDateTime, const char *>>{
+                 {Day(2023, 12, 1), "7.1"}, {Day(2024, 3, 31), "7.2"}, {Day(2024, 7, 1), "7.05"}})
+            b.book->ExecSql(QStringLiteral("INSERT INTO HistCurrPrice (StandardCode,PriceDate,Price) VALUES ('USD',:D,:P)"),
+                            QVariantList{Dt(day), Cur(Amount(rate))});
+        AddObject(b.book, kShare, QStringLiteral("某股票"), "9");
+        AddObject(b.book, kFund, QStringLiteral("某基金"), "20");
+        for (const auto &[day, price] : std::initializer_list<std::pair<TDateTime, const char *>>{
+                 {Day(2024, 2, 15), "10.5"}, {Day(2024, 6, 30), "12.25"}})
+            b.book->ExecSql(QStringLiteral("INSERT INTO HistSecuPrice (StandardCode,ObjeType,PriceDate,Price)"
+                                           " VALUES (:C,1,:D,:P)"),
+                            QVariantList{QString::number(kShare), Dt(day), Cur(Amount(price))});
+        TAcctBasicItem *dollars = NewAccount(b.book, 11, QStringLiteral("美元户"), kUSD);
+        TAcctBasicItem *hk = NewAccount(b.book, 11, QStringLiteral("港币户"), kHKD);
+        TAcctBasicItem *closed = NewAccount(b.book, 10, QStringLiteral("旧钱包"));
+        b.book->ExecSql(QStringLiteral("UPDATE AcctBasic SET WriteOff=1,Hide=1 WHERE AcctID=:A"), QVariantList{closed->ID()});
+        TAcctBasicItem *secu = NewAccount(b.book, 20, QStringLiteral("证券户"));
+        const int cash = b.cash->ID();
+        const int card = b.card->ID();
+        const auto M = [](const char *a) { return Amount(a); };
+        Add(cash, "CNY", Day(2023, 11, 15), M("1000"));
+        Add(cash, "CNY", Day(2024, 1, 1), M("100.10"));
+        Add(cash, "CNY", TDateTime::Encode(2024, 1, 31, 23, 59, 59), M("-30.05"));
+        Add(cash, "CNY", TDateTime::Encode(2024, 12, 31, 23, 59, 59), M("5"));
+        Add(cash, "CNY", Day(2025, 1, 1), M("7"));
+        Add(dollars->ID(), "USD", TDateTime::Encode(2023, 12, 31, 23, 59, 59), M("100"));
+        Add(dollars->ID(), "USD", Day(2024, 6, 15), M("-20"));
+        Add(hk->ID(), "HKD", Day(2024, 5, 10), M("500"));
+        Add(card, "CNY", TDateTime::Encode(2024, 4, 30, 23, 59, 59), M("-250.55"));
+        Add(card, "CNY", Day(2024, 8, 1), M("250.55"));
+        Add(closed->ID(), "CNY", Day(2023, 10, 1), M("300"));
+        Add(closed->ID(), "CNY", TDateTime::Encode(2024, 9, 30, 23, 59, 59), M("-300"));
+        Hold(secu->ID(), "CNY", kShare, Day(2024, 3, 1), M("10"));
+        Hold(secu->ID(), "CNY", kShare, Day(2024, 10, 1), M("-4"));
+        Hold(secu->ID(), "USD", kFund, Day(2024, 1, 15), M("3"));
+    }
+
+    // The rate or price in force on a day: the latest on or before it,
+    // else the earliest after it, else the current one.
+    static Money InForce(const QMap<TDateTime, Money> &AHistory, const TDateTime &ADay, Money ACurrent)
+    {
+        if (AHistory.isEmpty())
+            return ACurrent;
+        auto after = AHistory.upperBound(ADay);
+        return after == AHistory.cbegin() ? after.value() : std::prev(after).value();
+    }
+    Money Rate(const QString &ACode, const TDateTime &ADay) const
+    {
+        if (ACode == QLatin1String("USD"))
+            return InForce({{Day(2023, 12, 1), Amount("7.1")}, {Day(2024, 3, 31), Amount("7.2")},
+                            {Day(2024, 7, 1), Amount("7.05")}}, ADay, Amount("7"));
+        return ACode == QLatin1String("HKD") ? Amount("0.92") : Amount("1");
+    }
+    Money Price(int AObje, const TDateTime &ADay) const
+    {
+        if (AObje == kShare)
+            return InForce({{Day(2024, 2, 15), Amount("10.5")}, {Day(2024, 6, 30), Amount("12.25")}}, ADay, Amount("9"));
+        return Amount("20");
+    }
+
+    // "year|month|asset|debt|net" at the end of a month, summed here line
+    // by line: per account, currency and object what it holds to the end
+    // of the day, valued at that day's prices; a holding's value in its
+    // currency says whether it is an asset or a debt.
+    QString MonthRow(int AYear, int AMonth) const
+    {
+        const TDateTime end = TVtDateTime::EndOfTheMonth(TDateTime::Encode(AYear, AMonth, 1)).DateOnly();
+        QMap<std::tuple<int, QString, int>, Money> held;
+        for (const TLine &l : lines)
+            if (l.Date < end.AddDays(1))
+                held[{l.Acct, l.Code, l.Held ? l.Obje : 0}] += l.Amount;
+        Money asset;
+        Money debt;
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            const auto &[acct, code, obje] = it.key();
+            const Money own = obje != 0 ? it.value() * Price(obje, end) : it.value();
+            const Money value = own * Rate(code, end);
+            if (own >= Money())
+                asset += value;
+            else
+                debt += value.Abs();
+        }
+        asset = RoundToCents(asset);
+        debt = RoundToCents(debt);
+        auto cell = [](Money m) { return m.IsZero() ? QString() : VtFormatMoney(m); };
+        return QStringLiteral("%1|%2|%3|%4|%5").arg(AYear).arg(AMonth).arg(cell(asset), cell(debt), cell(asset - debt));
+    }
+
+    void Add(int AAcct, const char *ACode, const TDateTime &ADate, Money AAmount)
+    {
+        const int curr = qstrcmp(ACode, "USD") == 0 ? kUSD : qstrcmp(ACode, "HKD") == 0 ? kHKD : kCNY;
+        AddLine(b.book, Line{AAcct, ADate, AAmount >= Money() ? AAmount : Money(),
+                             AAmount >= Money() ? Money() : AAmount.Abs(), curr, 0, Money(), int(ttIncome), ++tran});
+        lines << TLine{AAcct, false, QString::fromLatin1(ACode), 0, ADate, AAmount};
+    }
+    void Hold(int AAcct, const char *ACode, int AObje, const TDateTime &ADate, Money AUnits)
+    {
+        const int curr = qstrcmp(ACode, "USD") == 0 ? kUSD : kCNY;
+        AddLine(b.book, Line{AAcct, ADate, Money(), Money(), curr, AObje, AUnits, int(ttIncome), ++tran});
+        lines << TLine{AAcct, true, QString::fromLatin1(ACode), AObje, ADate, AUnits};
+    }
+
+    TranBook b;
+    QList<TLine> lines;
+    int tran = 9000;
+};
+
 class TestMonthAssetPage : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterForReports(); }
     void cleanup() { VtDateTime()->SetFiscalMonth(1); }
+
+    // Each month-end of the table, worked out in one pass over the lines,
+    // equals the month-end summed line by line on its own here, and the
+    // statement of that day alone, at the cent: the edges of a month and a
+    // year, a month without a line, three currencies, an account opened
+    // mid-period and a closed one, holdings in yuan and in dollars.
+    void runningMonthEndsEqualEachMonthAlone_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("2024, a month without a line") << 2024 << 12;
+        QTest::newRow("across the year") << 2025 << 3;
+        QTest::newRow("holdings bought before a price") << 2024 << 6;
+        QTest::newRow("all before the first line") << 2023 << 9;
+    }
+    void runningMonthEndsEqualEachMonthAlone()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        MonthEdgeBook book;
+        MonthPage m;
+        const QStringList rows = m.To(year, month);
+        QCOMPARE(rows.size(), 12);
+        QStringList expected;
+        QStringList alone;
+        for (int k = 11; k >= 0; --k) {
+            const QDate d = QDate(year, month, 1).addMonths(-k);
+            expected << book.MonthRow(d.year(), d.month());
+            const TReportSql s = m.page.BuildMonthSql(TDateTime::FromQDate(d));
+            TVtQueryPtr q = book.b.G()->OpenSql(s.Text, s.Values);
+            const Money asset = RoundToCents(NullToCurr(q->Fields(0).Value()));
+            const Money debt = RoundToCents(NullToCurr(q->Fields(1).Value()));
+            book.b.G()->CloseSql(q);
+            auto cell = [](Money v) { return v.IsZero() ? QString() : VtFormatMoney(v); };
+            alone << QStringLiteral("%1|%2|%3|%4|%5").arg(d.year()).arg(d.month()).arg(cell(asset), cell(debt),
+                                                                                      cell(asset - debt));
+        }
+        QCOMPARE(rows, expected);
+        QCOMPARE(rows, alone);
+    }
+
+    // The one pass reads the lines through the accounts' indexes, never
+    // the whole table, and runs one statement of lines however many months.
+    void runningMonthEndsReadTheLinesOnce()
+    {
+        MonthEdgeBook book;
+        MonthPage m;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(*book.b.G());
+            m.To(2024, 12);
+            statements = recorder.Statements();
+        }
+        int lineReads = 0;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!sql.contains(QLatin1String("TranBill")))
+                continue;
+            ++lineReads;
+            const QStringList plan = VtPlanLines(*book.b.G(), sql);
+            for (const QString &line : plan)
+                QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("^SCAN (TABLE )?TranBill\\b"))),
+                         qPrintable(sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
+        }
+        QCOMPARE(lineReads, 1);
+    }
 
     // The fixture's months of 2013, valued at each month's end at the
     // prices in force (the dollar at 6.0 until the 6.5 of 07-01, so USD 950

@@ -240,6 +240,27 @@ private slots:
         QVERIFY(!b.book->InTrans());
     }
 
+    // The places' drop-down lists each place once, as first written (not
+    // in the text order of the places' index), without the empty one.
+    void placesListedAsFirstWritten()
+    {
+        ReportBook b;
+        for (const auto &[tran, place] : std::initializer_list<std::pair<int, const char *>>{
+                 {b.C, "甲店"}, {b.D, ""}, {b.E, "乙店"}, {b.H, "甲店"}})
+            b.book->ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace=:P WHERE TranID=:T"),
+                            QVariantList{QString::fromUtf8(place), tran});
+        QStringList places;
+        SearchRunner runner;
+        runner.On<TInexFindDetailForm>([&](TInexFindDetailForm &f) {
+            f.edttranplace->showPopup();
+            for (int i = 0; i < f.edttranplace->count(); ++i)
+                places << f.edttranplace->itemText(i);
+            f.edttranplace->hidePopup();
+        });
+        VtOpenDetailSearch();
+        QCOMPARE(places, (QStringList{QStringLiteral("甲店"), QStringLiteral("乙店")}));
+    }
+
     // "批量删除" deletes only while the box is ticked.
     void batchDelete()
     {

@@ -8,6 +8,7 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 #include "VtGridFrozen.h"
+#include "VtQueryPlan.h"
 #include "VtReportTestKit.h"
 #include "VtTheme.h"
 
@@ -316,6 +317,96 @@ private slots:
         QVERIFY(col >= 3);
         QCOMPARE(p.page.GridReport->Cells(col, RowOf(p.page.GridReport, QStringLiteral("早午晚餐"))),
                  QStringLiteral("300.00"));
+    }
+
+    // The list of persons, tags or places is the distinct values of the
+    // range's category lines, an empty and a missing value one "", in text
+    // order; a value only outside the range, or only on a detail row
+    // without a category line, is not in it. Both statements list the
+    // same, and the page takes the one that steps through the values when
+    // the range holds the whole book.
+    void valueListIsTheRangesDistinctValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<TDateTime>("from"); // Day(1900, 1, 1): the book's first line
+        QTest::addColumn<TDateTime>("to");   // Day(1900, 1, 1): the book's last line
+        QTest::addColumn<QStringList>("listed");
+        const TDateTime whole = Day(1900, 1, 1);
+        QTest::newRow("persons, whole book") << "Payee" << whole << whole
+                                             << QStringList{"", "a]b", "只在2022", "合计", "老\"王'"};
+        QTest::newRow("persons, 2024") << "Payee" << Day(2024, 1, 1) << Day(2024, 12, 31)
+                                       << QStringList{"", "a]b", "合计", "老\"王'"};
+        QTest::newRow("persons, 2022 only") << "Payee" << Day(2022, 1, 1) << Day(2022, 12, 31)
+                                            << QStringList{"只在2022"};
+        QTest::newRow("persons, a year without lines") << "Payee" << Day(2030, 1, 1) << Day(2030, 12, 31)
+                                                       << QStringList{};
+        QTest::newRow("tags, whole book") << "TranTag" << whole << whole << QStringList{"", "50%_off", "旧标签"};
+        QTest::newRow("tags, 2024") << "TranTag" << Day(2024, 1, 1) << Day(2024, 12, 31) << QStringList{"", "50%_off"};
+        QTest::newRow("places, whole book") << "TranPlace" << whole << whole << QStringList{"", "超市"};
+        QTest::newRow("places, only empty ones") << "TranPlace" << Day(2022, 1, 1) << Day(2022, 12, 31)
+                                                 << QStringList{""};
+    }
+    void valueListIsTheRangesDistinctValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(TDateTime, from);
+        QFETCH(TDateTime, to);
+        QFETCH(QStringList, listed);
+        CrossBook b;
+        Post(b);
+        TGlobalObject &g = *b.book.Global();
+        const bool whole = from == Day(1900, 1, 1);
+        if (whole) {
+            from = VarToDateDef(g.SqlOneValue(QStringLiteral("SELECT MIN(TranDate) FROM TranBill")));
+            to = VarToDateDef(g.SqlOneValue(QStringLiteral("SELECT MAX(TranDate) FROM TranBill")));
+        }
+        QCOMPARE(b.Rows(TReportPayeeInexPage::ValueListSql(column, from, to, true)), listed);
+        QCOMPARE(b.Rows(TReportPayeeInexPage::ValueListSql(column, from, to, false)), listed);
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(g);
+            QCOMPARE(TReportPayeeInexPage::LoadValues(g, column, from, to), listed);
+            statements = recorder.Statements();
+        }
+        QCOMPARE(statements.filter(QStringLiteral("WITH RECURSIVE")).size(), whole ? 1 : 0);
+    }
+
+    // Stepping through the values reads the column's index, one search a
+    // value, and never walks the detail rows or the lines whole.
+    void valueListStepsThroughItsIndex_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("persons") << "Payee" << "TranDetail_Payee";
+        QTest::newRow("tags") << "TranTag" << "TranDetail_Tag";
+        QTest::newRow("places") << "TranPlace" << "TranDetail_Place";
+    }
+    void valueListStepsThroughItsIndex()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, index);
+        CrossBook b;
+        Post(b);
+        const QStringList plan = VtPlanLines(
+            *b.book.Global(), TReportPayeeInexPage::ValueListSql(column, Day(2022, 1, 1), Day(2024, 12, 31), true).Text);
+        static const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?(TranDetail|TranBill)\\b"));
+        for (const QString &line : plan)
+            QVERIFY2(!scan.match(line).hasMatch(), qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(index), qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // Beside the book's lines: a person and a tag only in 2022, a place on
+    // one record and an empty one on another, and a detail row of every
+    // kind of value with no line under it.
+    static void Post(CrossBook &b)
+    {
+        b.Post(false, b.cash->ID(), kMeals, "9", Day(2022, 6, 1), QStringLiteral("只在2022"), QStringLiteral("旧标签"));
+        TGlobalObject &g = *b.book.Global();
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace='超市' WHERE TranID=:T"), QVariantList{b.C});
+        g.ExecSql(QStringLiteral("UPDATE TranDetail SET TranPlace='' WHERE TranID=:T"), QVariantList{b.D});
+        g.ExecSql(QStringLiteral("INSERT INTO TranDetail (DetailID,TranID,Payee,TranTag,TranPlace)"
+                                 " VALUES (990001,990001,'孤立','孤立','孤立')"));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "VtHomeServices.h"
 #include "VtPlanBudget.h"
 #include "VtPlanning.h"
+#include "VtQueryPlan.h"
 #include "VtPlanningBase.h"
 #include "VtChart.h"
 #include "VtLedger.h"
@@ -376,6 +377,60 @@ private slots:
         page.simfixlinknextmonth->click();
         page.simfixlinknextmonth->click();
         QCOMPARE(page.fAmounts[0]->text(), QStringLiteral("70.00"));
+    }
+
+    // A month's total takes the lines from its first moment to its last
+    // second and none of the months beside it, across a year's end too;
+    // the lines are read as a date range of the category's index, not by
+    // testing every line's year and month.
+    void fixedLinksTakeTheMonthsLines_data()
+    {
+        QTest::addColumn<TDateTime>("shown");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a month of 31 days") << TDateTime::Encode(2016, 3, 10) << "150.00";
+        QTest::newRow("February of a leap year") << TDateTime::Encode(2016, 2, 1) << "21.00";
+        QTest::newRow("December") << TDateTime::Encode(2015, 12, 31) << "4.00";
+        QTest::newRow("January after it") << TDateTime::Encode(2016, 1, 15) << "8.00";
+        QTest::newRow("a month without lines") << TDateTime::Encode(2016, 5, 20) << "";
+    }
+    void fixedLinksTakeTheMonthsLines()
+    {
+        QFETCH(TDateTime, shown);
+        QFETCH(QString, total);
+        TFixture f;
+        f.G().ExecSql(QStringLiteral("DELETE FROM InexFixFastItem"));
+        f.G().ExecSql(QStringLiteral("DELETE FROM InexFixFastLink"));
+        const int meals = Category(1, 0);
+        AddShortcut(1, QStringLiteral("吃饭"), {meals});
+        AddLine(meals, TDateTime::Encode(2015, 12, 31, 23, 59, 59), M("4"));
+        AddLine(meals, TDateTime::Encode(2016, 1, 1), M("8"));
+        AddLine(meals, TDateTime::Encode(2016, 2, 1), M("1"));
+        AddLine(meals, TDateTime::Encode(2016, 2, 29, 23, 59, 59), M("20"));
+        AddLine(meals, TDateTime::Encode(2016, 3, 1), M("100"));
+        AddLine(meals, TDateTime::Encode(2016, 3, 31, 23, 59, 59), M("50"));
+        AddLine(meals, TDateTime::Encode(2016, 4, 1), M("70"));
+        THomePage page;
+        page.resize(1280, 800);
+        page.ActivatePage();
+        page.FixListDate = shown;
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(f.G());
+            page.LoadFixedLinks();
+            statements = recorder.Statements();
+        }
+        QCOMPARE(page.fAmounts[0]->text(), total);
+        const QStringList fixed = statements.filter(QStringLiteral("InexFixFastItem"));
+        QCOMPARE(fixed.size(), 1);
+        QVERIFY(!fixed.first().contains(QLatin1String("strftime")));
+        const QStringList plan = VtPlanLines(f.G(), fixed.first());
+        bool ranged = false;
+        for (const QString &line : plan) {
+            QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("^SCAN (TABLE )?TranBill\\b"))),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
+            ranged = ranged || (line.contains(QLatin1String("TranBill")) && line.contains(QLatin1String("TranDate>?")));
+        }
+        QVERIFY2(ranged, qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     // Without shortcuts the fixed panel says how to get them, and says it
