@@ -27,7 +27,13 @@ TRegistry &Registry()
 
 TVtBookRead::TVtBookRead(const QString &AFileName, const QString &AKey, const QString &ASql,
                          const QVariantList &AParams, TEnded AEnded)
-    : FSql(ASql), FParams(AParams), FEnded(std::move(AEnded))
+    : TVtBookRead(AFileName, AKey, std::vector<TVtBookStatement>{{ASql, AParams}}, std::move(AEnded))
+{
+}
+
+TVtBookRead::TVtBookRead(const QString &AFileName, const QString &AKey, std::vector<TVtBookStatement> AStatements,
+                         TEnded AEnded)
+    : FStatements(std::move(AStatements)), FEnded(std::move(AEnded))
 {
     {
         TRegistry &registry = Registry();
@@ -85,8 +91,11 @@ void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
                 FDb = &db;
             }
             opened = true;
-            if (FAsked.load() == 0)
-                FRows = db.OpenSql(FSql, FParams);
+            for (const TVtBookStatement &statement : FStatements) {
+                if (FAsked.load() != 0)
+                    break;
+                FRows.push_back(db.OpenSql(statement.Sql, statement.Params));
+            }
         } catch (const std::exception &e) {
             FError = VtExceptionMessage(e);
             end = TEnd::Failed;
@@ -101,7 +110,7 @@ void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
         // rows may be cut short.
         if (const int asked = FAsked.load()) {
             end = TEnd(asked);
-            FRows.reset();
+            FRows.clear();
             FError.clear();
         }
         db.CloseDB();

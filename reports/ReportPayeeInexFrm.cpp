@@ -153,7 +153,7 @@ QStringList TReportPayeeInexPage::LoadValueList() const
                            + GenDateRangeStr(QStringLiteral("A.TranDate"), vclfromdate->Date(), vclenddate->Date())
                            + (QStringLiteral(" GROUP BY ") + g);
     QStringList values;
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(sql.Text, sql.Values);
+    TVtQueryPtr q = OpenReportQuery(sql);
     for (q->First(); !q->Eof(); q->Next())
         values << NullToStr(q->Fields(0).Value());
     VtGlobalObject()->CloseSql(q);
@@ -219,7 +219,7 @@ QList<TReportPayeeInexPage::TCrossRow> TReportPayeeInexPage::LoadRows() const
 {
     const int inexLow = VtGlobalObject()->Code().SC_InExLow();
     QList<TCrossRow> rows;
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(ReportSql.Text, ReportSql.Values);
+    TVtQueryPtr q = OpenReportSql();
     const int values = q->FieldCount() - 4;
     for (q->First(); !q->Eof(); q->Next()) {
         TCrossRow row;

@@ -123,7 +123,7 @@ void TReportMonthAssetPage::FillTable()
         // IncMonth clamps the day; the bound is the end of that month
         const TDateTime d = TVtDateTime::IncMonth(end, -k);
         const TReportSql s = BuildMonthSql(d);
-        TVtQueryPtr q = VtGlobalObject()->OpenSql(s.Text, s.Values);
+        TVtQueryPtr q = OpenReportQuery(s);
         // At the cent as shown, so that the net worth is the difference of
         // the two figures beside it.
         const Money asset = RoundToCents(NullToCurr(q->Fields(0).Value()));
@@ -136,7 +136,8 @@ void TReportMonthAssetPage::FillTable()
         VtMoneyCellOrBlank(GridReport, colNet, row, asset - debt);
     }
     GridReport->setUpdatesEnabled(true);
-    FTableCurrent = true;
+    // Not while months are still being worked out beside the window.
+    FTableCurrent = !ReportRowsMissing();
 }
 
 void TReportMonthAssetPage::ShowChart()
