@@ -388,6 +388,16 @@ bool TReportBasicForm::ReportRowsMissing() const
     return FReads->Missing();
 }
 
+int TReportBasicForm::ReportReadRounds() const
+{
+    return FReads->Rounds();
+}
+
+int TReportBasicForm::ReportReadHere() const
+{
+    return FReads->ReadHere();
+}
+
 bool TReportBasicForm::ReportWaiting() const
 {
     return FReads->Waiting();

@@ -91,6 +91,10 @@ public:
     void RefreshSheet();
     // True while the report is being worked out beside the window.
     bool ReportWaiting() const;
+    // The last refresh's reads beside the window, and its statements read
+    // on the window's connection.
+    int ReportReadRounds() const;
+    int ReportReadHere() const;
     // Waits for the report being worked out and shows it now (print,
     // export).
     void FinishReport();

@@ -17,6 +17,30 @@ int GBesideLines = 20000;
 // takes two): past them the rest is read on the window's connection.
 constexpr int kMaxRounds = 6;
 
+// One value as the statement binds it: a day and an amount by what they
+// hold (a QVariant of either compares unequal to its own copy).
+bool SameValue(const QVariant &A, const QVariant &B)
+{
+    if (A.metaType() != B.metaType() || A.isNull() != B.isNull())
+        return false;
+    if (A.metaType() == QMetaType::fromType<Money>())
+        return A.value<Money>() == B.value<Money>();
+    if (A.metaType() == QMetaType::fromType<TDateTime>()) {
+        char a[TDateTime::SqlCharsSize];
+        char b[TDateTime::SqlCharsSize];
+        const int length = static_cast<const TDateTime *>(A.constData())->ToSqlChars(a);
+        return length == static_cast<const TDateTime *>(B.constData())->ToSqlChars(b)
+               && std::equal(a, a + length, b);
+    }
+    return A == B;
+}
+
+bool SameStatement(const TReportSql &A, const TReportSql &B)
+{
+    return A.Text == B.Text && A.Values.size() == B.Values.size()
+           && std::equal(A.Values.cbegin(), A.Values.cend(), B.Values.cbegin(), SameValue);
+}
+
 } // namespace
 
 TVtReportReads::TVtReportReads(QObject *AParent) : QObject(AParent) {}
@@ -44,6 +68,7 @@ void TVtReportReads::Begin()
     FHeld.clear();
     FMissing.clear();
     FRounds = 0;
+    FHere = 0;
     FBeside = false;
     TGlobalObject *global = VtGlobalObject();
     if (!global || !global->UniDB()->Connected() || global->UniDB()->FileName().isEmpty())
@@ -70,7 +95,7 @@ void TVtReportReads::BeginPass()
 const TVtReportReads::TRows *TVtReportReads::Find(const TReportSql &AStatement) const
 {
     const auto it = std::find_if(FHeld.cbegin(), FHeld.cend(),
-                                 [&AStatement](const TRows &ARows) { return ARows.Statement == AStatement; });
+                                 [&AStatement](const TRows &ARows) { return SameStatement(ARows.Statement, AStatement); });
     return it == FHeld.cend() ? nullptr : &*it;
 }
 
@@ -82,10 +107,12 @@ TVtQueryPtr TVtReportReads::Open(const TReportSql &AStatement)
         return rows;
     }
     if (FBeside) {
-        if (std::find(FMissing.cbegin(), FMissing.cend(), AStatement) == FMissing.cend())
+        if (std::none_of(FMissing.cbegin(), FMissing.cend(),
+                         [&AStatement](const TReportSql &AMissing) { return SameStatement(AMissing, AStatement); }))
             FMissing.push_back(AStatement);
         return std::make_unique<TVtQuery>();
     }
+    ++FHere;
     return VtRequireGlobal().OpenSql(AStatement.Text, AStatement.Values);
 }
 

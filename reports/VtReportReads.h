@@ -67,6 +67,11 @@ public:
     void Cancel();
     // True while the refresh's statements are being read beside the window.
     bool Waiting() const { return bool(FRead) || FAfterJob; }
+    // The reads beside the window the refresh took, and the statements it
+    // read on the window's connection (a report that depends on no rows of
+    // another takes one read and none here).
+    int Rounds() const { return FRounds; }
+    int ReadHere() const { return FHere; }
     // Waits for the read under way and runs the rest of the refresh now,
     // reading what it still misses on the window's connection: what prints
     // or exports the report shows it whole.
@@ -86,6 +91,7 @@ private:
 
     bool FBeside = false;  // this refresh reads beside the window
     int FRounds = 0;       // reads beside the window in this refresh
+    int FHere = 0;         // statements of this refresh read on the window's connection
     quint64 FGeneration = 0;
     bool FAfterJob = false; // waiting for long work on the book to end
     std::vector<TRows> FHeld;                 // the rows read for this refresh

@@ -126,8 +126,9 @@ void TReportMonthAssetPage::FillTable()
         TVtQueryPtr q = OpenReportQuery(s);
         // At the cent as shown, so that the net worth is the difference of
         // the two figures beside it.
-        const Money asset = RoundToCents(NullToCurr(q->Fields(0).Value()));
-        const Money debt = RoundToCents(NullToCurr(q->Fields(1).Value()));
+        // (No row while the month is still being worked out beside the window.)
+        const Money asset = q->IsEmpty() ? Money() : RoundToCents(NullToCurr(q->Fields(0).Value()));
+        const Money debt = q->IsEmpty() ? Money() : RoundToCents(NullToCurr(q->Fields(1).Value()));
         VtGlobalObject()->CloseSql(q);
         AssignCells(colYear, row, d.Year());
         AssignCells(colMonth, row, d.Month());

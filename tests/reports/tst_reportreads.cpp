@@ -220,6 +220,7 @@ private slots:
         QTRY_VERIFY(!page.ReportWaiting());
         QCOMPARE(page.Shown(), QStringLiteral("200|5124.75|3"));
         QVERIFY(!page.NoteShown());
+        QCOMPARE(page.ReportReadHere(), 0);
         QCOMPARE(VtBookReadsRunning(), 0);
     }
 
@@ -348,6 +349,11 @@ private slots:
         QVERIFY(page->ReportWaiting());
         QTRY_VERIFY(!page->ReportWaiting());
         QCOMPARE(GridTexts(page->GridReport, 0), calm);
+        // Its statements gathered into one read (the person report's value
+        // list first, its cross table built from it second), none left to
+        // the window's connection.
+        QCOMPARE(page->ReportReadRounds(), kind == pkPayeeInex ? 2 : 1);
+        QCOMPARE(page->ReportReadHere(), 0);
         const std::function<void()> back = Elsewhere(*page);
         page->vclredo->click();
         QVERIFY(page->ReportWaiting());
