@@ -316,17 +316,17 @@ void TReportBasicForm::RefreshReport()
     // as on the registers and the journal, until the window is idle again.
     VtBusyUntilIdle();
     FReads->Begin();
-    RefreshPass(true);
+    RefreshPass(true, nullptr);
 }
 
-void TReportBasicForm::RefreshSheet()
+void TReportBasicForm::RefreshSheet(const std::function<void()> &AShow)
 {
     VtBusyUntilIdle();
     FReads->Begin();
-    RefreshPass(false);
+    RefreshPass(false, AShow);
 }
 
-void TReportBasicForm::RefreshPass(bool ABuild)
+void TReportBasicForm::RefreshPass(bool ABuild, const std::function<void()> &AShow)
 {
     FReads->BeginPass();
     try {
@@ -335,7 +335,9 @@ void TReportBasicForm::RefreshPass(bool ABuild)
         // A statement built from rows not read yet is not the report's:
         // nothing is shown from it, nor read for it, until they have come.
         if (!FReads->Missing()) {
-            if (ChartSheetActive())
+            if (AShow)
+                AShow();
+            else if (ChartSheetActive())
                 ShowChart();
             else
                 ShowGrid();
@@ -351,7 +353,7 @@ void TReportBasicForm::RefreshPass(bool ABuild)
     }
     if (FReads->Missing()) {
         ShowReportWaiting(true);
-        FReads->ReadMissing([this, ABuild] { RefreshPass(ABuild); });
+        FReads->ReadMissing([this, ABuild, AShow] { RefreshPass(ABuild, AShow); });
         return;
     }
     FReads->End();

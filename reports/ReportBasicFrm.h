@@ -87,8 +87,10 @@ public:
     // window goes on until they have come; a newer refresh drops them.
     virtual void RefreshReport();
     // The sheet shown now filled again from the statement built, through
-    // the same reads (a sheet chosen, an option of the chart).
-    void RefreshSheet();
+    // the same reads (a sheet chosen, an option of the chart); AShow in
+    // place of ShowGrid or ShowChart where the page fills more (a chart
+    // with its menus).
+    void RefreshSheet(const std::function<void()> &AShow = nullptr);
     // True while the report is being worked out beside the window.
     bool ReportWaiting() const;
     // The last refresh's reads beside the window, and its statements read
@@ -230,7 +232,7 @@ public slots:
 private:
     // One pass of the refresh: the page's code run with the rows read so
     // far; again when what it missed has come.
-    void RefreshPass(bool ABuild);
+    void RefreshPass(bool ABuild, const std::function<void()> &AShow);
     void ShowReportWaiting(bool AWaiting);
     TVtReportReads *FReads = nullptr;
     QLabel *FWaitingNote = nullptr;

@@ -90,7 +90,7 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     upper.Head->insertWidget(1, rbnchart1expense);
     upper.Head->insertWidget(2, rbnchart1income);
     for (QRadioButton *b : {rbnchart1expense, rbnchart1income})
-        connect(b, &QRadioButton::clicked, this, &TReportPayeeInexPage::ShowValueChart);
+        connect(b, &QRadioButton::clicked, this, [this] { RefreshSheet([this] { ShowValueChart(); }); });
     TInexChartPanel lower = NewPiePanel(tstchart, QStringLiteral("Chartcategory"), QStringLiteral("按人员统计"),
                                         categoryseries, QStringLiteral("smiinexprint"));
     smiinexlist = AddChartMenu(lower, QStringLiteral("smiinexlist"), QStringLiteral("所有分类"));
@@ -369,11 +369,13 @@ void TReportPayeeInexPage::GridReportDblClickCell(int ARow, int ACol)
 
 void TReportPayeeInexPage::btntabmasterClick()
 {
-    FillCategoryMenu();
-    FillValueMenu();
     ShowChartSheet();
     btntabmaster->setChecked(true);
-    ShowChart();
+    RefreshSheet([this] {
+        FillCategoryMenu();
+        FillValueMenu();
+        ShowChart();
+    });
 }
 
 void TReportPayeeInexPage::FillCategoryMenu()
@@ -386,7 +388,8 @@ void TReportPayeeInexPage::FillCategoryMenu()
         if (!line.IsZero())
             items << qMakePair(row.ParentID > 0 && !row.FirstLevel ? QStringLiteral("  ") + row.Name : row.Name, row.ID);
     }
-    FillChartMenu(smiinexlist, QStringLiteral("selectinextitem"), items, [this] { ShowCategoryChart(); });
+    FillChartMenu(smiinexlist, QStringLiteral("selectinextitem"), items,
+                  [this] { RefreshSheet([this] { ShowCategoryChart(); }); });
 }
 
 void TReportPayeeInexPage::FillValueMenu()
@@ -394,7 +397,8 @@ void TReportPayeeInexPage::FillValueMenu()
     QList<QPair<QString, int>> items{{QStringLiteral("所有"), 0}};
     for (int i = 0; i < FValues.size(); ++i)
         items << qMakePair(SliceName(FValues.at(i)), 4 + i);
-    FillChartMenu(simpaytaglist, QStringLiteral("selectpaytagitem"), items, [this] { ShowValueChart(); });
+    FillChartMenu(simpaytaglist, QStringLiteral("selectpaytagitem"), items,
+                  [this] { RefreshSheet([this] { ShowValueChart(); }); });
 }
 
 void TReportPayeeInexPage::ShowChart()

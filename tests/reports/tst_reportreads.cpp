@@ -21,6 +21,9 @@
 #include "VtTestBook.h"
 
 #include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -182,6 +185,26 @@ std::function<void()> Elsewhere(TReportBasicForm &APage)
     return [day, d] { day->SetDate(d); };
 }
 
+// The slices of the page's pies, "name=value" each, pie after pie.
+QStringList Slices(TReportBasicForm &APage, int AKind)
+{
+    QList<QPieSeries *> pies;
+    if (AKind == pkPayeeInex) {
+        auto &page = static_cast<TReportPayeeInexPage &>(APage);
+        pies = {page.categoryseries, page.payeetagseries};
+    } else {
+        auto &page = static_cast<TReportMasterInexPage &>(APage);
+        pies = {page.incomeseries, page.expenseseries};
+    }
+    QStringList slices;
+    for (QPieSeries *pie : pies) {
+        for (const QPieSlice *slice : pie->slices())
+            slices << slice->property("vtName").toString() + QLatin1Char('=') + QString::number(slice->value(), 'f', 2);
+        slices << QStringLiteral("|");
+    }
+    return slices;
+}
+
 } // namespace
 
 class TestReportReads : public QObject
@@ -309,6 +332,46 @@ private slots:
         QVERIFY(!page.ReportWaiting());
         QCOMPARE(VtBookReadsRunning(), 0);
         QCOMPARE(page.Shown(), QStringLiteral("200|5025|3"));
+    }
+
+    // The chart chosen on a large book is worked out beside the window too,
+    // with its menus: the slices a calm choice shows, nothing read on the
+    // window's connection.
+    void aChartChosenIsWorkedOutBeside_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("收支统计表") << int(pkMasterInex);
+        QTest::newRow("收支按人员标签商家统计") << int(pkPayeeInex);
+    }
+    void aChartChosenIsWorkedOutBeside()
+    {
+        QFETCH(int, kind);
+        ReportBook rb;
+        const auto open = [kind] {
+            std::unique_ptr<TReportBasicForm> page = NewPage(kind);
+            page->resize(1366, 768);
+            page->show();
+            page->ActivatePage();
+            return page;
+        };
+        QStringList calm;
+        {
+            const BesideAlways never(std::numeric_limits<int>::max());
+            std::unique_ptr<TReportBasicForm> page = open();
+            page->findChild<QToolButton *>(QStringLiteral("btntabmaster"))->click();
+            QVERIFY(!page->ReportWaiting());
+            calm = Slices(*page, kind);
+        }
+        QVERIFY(calm.size() > 2);
+        const BesideAlways beside;
+        std::unique_ptr<TReportBasicForm> page = open();
+        QTRY_VERIFY(!page->ReportWaiting());
+        page->findChild<QToolButton *>(QStringLiteral("btntabmaster"))->click();
+        QVERIFY(page->ChartSheetActive());
+        QVERIFY(page->ReportWaiting());
+        QTRY_VERIFY(!page->ReportWaiting());
+        QCOMPARE(Slices(*page, kind), calm);
+        QCOMPARE(page->ReportReadHere(), 0);
     }
 
     // Each report worked out beside the window, a refresh on another period
