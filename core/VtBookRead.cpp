@@ -2,6 +2,8 @@
 
 #include "VtUtils.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -115,6 +117,11 @@ void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
         }
         db.CloseDB();
     }
+    // The statements' sorts and the connection's cache took their memory
+    // from this thread's own heap, which the C library keeps for the thread
+    // that is ending: handed back now, or each read beside the window would
+    // add its largest statement to the process for good.
+    malloc_trim(0);
     FEnd.store(end);
     if (FEnded)
         FEnded();
