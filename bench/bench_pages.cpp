@@ -43,7 +43,13 @@
 // open with them; the generated book runs to the end of this year, so both
 // hold a month's and a year's share of it.
 //
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle] [--smoke]
+// The reports that took seconds at 所有 (收支按人员标签统计, 月资产负债趋势,
+// 财务状况分析, 各项投资一览表, 两段时间收支对比表, 收支统计表, 资产负债表,
+// 投资活动明细表) are refreshed as the page offers it and timed to the
+// window answering and to the report settled; --reports-here reads them on
+// the window's connection, as before they were worked out beside it.
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle]
+//                    [--reports-here] [--smoke]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
@@ -55,12 +61,18 @@
 #include "HomeFrm.h"
 #include "InexFindDetailFrm.h"
 #include "InveBookFrm.h"
+#include "ReportBalanceFrm.h"
+#include "ReportCompareInexFrm.h"
 #include "ReportDetailCashTranFrm.h"
 #include "ReportDetailInexFrm.h"
+#include "ReportDetailInvestFrm.h"
+#include "ReportFinanceIndexFrm.h"
 #include "ReportMasterInexFrm.h"
+#include "ReportMasterInvestFrm.h"
 #include "ReportMonthAssetFrm.h"
-#include "ReportPayeeInexFrm.h"
 #include "ReportOptionFrm.h"
+#include "ReportPayeeInexFrm.h"
+#include "VtReportReads.h"
 #include "SpendBookFrm.h"
 #include "VtAccount.h"
 #include "VtDateEdit.h"
@@ -77,6 +89,7 @@
 #include "WasteBookFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,6 +106,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 
@@ -124,6 +138,9 @@ struct Options
     QString Only;
     // Starts the program on the book and measures it idle (--idle).
     bool Idle = false;
+    // Every report read on the window's connection, as before they were
+    // worked out beside the window (--reports-here).
+    bool ReportsHere = false;
 };
 
 // QT_QPA_PLATFORM as this run was started, before the pages were sent
@@ -148,6 +165,7 @@ Options ParseOptions(const QStringList &args)
         o.Book = args.at(book + 1);
     o.Statements = args.contains(QLatin1String("--statements"));
     o.Idle = args.contains(QLatin1String("--idle"));
+    o.ReportsHere = args.contains(QLatin1String("--reports-here"));
     const qsizetype only = args.indexOf(QLatin1String("--only"));
     if (only > 0 && only + 1 < args.size())
         o.Only = args.at(only + 1);
@@ -277,6 +295,14 @@ struct TFigures
     // the time to its rows shown and the time until its footer came.
     double RowsMs = -1;
     double FooterMs = -1;
+    // A report refreshed: the time until the window answers again (the
+    // refresh's call returned), until the report is settled, and the longest
+    // turn of the window's loop meanwhile (the report filled from its rows).
+    double AnswerMs = -1;
+    double SettledMs = -1;
+    double LongestTurnMs = -1;
+    int Rounds = 0;   // its reads beside the window
+    int ReadHere = 0; // its statements read on the window's connection
     QStringList Slowest; // with --statements
 };
 
@@ -324,6 +350,10 @@ void Print(const char *name, const TFigures &f)
                 f.RawMs, f.RawMs > 0 ? f.PageMs / f.RawMs : 0);
     if (f.FooterMs >= 0)
         std::printf("    one run: rows shown after %.2f ms, the footer after %.2f ms\n", f.RowsMs, f.FooterMs);
+    if (f.SettledMs >= 0)
+        std::printf("    the window answers after %.2f ms, the report settled after %.2f ms, its longest turn %.2f ms"
+                    " (%d reads beside the window, %d statements on it)\n",
+                    f.AnswerMs, f.SettledMs, f.LongestTurnMs, f.Rounds, f.ReadHere);
     for (const QString &line : f.Slowest)
         std::printf("    %s\n", line.toUtf8().constData());
     std::fflush(stdout);
@@ -709,6 +739,70 @@ TFigures DetailReport(TGlobalObject &g, const Options &o, const TDateTime &month
     return PreparedStep(g, o, prepare, work, page.GridReport, [&page] { return page.ReportTotalsWaiting(); });
 }
 
+// A report page shown as the host shows it, set by setUp (所有 where it has
+// a period), refreshed by "刷新报表": the best of R runs of the time until
+// the window answers again and until the report is settled (worked out
+// beside the window on a large book), and the longest turn of the window's
+// loop meanwhile; set beside the statements it ran, run again raw.
+template <class TPage>
+TFigures ReportRefresh(TGlobalObject &g, const Options &o, const std::function<void(TPage &)> &setUp)
+{
+    ResetPeak();
+    TPage page;
+    page.resize(1366, 768);
+    page.show();
+    const auto settle = [&page](double &longest) {
+        while (page.ReportWaiting()) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            QThread::msleep(1);
+        }
+    };
+    double unused = 0;
+    page.ActivatePage();
+    settle(unused);
+    setUp(page);
+    TFigures f;
+    f.AnswerMs = f.SettledMs = f.LongestTurnMs = 1e99;
+    for (int r = 0; r <= o.Repeat; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        page.vclredo->click();
+        const double answer = double(clock.nsecsElapsed()) / 1e6;
+        double longest = answer;
+        settle(longest);
+        const double settled = double(clock.nsecsElapsed()) / 1e6;
+        if (r == 0)
+            continue;
+        f.AnswerMs = std::min(f.AnswerMs, answer);
+        f.SettledMs = std::min(f.SettledMs, settled);
+        f.LongestTurnMs = std::min(f.LongestTurnMs, longest);
+    }
+    f.PageMs = f.SettledMs;
+    f.Rounds = page.ReportReadRounds();
+    f.ReadHere = page.ReportReadHere();
+    f.Shown = page.GridReport->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    // The statements, read on the window's connection under the log.
+    const int beside = TVtReportReads::BesideLines();
+    TVtReportReads::SetBesideLines(std::numeric_limits<int>::max());
+    RawOfRecorded(g, o, [&page] { page.vclredo->click(); }, f);
+    TVtReportReads::SetBesideLines(beside);
+    return f;
+}
+
+// A period's combo and edits set to 所有 (every day of the book).
+void SetAll(QComboBox *combo, TVtDateEdit *from, TVtDateEdit *end)
+{
+    combo->setCurrentIndex(0);
+    TDateTime f, e;
+    TReportBasicForm::GetDateRangeByIndex(0, f, e);
+    from->SetDate(f);
+    end->SetDate(e);
+}
+
 // The home page as the host opens it: its panels' several statements, no
 // one statement to set beside it, so only the time and the memory.
 TFigures Home(TGlobalObject &g, const Options &o)
@@ -997,6 +1091,33 @@ int Run(const Options &o)
     page("summary report, one year", [&] { return Summary(g, o, yearFrom, yearEnd); });
     page("summary report, five years", [&] { return Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd); });
     page("detail search, one category, all", [&] { return DetailSearch(g, o, BusiestCategory(g)); });
+    // The reports that took seconds at 所有, each refreshed as the page
+    // offers it.
+    if (o.ReportsHere)
+        TVtReportReads::SetBesideLines(std::numeric_limits<int>::max());
+    page("report 收支按人员标签统计, all", [&] {
+        return ReportRefresh<TReportPayeeInexPage>(
+            g, o, [](TReportPayeeInexPage &p) { SetAll(p.cbxdateselect, p.vclfromdate, p.vclenddate); });
+    });
+    page("report 月资产负债趋势", [&] { return ReportRefresh<TReportMonthAssetPage>(g, o, [](auto &) {}); });
+    page("report 财务状况分析", [&] { return ReportRefresh<TReportFinanceIndexPage>(g, o, [](auto &) {}); });
+    page("report 各项投资一览表, all", [&] {
+        return ReportRefresh<TReportMasterInvestPage>(
+            g, o, [](TReportMasterInvestPage &p) { SetAll(p.cbxdateselect, p.vclfromdate, p.vclenddate); });
+    });
+    page("report 两段时间收支对比表, all", [&] {
+        return ReportRefresh<TReportCompareInexPage>(
+            g, o, [](TReportCompareInexPage &p) { SetAll(p.cbxdateselect1, p.vclfromdate, p.vclenddate); });
+    });
+    page("report 收支统计表, all", [&] {
+        return ReportRefresh<TReportMasterInexPage>(
+            g, o, [](TReportMasterInexPage &p) { SetAll(p.cbxdateselect, p.vclfromdate, p.vclenddate); });
+    });
+    page("report 资产负债表", [&] { return ReportRefresh<TReportBalancePage>(g, o, [](auto &) {}); });
+    page("report 投资活动明细表, all", [&] {
+        return ReportRefresh<TReportDetailInvestPage>(
+            g, o, [](TReportDetailInvestPage &p) { SetAll(p.cbxdateselect, p.vclfromdate, p.vclenddate); });
+    });
     page("busiest card, statements", [&] { return Register<TAcctCardPage>(
         g, o, BusiestCard(g), [](TAcctCardPage &p) { p.ShowHoldList(); },
         [](TAcctCardPage &p) { return FilledRows(p.GridHoldList, TAcctCardPage::billStart); }); });

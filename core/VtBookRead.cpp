@@ -2,6 +2,8 @@
 
 #include "VtUtils.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -27,7 +29,13 @@ TRegistry &Registry()
 
 TVtBookRead::TVtBookRead(const QString &AFileName, const QString &AKey, const QString &ASql,
                          const QVariantList &AParams, TEnded AEnded)
-    : FSql(ASql), FParams(AParams), FEnded(std::move(AEnded))
+    : TVtBookRead(AFileName, AKey, std::vector<TVtBookStatement>{{ASql, AParams}}, std::move(AEnded))
+{
+}
+
+TVtBookRead::TVtBookRead(const QString &AFileName, const QString &AKey, std::vector<TVtBookStatement> AStatements,
+                         TEnded AEnded)
+    : FStatements(std::move(AStatements)), FEnded(std::move(AEnded))
 {
     {
         TRegistry &registry = Registry();
@@ -85,8 +93,11 @@ void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
                 FDb = &db;
             }
             opened = true;
-            if (FAsked.load() == 0)
-                FRows = db.OpenSql(FSql, FParams);
+            for (const TVtBookStatement &statement : FStatements) {
+                if (FAsked.load() != 0)
+                    break;
+                FRows.push_back(db.OpenSql(statement.Sql, statement.Params));
+            }
         } catch (const std::exception &e) {
             FError = VtExceptionMessage(e);
             end = TEnd::Failed;
@@ -101,11 +112,16 @@ void TVtBookRead::Run(const QString &AFileName, const QString &AKey)
         // rows may be cut short.
         if (const int asked = FAsked.load()) {
             end = TEnd(asked);
-            FRows.reset();
+            FRows.clear();
             FError.clear();
         }
         db.CloseDB();
     }
+    // The statements' sorts and the connection's cache took their memory
+    // from this thread's own heap, which the C library keeps for the thread
+    // that is ending: handed back now, or each read beside the window would
+    // add its largest statement to the process for good.
+    malloc_trim(0);
     FEnd.store(end);
     if (FEnded)
         FEnded();

@@ -1,5 +1,5 @@
-// One statement of the open book read beside the window: on a thread of its
-// own, on a read connection of its own to the book file (opened with the
+// Statements of the open book read beside the window: on a thread of its
+// own, one after the other on a read connection of its own to the book file (opened with the
 // book's key, as a backup opens one; the global object's connection is never
 // touched from that thread). What a page would otherwise wait seconds for
 // (the totals of a list of a million lines) comes while the window goes on.
@@ -20,6 +20,14 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
+
+// One statement and its values.
+struct TVtBookStatement
+{
+    QString Sql;
+    QVariantList Params;
+};
 
 class TVtBookRead
 {
@@ -34,6 +42,9 @@ public:
     // Starts reading ASql with AParams from AFileName under AKey.
     TVtBookRead(const QString &AFileName, const QString &AKey, const QString &ASql, const QVariantList &AParams,
                 TEnded AEnded);
+    // Starts reading AStatements in order, on the one connection.
+    TVtBookRead(const QString &AFileName, const QString &AKey, std::vector<TVtBookStatement> AStatements,
+                TEnded AEnded);
     // Stops the read and waits for its thread.
     ~TVtBookRead();
     TVtBookRead(const TVtBookRead &) = delete;
@@ -46,8 +57,11 @@ public:
     // Running until the thread is done with the file.
     TEnd End() const { return FEnd.load(); }
     // After the end (Wait first): the statement's rows (Read), the reason
-    // (Failed).
-    TVtQueryPtr TakeRows() { return std::move(FRows); }
+    // (Failed); AIndex-th of the statements.
+    TVtQueryPtr TakeRows(size_t AIndex = 0)
+    {
+        return AIndex < FRows.size() ? std::move(FRows[AIndex]) : TVtQueryPtr();
+    }
     const QString &Error() const { return FError; }
 
 private:
@@ -58,14 +72,13 @@ private:
     // AHow: Stopped or Yielded; the first asked wins.
     void Interrupt(TEnd AHow);
 
-    QString FSql;
-    QVariantList FParams;
+    std::vector<TVtBookStatement> FStatements;
     TEnded FEnded;
     std::atomic<TEnd> FEnd{TEnd::Running};
     std::atomic<bool> FStepping{false}; // the statement has begun (and holds the file)
     std::atomic<int> FAsked{0}; // 0, or the TEnd asked for (Stopped, Yielded)
     TVtDataBase *FDb = nullptr; // while the statement may run; under the registry's lock
-    TVtQueryPtr FRows;
+    std::vector<TVtQueryPtr> FRows;
     QString FError;
     std::thread FThread;
 };

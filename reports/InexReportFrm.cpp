@@ -330,14 +330,14 @@ void TInexReportForm::btntabdetailClick()
 {
     ShowGridSheet();
     btntabdetail->setChecked(true);
-    ShowGrid();
+    RefreshSheet();
 }
 
 void TInexReportForm::btntabmasterClick()
 {
     ShowChartSheet();
     btntabmaster->setChecked(true);
-    ShowChart();
+    RefreshSheet();
 }
 
 bool TInexReportForm::FirstVcl()

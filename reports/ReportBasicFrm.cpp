@@ -13,6 +13,7 @@
 #include "VtGridTotals.h"
 #include "VtPrintPreview.h"
 #include "VtReport.h"
+#include "VtReportReads.h"
 #include "VtScrolledPage.h"
 #include "VtTheme.h"
 #include "VtTransact.h"
@@ -208,9 +209,32 @@ TReportBasicForm::TReportBasicForm(QWidget *parent) : TCommPage(parent)
     addAction(refresh);
     connect(refresh, &QAction::triggered, vclredo, &QPushButton::click);
     SetFilterImage(kReportFilterOffImage);
+
+    FReads = new TVtReportReads(this);
+    // Over the sheets while the report is worked out beside the window: the
+    // rows of the report before are not this one's.
+    FWaitingNote = new QLabel(TVtGridTotals::WaitingText(), pctreport);
+    FWaitingNote->setObjectName(QStringLiteral("lblreportwaiting"));
+    FWaitingNote->setAlignment(Qt::AlignCenter);
+    FWaitingNote->setAutoFillBackground(true);
+    FWaitingNote->setBackgroundRole(QPalette::Base);
+    VtSetTextRole(FWaitingNote, QStringLiteral("secondary"));
+    FWaitingNote->hide();
+    pctreport->installEventFilter(this);
 }
 
-TReportBasicForm::~TReportBasicForm() = default;
+TReportBasicForm::~TReportBasicForm()
+{
+    // The page's own parts are gone: nothing it read may come back to them.
+    FReads->Cancel();
+}
+
+bool TReportBasicForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == pctreport && AEvent->type() == QEvent::Resize)
+        FWaitingNote->setGeometry(pctreport->rect());
+    return TCommPage::eventFilter(AWatched, AEvent);
+}
 
 void TReportBasicForm::EnsureHideCols()
 {
@@ -291,11 +315,102 @@ void TReportBasicForm::RefreshReport()
     // A report of a large book takes a while: the busy sign comes at once,
     // as on the registers and the journal, until the window is idle again.
     VtBusyUntilIdle();
-    BuildReportSql();
-    if (ChartSheetActive())
-        ShowChart();
-    else
-        ShowGrid();
+    FReads->Begin();
+    RefreshPass(true, nullptr);
+}
+
+void TReportBasicForm::RefreshSheet(const std::function<void()> &AShow)
+{
+    VtBusyUntilIdle();
+    FReads->Begin();
+    RefreshPass(false, AShow);
+}
+
+void TReportBasicForm::RefreshPass(bool ABuild, const std::function<void()> &AShow)
+{
+    FReads->BeginPass();
+    try {
+        if (ABuild)
+            BuildReportSql();
+        // A statement built from rows not read yet is not the report's:
+        // nothing is shown from it, nor read for it, until they have come.
+        if (!FReads->Missing()) {
+            if (AShow)
+                AShow();
+            else if (ChartSheetActive())
+                ShowChart();
+            else
+                ShowGrid();
+        }
+    } catch (...) {
+        // A pass that missed rows may stumble over the empty ones it was
+        // given; it runs again once they have come.
+        if (!FReads->Missing()) {
+            FReads->End();
+            ShowReportWaiting(false);
+            throw;
+        }
+    }
+    if (FReads->Missing()) {
+        ShowReportWaiting(true);
+        FReads->ReadMissing([this, ABuild, AShow] { RefreshPass(ABuild, AShow); });
+        return;
+    }
+    FReads->End();
+    ShowReportWaiting(false);
+}
+
+void TReportBasicForm::ShowReportWaiting(bool AWaiting)
+{
+    // A pass that missed rows may have left the grid's painting off.
+    GridReport->setUpdatesEnabled(true);
+    if (AWaiting == FWaitingNote->isVisible())
+        return;
+    if (AWaiting) {
+        FGridHadFocus = GridReport->hasFocus();
+        FWaitingNote->setGeometry(pctreport->rect());
+        FWaitingNote->raise();
+        FWaitingNote->show();
+        // Keys go nowhere under the note: a row of the report before opens
+        // nothing.
+        tstgrid->setEnabled(false);
+        tstchart->setEnabled(false);
+    } else {
+        FWaitingNote->hide();
+        tstgrid->setEnabled(true);
+        tstchart->setEnabled(true);
+        if (FGridHadFocus && isVisible())
+            GridReport->setFocus();
+        FGridHadFocus = false;
+    }
+}
+
+bool TReportBasicForm::ReportRowsMissing() const
+{
+    return FReads->Missing();
+}
+
+int TReportBasicForm::ReportReadRounds() const
+{
+    return FReads->Rounds();
+}
+
+int TReportBasicForm::ReportReadHere() const
+{
+    return FReads->ReadHere();
+}
+
+bool TReportBasicForm::ReportWaiting() const
+{
+    return FReads->Waiting();
+}
+
+void TReportBasicForm::FinishReport()
+{
+    if (FReads->Waiting()) {
+        VtBusyUntilIdle();
+        FReads->Finish();
+    }
 }
 
 void TReportBasicForm::SetGridNote(const QString &ANote)
@@ -385,6 +500,7 @@ void TReportBasicForm::UnHideCols()
 
 void TReportBasicForm::atprintExecute()
 {
+    FinishReport();
     HideCols();
     try {
         PreviewReport();
@@ -397,6 +513,7 @@ void TReportBasicForm::atprintExecute()
 
 void TReportBasicForm::atexportExecute()
 {
+    FinishReport();
     HideCols();
     try {
         ExportReport();
@@ -422,6 +539,7 @@ void TReportBasicForm::attocenterExecute()
 
 void TReportBasicForm::ExportReport()
 {
+    FinishReport();
     // A report read in pages is exported whole.
     GridReport->ReadAllRows();
     // The title is the one on the page now, as printing takes it, not one
@@ -480,6 +598,7 @@ void TReportBasicForm::PreviewReport()
 
 void TReportBasicForm::PreparePreview(TGridPreviewForm &form)
 {
+    FinishReport();
     // A report read in pages is printed whole.
     GridReport->ReadAllRows();
     SetPrintParam();
@@ -515,9 +634,19 @@ void TReportBasicForm::ClearGrid()
     }
 }
 
-TVtQueryPtr TReportBasicForm::OpenReportSql()
+TVtQueryPtr TReportBasicForm::OpenReportSql() const
 {
-    return VtGlobalObject()->OpenSql(ReportSql.Text, ReportSql.Values);
+    return FReads->Open(ReportSql);
+}
+
+TVtQueryPtr TReportBasicForm::OpenReportQuery(const TReportSql &AStatement) const
+{
+    return FReads->Open(AStatement);
+}
+
+QVariant TReportBasicForm::ReportValue(const TReportSql &AStatement) const
+{
+    return FReads->Value(AStatement);
 }
 
 void TReportBasicForm::LoadReportPages(const std::function<void(TVtQuery &AQuery, int ARow)> &AFillRow)

@@ -23,6 +23,7 @@ class QAction;
 class TGridPreviewForm;
 class TVtGridPager;
 class TVtGridTotals;
+class TVtReportReads;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -80,7 +81,25 @@ public:
     // by FilterStr + " " + SimpleStr, in one pass.
     virtual void BuildReportSql();
     // BuildReportSql, then the chart or the grid, whichever sheet is shown.
+    // On a large book the statements the page opens through OpenReportSql,
+    // OpenReportQuery and ReportValue are read beside the window
+    // (TVtReportReads): the report area says it is being worked out and the
+    // window goes on until they have come; a newer refresh drops them.
     virtual void RefreshReport();
+    // The sheet shown now filled again from the statement built, through
+    // the same reads (a sheet chosen, an option of the chart); AShow in
+    // place of ShowGrid or ShowChart where the page fills more (a chart
+    // with its menus).
+    void RefreshSheet(const std::function<void()> &AShow = nullptr);
+    // True while the report is being worked out beside the window.
+    bool ReportWaiting() const;
+    // The last refresh's reads beside the window, and its statements read
+    // on the window's connection.
+    int ReportReadRounds() const;
+    int ReportReadHere() const;
+    // Waits for the report being worked out and shows it now (print,
+    // export).
+    void FinishReport();
     virtual void ShowGrid();
     virtual void ShowChart();
     virtual void InitHideCols();
@@ -114,7 +133,13 @@ public:
     void CenterTitle();
     void ClearGrid();
     // Opens ReportSql with its values; the caller releases the query.
-    TVtQueryPtr OpenReportSql();
+    TVtQueryPtr OpenReportSql() const;
+    // The rows of a statement of the refresh, read beside the window on a
+    // large book (see RefreshReport); its first value.
+    TVtQueryPtr OpenReportQuery(const TReportSql &AStatement) const;
+    QVariant ReportValue(const TReportSql &AStatement) const;
+    // True while a pass of the refresh has asked for rows not read yet.
+    bool ReportRowsMissing() const;
     // ReportSql's rows in place of GridReport's, read in pages from the
     // start of the list (TVtGridPager, the ledger line's ID making the order
     // total): the first page now, the next whenever the grid is scrolled to
@@ -196,6 +221,7 @@ protected:
     QWidget *TaskExtra() const { return FTaskExtra; }
 
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 public slots:
     void atprintExecute();
@@ -204,6 +230,13 @@ public slots:
     void attocenterExecute();
 
 private:
+    // One pass of the refresh: the page's code run with the rows read so
+    // far; again when what it missed has come.
+    void RefreshPass(bool ABuild, const std::function<void()> &AShow);
+    void ShowReportWaiting(bool AWaiting);
+    TVtReportReads *FReads = nullptr;
+    QLabel *FWaitingNote = nullptr;
+    bool FGridHadFocus = false;
     TVtGridPager *FReportPager = nullptr;
     TVtGridTotals *FReportTotals = nullptr;
     void EnsureHideCols();

@@ -90,7 +90,7 @@ TReportPayeeInexPage::TReportPayeeInexPage(QWidget *parent) : TInexReportForm(pa
     upper.Head->insertWidget(1, rbnchart1expense);
     upper.Head->insertWidget(2, rbnchart1income);
     for (QRadioButton *b : {rbnchart1expense, rbnchart1income})
-        connect(b, &QRadioButton::clicked, this, &TReportPayeeInexPage::ShowValueChart);
+        connect(b, &QRadioButton::clicked, this, [this] { RefreshSheet([this] { ShowValueChart(); }); });
     TInexChartPanel lower = NewPiePanel(tstchart, QStringLiteral("Chartcategory"), QStringLiteral("按人员统计"),
                                         categoryseries, QStringLiteral("smiinexprint"));
     smiinexlist = AddChartMenu(lower, QStringLiteral("smiinexlist"), QStringLiteral("所有分类"));
@@ -191,29 +191,37 @@ TReportSql TReportPayeeInexPage::ValueListSql(const QString &AColumn, const TDat
     return s;
 }
 
+TReportSql TReportPayeeInexPage::WholeBookSql(const TDateTime &AFromDate, const TDateTime &AEndDate)
+{
+    // Each bound alone is one step down the date index.
+    const TReportSql range = VtSqlDayWindow(QStringLiteral("X"), AFromDate, AEndDate);
+    return TReportSql(QStringLiteral("SELECT F IS NULL OR (F>=:A AND L<:B) FROM (SELECT (SELECT MIN(TranDate) FROM TranBill) AS F,"
+                                     "(SELECT MAX(TranDate) FROM TranBill) AS L)"),
+                      QVariantList{range.Values.value(0), range.Values.value(1)});
+}
+
 QStringList TReportPayeeInexPage::LoadValues(TGlobalObject &AGlobal, const QString &AColumn, const TDateTime &AFromDate,
+                                             const TDateTime &AEndDate)
+{
+    const auto open = [&AGlobal](const TReportSql &ASql) { return AGlobal.OpenSql(ASql.Text, ASql.Values); };
+    return LoadValues(AGlobal, open, AColumn, AFromDate, AEndDate);
+}
+
+QStringList TReportPayeeInexPage::LoadValues(TGlobalObject &AGlobal,
+                                             const std::function<TVtQueryPtr(const TReportSql &)> &AOpen,
+                                             const QString &AColumn, const TDateTime &AFromDate,
                                              const TDateTime &AEndDate)
 {
     // A range holding every line of the book (所有) walks the distinct
     // values, a few hundred steps however long the book; a shorter range
     // walks its own lines through the date index, which a value's rows
-    // cannot bound. Each bound alone is one step down the date index.
-    TVtQueryPtr bounds = AGlobal.OpenSql(
-        QStringLiteral("SELECT (SELECT MIN(TranDate) FROM TranBill),(SELECT MAX(TranDate) FROM TranBill)"));
-    const TReportSql range = VtSqlDayWindow(QStringLiteral("X"), AFromDate, AEndDate);
-    const QVariant first = bounds->Fields(0).Value();
-    const QVariant last = bounds->Fields(1).Value();
+    // cannot bound.
+    TVtQueryPtr bounds = AOpen(WholeBookSql(AFromDate, AEndDate));
+    const bool whole = !bounds->Eof() && NullToInt(bounds->Fields(0).Value()) != 0;
     AGlobal.CloseSql(bounds);
-    bool whole = first.isNull();
-    if (!whole) {
-        TVtQueryPtr q = AGlobal.OpenSql(QStringLiteral("SELECT :F>=:A AND :L<:B"),
-                                        QVariantList{first, range.Values.value(0), last, range.Values.value(1)});
-        whole = NullToInt(q->Fields(0).Value()) != 0;
-        AGlobal.CloseSql(q);
-    }
     const TReportSql sql = ValueListSql(AColumn, AFromDate, AEndDate, whole);
     QStringList values;
-    TVtQueryPtr q = AGlobal.OpenSql(sql.Text, sql.Values);
+    TVtQueryPtr q = AOpen(sql);
     for (q->First(); !q->Eof(); q->Next())
         values << NullToStr(q->Fields(0).Value());
     AGlobal.CloseSql(q);
@@ -224,7 +232,11 @@ QStringList TReportPayeeInexPage::LoadValueList() const
 {
     // An empty and a missing value are one value, the empty text. Each
     // line's own detail row: a split's lines carry their own persons.
-    return LoadValues(*VtGlobalObject(), GroupColumn(), vclfromdate->Date(), vclenddate->Date());
+    // Read beside the window on a large book, as the report's own
+    // statements are: whether the range holds the whole book first, then
+    // the list that suits it.
+    const auto open = [this](const TReportSql &ASql) { return OpenReportQuery(ASql); };
+    return LoadValues(*VtGlobalObject(), open, GroupColumn(), vclfromdate->Date(), vclenddate->Date());
 }
 
 TReportSql TReportPayeeInexPage::GetSqlTemplate()
@@ -286,7 +298,7 @@ QList<TReportPayeeInexPage::TCrossRow> TReportPayeeInexPage::LoadRows() const
 {
     const int inexLow = VtGlobalObject()->Code().SC_InExLow();
     QList<TCrossRow> rows;
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(ReportSql.Text, ReportSql.Values);
+    TVtQueryPtr q = OpenReportSql();
     const int values = q->FieldCount() - 4;
     for (q->First(); !q->Eof(); q->Next()) {
         TCrossRow row;
@@ -436,11 +448,13 @@ void TReportPayeeInexPage::GridReportDblClickCell(int ARow, int ACol)
 
 void TReportPayeeInexPage::btntabmasterClick()
 {
-    FillCategoryMenu();
-    FillValueMenu();
     ShowChartSheet();
     btntabmaster->setChecked(true);
-    ShowChart();
+    RefreshSheet([this] {
+        FillCategoryMenu();
+        FillValueMenu();
+        ShowChart();
+    });
 }
 
 void TReportPayeeInexPage::FillCategoryMenu()
@@ -453,7 +467,8 @@ void TReportPayeeInexPage::FillCategoryMenu()
         if (!line.IsZero())
             items << qMakePair(row.ParentID > 0 && !row.FirstLevel ? QStringLiteral("  ") + row.Name : row.Name, row.ID);
     }
-    FillChartMenu(smiinexlist, QStringLiteral("selectinextitem"), items, [this] { ShowCategoryChart(); });
+    FillChartMenu(smiinexlist, QStringLiteral("selectinextitem"), items,
+                  [this] { RefreshSheet([this] { ShowCategoryChart(); }); });
 }
 
 void TReportPayeeInexPage::FillValueMenu()
@@ -461,7 +476,8 @@ void TReportPayeeInexPage::FillValueMenu()
     QList<QPair<QString, int>> items{{QStringLiteral("所有"), 0}};
     for (int i = 0; i < FValues.size(); ++i)
         items << qMakePair(SliceName(FValues.at(i)), 4 + i);
-    FillChartMenu(simpaytaglist, QStringLiteral("selectpaytagitem"), items, [this] { ShowValueChart(); });
+    FillChartMenu(simpaytaglist, QStringLiteral("selectpaytagitem"), items,
+                  [this] { RefreshSheet([this] { ShowValueChart(); }); });
 }
 
 void TReportPayeeInexPage::ShowChart()

@@ -5,6 +5,8 @@
 // the lines of that category and value.
 #pragma once
 
+#include <functional>
+
 #include "InexReportFrm.h"
 
 class QCheckBox;
@@ -42,6 +44,12 @@ public:
     // statement chosen by whether the range holds every line of the book.
     static QStringList LoadValues(TGlobalObject &AGlobal, const QString &AColumn, const TDateTime &AFromDate,
                                   const TDateTime &AEndDate);
+    // The same, each statement opened through AOpen (the page's own reads).
+    static QStringList LoadValues(TGlobalObject &AGlobal, const std::function<TVtQueryPtr(const TReportSql &)> &AOpen,
+                                  const QString &AColumn, const TDateTime &AFromDate, const TDateTime &AEndDate);
+    // One row, one value: true when the range holds every line of the book
+    // (or the book has none).
+    static TReportSql WholeBookSql(const TDateTime &AFromDate, const TDateTime &AEndDate);
     const QStringList &Values() const { return FValues; }
     // A value as a caption: "无" for the empty value.
     static QString ValueCaption(const QString &AValue);

@@ -129,6 +129,14 @@ QList<TReportMonthAssetPage::TMonthWorth> TReportMonthAssetPage::MonthEndWorths(
                                                                                const QList<TDateTime> &AMonthEnds,
                                                                                const TReportSql &ACondition)
 {
+    const auto open = [&AGlobal](const TReportSql &ASql) { return AGlobal.OpenSql(ASql.Text, ASql.Values); };
+    return MonthEndWorths(AGlobal, open, AMonthEnds, ACondition);
+}
+
+QList<TReportMonthAssetPage::TMonthWorth>
+TReportMonthAssetPage::MonthEndWorths(TGlobalObject &AGlobal, const std::function<TVtQueryPtr(const TReportSql &)> &AOpen,
+                                      const QList<TDateTime> &AMonthEnds, const TReportSql &ACondition)
+{
     // Per account, currency code and object (0 for money), what it holds.
     using TKey = std::tuple<int, int, QString, int>;
     struct TMove
@@ -139,7 +147,7 @@ QList<TReportMonthAssetPage::TMonthWorth> TReportMonthAssetPage::MonthEndWorths(
     QList<QList<TMove>> buckets(AMonthEnds.size());
     {
         const TReportSql s = TVtReport::SqlMonthEndMovements(AMonthEnds, ACondition);
-        TVtQueryPtr q = AGlobal.OpenSql(s.Text, s.Values);
+        TVtQueryPtr q = AOpen(s);
         for (q->First(); !q->Eof(); q->Next()) {
             const int bucket = NullToInt(q->Fields(4).Value());
             if (bucket < 0 || bucket >= buckets.size())
@@ -152,9 +160,9 @@ QList<TReportMonthAssetPage::TMonthWorth> TReportMonthAssetPage::MonthEndWorths(
     }
     // The prices of a day, every row the statement of that day joins (two
     // of one day each count, as they do there).
-    auto prices = [&AGlobal](const TReportSql &ASql) {
+    auto prices = [&AGlobal, &AOpen](const TReportSql &ASql) {
         QMultiHash<QString, double> out;
-        TVtQueryPtr q = AGlobal.OpenSql(ASql.Text, ASql.Values);
+        TVtQueryPtr q = AOpen(ASql);
         for (q->First(); !q->Eof(); q->Next())
             out.insert(NullToStr(q->Fields(0).Value()), NullToFloat(q->Fields(1).Value()));
         AGlobal.CloseSql(q);
@@ -210,7 +218,10 @@ void TReportMonthAssetPage::FillTable()
 {
     if (FTableCurrent)
         return;
-    const QList<TMonthWorth> worths = MonthEndWorths(*VtGlobalObject(), MonthEnds(), FilterStr);
+    // Read beside the window on a large book, as the report's own
+    // statements are (a month still being worked out counts nothing yet).
+    const auto open = [this](const TReportSql &ASql) { return OpenReportQuery(ASql); };
+    const QList<TMonthWorth> worths = MonthEndWorths(*VtGlobalObject(), open, MonthEnds(), FilterStr);
     GridReport->setUpdatesEnabled(false);
     GridReport->ClearRows();
     GridReport->SetRowCount(13);
@@ -224,7 +235,8 @@ void TReportMonthAssetPage::FillTable()
         VtMoneyCellOrBlank(GridReport, colNet, row, w.Asset - w.Debt);
     }
     GridReport->setUpdatesEnabled(true);
-    FTableCurrent = true;
+    // Not while months are still being worked out beside the window.
+    FTableCurrent = !ReportRowsMissing();
 }
 
 void TReportMonthAssetPage::ShowChart()

@@ -3,6 +3,8 @@
 // a double click lists every line up to that month's end.
 #pragma once
 
+#include <functional>
+
 #include "AssetReportFrm.h"
 
 class QChartView;
@@ -42,6 +44,10 @@ public:
     // currency and object priced at the rate and price in force that day.
     static QList<TMonthWorth> MonthEndWorths(TGlobalObject &AGlobal, const QList<TDateTime> &AMonthEnds,
                                              const TReportSql &ACondition);
+    // The same, each statement opened through AOpen (the page's own reads).
+    static QList<TMonthWorth> MonthEndWorths(TGlobalObject &AGlobal,
+                                             const std::function<TVtQueryPtr(const TReportSql &)> &AOpen,
+                                             const QList<TDateTime> &AMonthEnds, const TReportSql &ACondition);
     // The twelve month-ends the table shows, the last one given by the spins.
     QList<TDateTime> MonthEnds() const;
     void GridReportDblClickCell(int ARow, int ACol);

@@ -309,7 +309,8 @@ void TReportFinanceIndexPage::MarkWithin(int ARow)
 
 Money TReportFinanceIndexPage::SqlMoney(const QString &ASql, const QVariantList &AValues) const
 {
-    return VarToCurrDef(VtGlobalObject()->SqlOneValue(ASql, AValues));
+    // Read beside the window on a large book, with the refresh's others.
+    return VarToCurrDef(ReportValue(TReportSql(ASql, AValues)));
 }
 
 Money TReportFinanceIndexPage::SqlMoney(const TReportSql &ASql) const
@@ -463,7 +464,7 @@ void TReportFinanceIndexPage::FillSavingIndex(int ARow)
                                                      "InexCategory B,ObjeCurrency C WHERE A.AcctID=B.CategoryID AND "
                                                      "A.CurrID=C.ObjeID AND A.AcctType=1"))
                            + VtInexBasisSql(ibOrdinary) + YearCond();
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(net.Text, net.Values);
+    TVtQueryPtr q = OpenReportQuery(net);
     const Money income = q->IsEmpty() ? Money() : NullToCurr(q->Fields(0).Value());
     const Money savings = q->IsEmpty() ? Money() : NullToCurr(q->Fields(1).Value());
     VtGlobalObject()->CloseSql(q);

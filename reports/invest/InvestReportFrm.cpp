@@ -153,27 +153,29 @@ void TInvestReportForm::btntabmasterClick()
 {
     ShowChartSheet();
     btntabmaster->setChecked(true);
-    if (FChoiceMenu) {
-        QList<QPair<QString, int>> items;
-        QSet<int> known, withFigures;
-        TVtQueryPtr q = OpenReportSql();
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int id = NullToInt(q->Value(FChoiceID));
-            if (!known.contains(id)) {
-                known.insert(id);
-                items << qMakePair(NullToStr(q->Value(FChoiceName)), id);
+    RefreshSheet([this] {
+        if (FChoiceMenu) {
+            QList<QPair<QString, int>> items;
+            QSet<int> known, withFigures;
+            TVtQueryPtr q = OpenReportSql();
+            for (q->First(); !q->Eof(); q->Next()) {
+                const int id = NullToInt(q->Value(FChoiceID));
+                if (!known.contains(id)) {
+                    known.insert(id);
+                    items << qMakePair(NullToStr(q->Value(FChoiceName)), id);
+                }
+                if (RowHasFigures(*q, FChoiceID))
+                    withFigures.insert(id);
             }
-            if (RowHasFigures(*q, FChoiceID))
-                withFigures.insert(id);
+            VtGlobalObject()->CloseSql(q);
+            // The chart opens on the first choice with something to draw, not
+            // on an empty one while others have figures.
+            int first = 0;
+            while (first < items.size() && !withFigures.contains(items.at(first).second))
+                ++first;
+            FillChartMenu(FChoiceMenu, QStringLiteral("selectincomeitem"), items, [this] { RefreshSheet(); },
+                          first < items.size() ? first : 0);
         }
-        VtGlobalObject()->CloseSql(q);
-        // The chart opens on the first choice with something to draw, not
-        // on an empty one while others have figures.
-        int first = 0;
-        while (first < items.size() && !withFigures.contains(items.at(first).second))
-            ++first;
-        FillChartMenu(FChoiceMenu, QStringLiteral("selectincomeitem"), items, [this] { ShowChart(); },
-                      first < items.size() ? first : 0);
-    }
-    ShowChart();
+        ShowChart();
+    });
 }

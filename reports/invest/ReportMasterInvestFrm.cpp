@@ -78,7 +78,7 @@ TReportMasterInvestPage::TReportMasterInvestPage(QWidget *parent) : TInvestRepor
     trbinvetype->setChecked(true);
     trbvalue->setChecked(true);
     for (QButtonGroup *group : {dimension, measure})
-        connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *) { ShowChart(); });
+        connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *) { RefreshSheet(); });
     charts->addWidget(panel.Panel, 1);
 }
 
@@ -177,7 +177,7 @@ void TReportMasterInvestPage::ShowChart()
 {
     const TReportSql sql = ChartSql();
     QList<QPair<QString, Money>> slices;
-    TVtQueryPtr q = VtGlobalObject()->OpenSql(sql.Text, sql.Values);
+    TVtQueryPtr q = OpenReportQuery(sql);
     for (q->First(); !q->Eof(); q->Next())
         slices << qMakePair(NullToStr(q->Fields(0).Value()), NullToCurr(q->Fields(trbcost->isChecked() ? 1 : 2).Value()));
     VtGlobalObject()->CloseSql(q);

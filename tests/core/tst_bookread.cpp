@@ -101,6 +101,53 @@ private slots:
         QCOMPARE(NullToInt(book->SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM Probe"))), 5);
     }
 
+    // Several statements read one after the other on the one connection:
+    // each one's rows by its place; one failing fails the read, with its
+    // reason, whichever place it has.
+    void readsSeveralInOrder_data()
+    {
+        QTest::addColumn<QStringList>("sqls");
+        QTest::addColumn<QStringList>("found"); // empty: the read fails
+        QTest::newRow("three") << QStringList{QStringLiteral("SELECT COUNT(*) FROM Probe"),
+                                              QStringLiteral("SELECT SUM(Amount) FROM Probe WHERE ID>3"),
+                                              QStringLiteral("SELECT n FROM Slow")}
+                               << QStringList{QStringLiteral("5"), QStringLiteral("13.5"), QStringLiteral("7")};
+        QTest::newRow("the last fails") << QStringList{QStringLiteral("SELECT COUNT(*) FROM Probe"),
+                                                       QStringLiteral("SELECT Nothing FROM Probe")}
+                                        << QStringList();
+        QTest::newRow("the first fails") << QStringList{QStringLiteral("SELECT Nothing FROM Probe"),
+                                                        QStringLiteral("SELECT COUNT(*) FROM Probe")}
+                                         << QStringList();
+    }
+    void readsSeveralInOrder()
+    {
+        QFETCH(QStringList, sqls);
+        QFETCH(QStringList, found);
+        VtTestBook book;
+        MakeTables(book, 7);
+        std::vector<TVtBookStatement> statements;
+        for (const QString &sql : sqls)
+            statements.push_back({sql, {}});
+        TVtBookRead read(book.Path(), VtBookKey(), std::move(statements), nullptr);
+        read.Wait();
+        if (found.isEmpty()) {
+            QCOMPARE(int(read.End()), int(TVtBookRead::TEnd::Failed));
+            QVERIFY2(read.Error().contains(QStringLiteral("no such column"), Qt::CaseInsensitive),
+                     qPrintable(read.Error()));
+            return;
+        }
+        QCOMPARE(int(read.End()), int(TVtBookRead::TEnd::Read));
+        QStringList values;
+        for (int i = 0; i < sqls.size(); ++i) {
+            const TVtQueryPtr rows = read.TakeRows(size_t(i));
+            QVERIFY(rows);
+            rows->First();
+            values << NullToStr(rows->Fields(0).Value());
+        }
+        QCOMPARE(values, found);
+        QVERIFY(!read.TakeRows(size_t(sqls.size())));
+    }
+
     // A write of the window's connection while a read beside it holds the
     // file (the book keeps a rollback journal: a commit waits for every
     // reader): the read lets go at once, the write is stored, nothing fails.

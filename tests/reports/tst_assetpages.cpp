@@ -802,6 +802,10 @@ private slots:
         for (const QString &sql : std::as_const(statements)) {
             if (!sql.contains(QLatin1String("TranBill")))
                 continue;
+            // how large the book is (whether its reports are read beside
+            // the window): one step down the primary key, no lines read
+            if (sql == QLatin1String("SELECT MAX(ID) FROM TranBill"))
+                continue;
             ++lineReads;
             const QStringList plan = VtPlanLines(*book.b.G(), sql);
             for (const QString &line : plan)

@@ -34,7 +34,11 @@
 // the yearly report, the comparison and the cross-table on a year without
 // entries, grid and charts (empty-summary.png, empty-summary-chart.png,
 // empty-year.png, empty-year-chart.png, empty-compare.png,
-// empty-compare-chart.png, empty-payee.png, empty-payee-chart.png).
+// empty-compare-chart.png, empty-payee.png, empty-payee-chart.png); the
+// summary of every day and the balance sheet worked out beside the window,
+// while read and settled, at 1366x768 and 1024x581
+// (waiting-summary-1366x768.png, settled-summary-1366x768.png, ...,
+// waiting-balance-..., settled-balance-...).
 
 #include "BaseGridFindFrm.h"
 #include "GridPreview.h"
@@ -65,6 +69,7 @@
 #include "ReportMonthAssetFrm.h"
 #include "ReportOptionFrm.h"
 #include "VtClassRegistry.h"
+#include "VtReportReads.h"
 #include "VtDateEdit.h"
 #include "VtDateUtils.h"
 #include "VtDialogs.h"
@@ -519,5 +524,36 @@ int main(int argc, char **argv)
         if (summary.GridReport->Cells(1, r).trimmed() == QStringLiteral("工资收入"))
             summary.GridReportDblClickCell(r, 1);
     VtOpenDetailSearch();
+
+    // Two reports worked out beside the window, as on a large book: the
+    // note over the sheets while they are read, and the report settled.
+    TVtReportReads::SetBesideLines(0);
+    const auto besideShots = [](TReportBasicForm &APage, const QString &AName) {
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+            const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+            APage.resize(size);
+            APage.vclredo->click();
+            // Laid out and painted without turning the loop, which would
+            // bring the rows.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            VtGrabWithBalloons(&APage).save(g_folder + QStringLiteral("/waiting-") + AName + suffix);
+            while (APage.ReportWaiting())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            Save(&APage, QStringLiteral("settled-") + AName + suffix);
+        }
+    };
+    {
+        TReportMasterInexPage master;
+        master.show();
+        master.ActivatePage();
+        VtChooseItem(master.cbxdateselect, QStringLiteral("所有"));
+        besideShots(master, QStringLiteral("summary"));
+    }
+    {
+        TReportBalancePage sheet;
+        sheet.show();
+        sheet.ActivatePage();
+        besideShots(sheet, QStringLiteral("balance"));
+    }
     return 0;
 }
