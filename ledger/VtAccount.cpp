@@ -622,8 +622,17 @@ QVariantList vtacct::DatedRegisterParams(int acctId, const TDateTime &fromDate, 
 
 TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
 {
-    return Global().OpenSql(TwoSidedRegister(BaseRegisterHalf(), QStringLiteral("TranDate,ID")),
-                            DatedRegisterParams(FID, fromDate, toDate));
+    return Global().OpenSql(RegisterSql(), RegisterParams(fromDate, toDate));
+}
+
+QString TAcctBasicItem::RegisterSql() const
+{
+    return TwoSidedRegister(BaseRegisterHalf(), QStringLiteral("TranDate,ID"));
+}
+
+QVariantList TAcctBasicItem::RegisterParams(const TDateTime &fromDate, const TDateTime &toDate) const
+{
+    return DatedRegisterParams(FID, fromDate, toDate);
 }
 
 QString TAcctBasicItem::GetFirstEnterDate() const

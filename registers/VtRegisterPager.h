@@ -1,0 +1,94 @@
+// A register's rows read in pages (TVtGridPager): the newest rows first, the
+// rest as the grid is scrolled, a bounded window of rows held; with the
+// register's running balance and the totals of its whole list.
+//
+// A register row shows the account's balance after it: the last row of the
+// list the account's current balance, each row above it the balance of the
+// row below less what that row moved. With only some rows held, a row read
+// next to a held row takes its balance from that neighbour, and the first
+// row read into an empty grid (the list opened, its start jumped to) from a
+// statement: the current balance less what every line of the list after it
+// moved (read by the account's date index), not from rows the grid holds.
+//
+// The list statement ends in its ORDER BY; the pager reads it by that order
+// made total by the line's ID. A row keeps the key values of its place in
+// the order (in its key column's object), from which its balance, or a
+// record's place, is read again.
+#pragma once
+
+#include "VtDB.h"
+#include "VtMoney.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+
+class VtGrid;
+class TVtGridPager;
+class TVtGridTotals;
+
+class TVtRegisterPager : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct TCols
+    {
+        int TranID = 0;  // the record's ID as text
+        int In = 0;      // money into the account
+        int Out = 0;     // money out of it
+        int Balance = 0; // the balance after the row
+        int Key = 1;     // a column whose object can keep the row's keys
+    };
+    using TFillRow = std::function<void(TVtQuery &AQuery, int ARow)>;
+    // AMoved: what a line of the statement moved into the account, as an
+    // expression of its result columns.
+    TVtRegisterPager(VtGrid *AGrid, const TCols &ACols, const QString &AMoved, TFillRow AFillRow);
+
+    // The statement's rows in place of the grid's, its last rows first.
+    // ACurrent: the account's balance now, the balance after the list's
+    // last row.
+    void Load(const QString &AListSql, const QVariantList &AParams, Money ACurrent);
+    // The balance column of every row held again (after rows were taken
+    // out or moved, the current balance changed).
+    void UpdateBalances(Money ACurrent);
+    // The list's money in and out, whatever rows are held: at once while the
+    // grid holds the list whole, else beside the window (AWaiting now, AShow
+    // when the sums have come).
+    void SumList(std::function<void(Money AIn, Money AOut)> AShow, std::function<void()> AWaiting);
+    bool SumsWaiting() const;
+
+    // Selects the record's row (AShow), reading pages towards it when it is
+    // not held (from the nearer end of the list when that is nearer): never
+    // the whole list. False when the list does not hold the record.
+    bool ShowTran(int ATranID, const std::function<void(int ARow)> &AShow);
+
+    // True while rows of the list are not in the grid.
+    bool HasMore() const;
+    bool Loaded() const { return !FSql.isEmpty(); }
+    TVtGridPager *Pager() const { return FPager; }
+    // Called with the count of rows put above those held.
+    std::function<void(int ARows)> RowsAbove;
+
+private:
+    void Fill(TVtQuery &AQuery, int ARow);
+    bool HoldsTran(int ARow) const;
+    // The current balance less what the list's lines after that place
+    // moved.
+    Money BalanceAt(const QVariantList &AKeys) const;
+    // The row of the record among the rows held; 0 when none.
+    int HeldRow(int ATranID) const;
+    // The number of the list's lines on one side of that place.
+    int CountBeyond(const QVariantList &AKeys, bool AAfter) const;
+
+    VtGrid *FGrid;
+    TCols FCols;
+    QString FMoved;
+    TFillRow FFillRow;
+    TVtGridPager *FPager;
+    TVtGridTotals *FTotals = nullptr;
+    QString FSql;
+    QVariantList FParams;
+    Money FCurrent;
+};
