@@ -21,8 +21,7 @@
 
 class QAction;
 class TGridPreviewForm;
-class TVtGridPager;
-class TVtGridTotals;
+class TVtPagedList;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -204,8 +203,8 @@ public slots:
     void attocenterExecute();
 
 private:
-    TVtGridPager *FReportPager = nullptr;
-    TVtGridTotals *FReportTotals = nullptr;
+    // The report's list read in pages, with its footer's totals.
+    TVtPagedList *FReportList = nullptr;
     void EnsureHideCols();
 
     QList<int> FHideColList;
