@@ -974,12 +974,13 @@ void TBaseEnterPage::ReloadGrid()
 
 void TBaseEnterPage::ShowTranRow(int ATranID)
 {
-    if (FRegisterPager && ATranID > 0)
-        FRegisterPager->ShowTran(ATranID, [](int) {});
+    // A record outside the rows held: the rows anchored at it.
+    if (FRegisterPager && ATranID > 0 && FRegisterPager->HasMore())
+        FRegisterPager->ShowTran(ATranID);
     SelectTranRow(ATranID);
 }
 
-void TBaseEnterPage::PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int AKeyCol,
+void TBaseEnterPage::PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int ALineCol,
                                   std::function<void(TVtQuery &, int)> AFillRow)
 {
     TVtRegisterPager::TCols cols;
@@ -987,7 +988,7 @@ void TBaseEnterPage::PageRegister(int ATranIDCol, int AInCol, int AOutCol, int A
     cols.In = AInCol;
     cols.Out = AOutCol;
     cols.Balance = ABalanceCol;
-    cols.Key = AKeyCol;
+    cols.Line = ALineCol;
     // Each amount to the four places Money keeps, as the grid's cells are.
     FRegisterPager = new TVtRegisterPager(
         GridMaster, cols, QStringLiteral("ROUND(IFNULL(DebitA,0),4)-ROUND(IFNULL(CreditA,0),4)"), std::move(AFillRow));
@@ -996,6 +997,7 @@ void TBaseEnterPage::PageRegister(int ATranIDCol, int AInCol, int AOutCol, int A
         if (SelectedRow() > 0)
             SetSelectedRow(SelectedRow() + ARows);
     };
+    FRegisterPager->RowSelected = [this](int ARow) { SetSelectedRow(ARow); };
 }
 
 void TBaseEnterPage::SelectChangedRow()

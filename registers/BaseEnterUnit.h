@@ -82,8 +82,8 @@ public:
     virtual void SwitchMasterTab(const QString &AButtonName);
     virtual void ReloadGrid();
     virtual void SelectChangedRow();
-    // Selects the record's row; a register read in pages reads towards it
-    // first (never the whole list).
+    // Selects the record's row; a register held in part first anchors its
+    // rows at the record (never reading the whole list).
     void ShowTranRow(int ATranID);
     virtual void AfterRowPushed();
     // ATemplate (may be null) is assigned over the new object after its
@@ -225,8 +225,9 @@ protected:
     int SelectedTranRow() const;
     // Makes the grid a register read in pages (VtRegisterPager.h): the kinds
     // whose lists grow with the book. Balance, In and Out name the page's
-    // columns; ATranIDCol's cells hold the record's ID.
-    void PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int AKeyCol,
+    // columns; ATranIDCol's cells hold the record's ID, ALineCol's objects
+    // the line's.
+    void PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int ALineCol,
                       std::function<void(TVtQuery &AQuery, int ARow)> AFillRow);
     // The transaction type in column 1 of the row.
     TTranType RowTranType(int ARow) const;

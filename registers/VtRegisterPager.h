@@ -10,10 +10,11 @@
 // statement: the current balance less what every line of the list after it
 // moved (read by the account's date index), not from rows the grid holds.
 //
-// The list statement ends in its ORDER BY; the pager reads it by that order
-// made total by the line's ID. A row keeps the key values of its place in
-// the order (in its key column's object), from which its balance, or a
-// record's place, is read again.
+// The rows held, the totals beside the window and finding a record again
+// are the shared paged list's (ui/grid/VtPagedList.h); this object adds the
+// balance column. The list statement ends in its ORDER BY; it is read by
+// that order made total by the line's ID, which each row keeps in its line
+// column's object.
 #pragma once
 
 #include "VtDB.h"
@@ -26,7 +27,7 @@
 
 class VtGrid;
 class TVtGridPager;
-class TVtGridTotals;
+class TVtPagedList;
 
 class TVtRegisterPager : public QObject
 {
@@ -39,7 +40,7 @@ public:
         int In = 0;      // money into the account
         int Out = 0;     // money out of it
         int Balance = 0; // the balance after the row
-        int Key = 1;     // a column whose object can keep the row's keys
+        int Line = 1;    // a column whose object can keep the row's line ID
     };
     using TFillRow = std::function<void(TVtQuery &AQuery, int ARow)>;
     // AMoved: what a line of the statement moved into the account, as an
@@ -59,17 +60,20 @@ public:
     void SumList(std::function<void(Money AIn, Money AOut)> AShow, std::function<void()> AWaiting);
     bool SumsWaiting() const;
 
-    // Selects the record's row (AShow), reading pages towards it when it is
-    // not held (from the nearer end of the list when that is nearer): never
-    // the whole list. False when the list does not hold the record.
-    bool ShowTran(int ATranID, const std::function<void(int ARow)> &AShow);
+    // Selects the record's row: where it is held, else after the rows held
+    // were anchored at it (a page around it, never the whole list). False
+    // when the list does not hold the record.
+    bool ShowTran(int ATranID);
 
     // True while rows of the list are not in the grid.
     bool HasMore() const;
     bool Loaded() const { return !FSql.isEmpty(); }
-    TVtGridPager *Pager() const { return FPager; }
+    TVtGridPager *Pager() const;
+    TVtPagedList *List() const { return FList; }
     // Called with the count of rows put above those held.
     std::function<void(int ARows)> RowsAbove;
+    // Called with the grid row ShowTran selected.
+    std::function<void(int ARow)> RowSelected;
 
 private:
     void Fill(TVtQuery &AQuery, int ARow);
@@ -77,17 +81,12 @@ private:
     // The current balance less what the list's lines after that place
     // moved.
     Money BalanceAt(const QVariantList &AKeys) const;
-    // The row of the record among the rows held; 0 when none.
-    int HeldRow(int ATranID) const;
-    // The number of the list's lines on one side of that place.
-    int CountBeyond(const QVariantList &AKeys, bool AAfter) const;
 
     VtGrid *FGrid;
     TCols FCols;
     QString FMoved;
     TFillRow FFillRow;
-    TVtGridPager *FPager;
-    TVtGridTotals *FTotals = nullptr;
+    TVtPagedList *FList;
     QString FSql;
     QVariantList FParams;
     Money FCurrent;
