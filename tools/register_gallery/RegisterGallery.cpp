@@ -9,6 +9,7 @@
 
 #include "AcctCardPageUnit.h"
 #include "VtGridPager.h"
+#include "VtRegisterPager.h"
 #include "VtGalleryGrab.h"
 #include "VtGalleryArgs.h"
 #include "VtReportServices.h"
@@ -52,6 +53,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QLabel>
@@ -253,6 +255,11 @@ int main(int argc, char **argv)
             page->ScrollGridToBottom();
             page->GridMaster->setFocus();
             const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+            // The sums of the list held in part come from beside the window.
+            QElapsedTimer waited;
+            waited.start();
+            while (page->RegisterPager()->SumsWaiting() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             Save(&host, QStringLiteral("register-cash-paged") + suffix);
             QScrollBar *bar = page->GridMaster->verticalScrollBar();
             bar->setValue(bar->minimum());
