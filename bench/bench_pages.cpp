@@ -591,7 +591,6 @@ TFigures MoneyRegisterWalk(TGlobalObject &g, const Options &o)
             page.resize(1280, 800);
             page.show();
             page.ActivatePage();
-            page.LoadToGrid(EmptyDate(), MaxDate());
             QCoreApplication::processEvents();
         }
     };

@@ -113,11 +113,9 @@ void TVtRegisterPager::Fill(TVtQuery &AQuery, int ARow)
     // after this: the neighbours are told by theirs.)
     Money balance;
     if (HoldsTran(ARow + 1)) {
-        balance = FGrid->CellMoney(FCols.Balance, ARow + 1) - FGrid->CellMoney(FCols.In, ARow + 1)
-                  + FGrid->CellMoney(FCols.Out, ARow + 1);
+        balance = FGrid->CellMoney(FCols.Balance, ARow + 1) - MovedBy(ARow + 1);
     } else if (HoldsTran(ARow - 1)) {
-        balance = FGrid->CellMoney(FCols.Balance, ARow - 1) + FGrid->CellMoney(FCols.In, ARow)
-                  - FGrid->CellMoney(FCols.Out, ARow);
+        balance = FGrid->CellMoney(FCols.Balance, ARow - 1) + MovedBy(ARow);
     } else {
         QVariantList keys;
         for (const TVtGridPager::TKey &key : Pager()->ListKeys())
@@ -127,8 +125,20 @@ void TVtRegisterPager::Fill(TVtQuery &AQuery, int ARow)
     FGrid->SetMoneyCell(FCols.Balance, ARow, balance);
 }
 
+Money TVtRegisterPager::MovedBy(int ARow) const
+{
+    if (RowMoved)
+        return RowMoved(ARow);
+    return FGrid->CellMoney(FCols.In, ARow) - FGrid->CellMoney(FCols.Out, ARow);
+}
+
 Money TVtRegisterPager::BalanceAt(const QVariantList &AKeys) const
 {
+    if (MovedWhere) {
+        QVariantList values;
+        const QString past = Past(Columns(*Pager()), Values(AKeys), true, values);
+        return FCurrent - MovedWhere(past, values);
+    }
     QVariantList params = FParams;
     const QString sql = QStringLiteral("SELECT SUM(") + FMoved + QStringLiteral(") FROM (") + FList->Sql()
                         + QStringLiteral(") WHERE ") + Past(Columns(*Pager()), Values(AKeys), true, params);
@@ -156,7 +166,7 @@ void TVtRegisterPager::UpdateBalances(Money ACurrent)
         if (FGrid->Cells(FCols.TranID, r).trimmed().isEmpty())
             continue;
         FGrid->SetMoneyCell(FCols.Balance, r, balance);
-        balance = balance - FGrid->CellMoney(FCols.In, r) + FGrid->CellMoney(FCols.Out, r);
+        balance = balance - MovedBy(r);
     }
 }
 

@@ -74,10 +74,18 @@ public:
     std::function<void(int ARows)> RowsAbove;
     // Called with the grid row ShowTran selected.
     std::function<void(int ARow)> RowSelected;
+    // A kind whose lines move its balance otherwise than by In less Out (a
+    // card: other currencies converted, instalment charges) says how: what
+    // a held row moved, and what the list's lines meeting ACondition (a
+    // condition on the list's result columns, its values AValues, after
+    // the list's own) moved.
+    std::function<Money(int ARow)> RowMoved;
+    std::function<Money(const QString &ACondition, const QVariantList &AValues)> MovedWhere;
 
 private:
     void Fill(TVtQuery &AQuery, int ARow);
     bool HoldsTran(int ARow) const;
+    Money MovedBy(int ARow) const;
     // The current balance less what the list's lines after that place
     // moved.
     Money BalanceAt(const QVariantList &AKeys) const;

@@ -6,6 +6,7 @@
 // that record shown and selected without reading the whole list.
 #include "VtRegisterTestKit.h"
 
+#include "AcctCardPageUnit.h"
 #include "AcctCashPageUnit.h"
 #include "AcctCurrentPageUnit.h"
 #include "AcctJuanPageUnit.h"
@@ -42,23 +43,38 @@ char *toString(const TShownRow &ARow)
                            + QLatin1Char('/') + ARow.Out.ToString() + QStringLiteral(" = ") + ARow.Balance.ToString());
 }
 
-QList<TShownRow> Shown(const TAcctInexPage &APage)
+// The register columns of a page.
+struct TRegisterCols
+{
+    int TranID, Date, In, Out, Balance;
+};
+
+TRegisterCols ColsOf(const TBaseEnterPage &APage)
+{
+    if (qobject_cast<const TAcctCardPage *>(&APage))
+        return {TAcctCardPage::colTranID, TAcctCardPage::colDate, TAcctCardPage::colIn, TAcctCardPage::colOut,
+                TAcctCardPage::colBalance};
+    return {TAcctInexPage::colTranID, TAcctInexPage::colDate, TAcctInexPage::colDebit, TAcctInexPage::colCredit,
+            TAcctInexPage::colBalance};
+}
+
+QList<TShownRow> Shown(const TBaseEnterPage &APage)
 {
     QList<TShownRow> rows;
     const VtGrid *grid = APage.GridMaster;
+    const TRegisterCols cols = ColsOf(APage);
     for (int r = 1; r < grid->RowCount(); ++r) {
-        if (grid->Cells(TAcctInexPage::colTranID, r).isEmpty())
+        if (grid->Cells(cols.TranID, r).isEmpty())
             continue;
-        rows << TShownRow{grid->Cells(TAcctInexPage::colTranID, r), grid->Cells(TAcctInexPage::colDate, r),
-                          vttest::ShownMoney(grid->Cells(TAcctInexPage::colDebit, r)),
-                          vttest::ShownMoney(grid->Cells(TAcctInexPage::colCredit, r)),
-                          vttest::ShownMoney(grid->Cells(TAcctInexPage::colBalance, r))};
+        rows << TShownRow{grid->Cells(cols.TranID, r), grid->Cells(cols.Date, r),
+                          vttest::ShownMoney(grid->Cells(cols.In, r)), vttest::ShownMoney(grid->Cells(cols.Out, r)),
+                          vttest::ShownMoney(grid->Cells(cols.Balance, r))};
     }
     return rows;
 }
 
-// The page class of each money register.
-std::unique_ptr<TAcctInexPage> NewPage(const QString &AKind)
+// The page class of each register read in pages.
+std::unique_ptr<TBaseEnterPage> NewPage(const QString &AKind)
 {
     if (AKind == QLatin1String("current"))
         return std::make_unique<TAcctCurrentPage>();
@@ -66,17 +82,24 @@ std::unique_ptr<TAcctInexPage> NewPage(const QString &AKind)
         return std::make_unique<TAcctJuanPage>();
     if (AKind == QLatin1String("securities cash"))
         return std::make_unique<TAcctSecuCashPage>();
+    if (AKind == QLatin1String("card"))
+        return std::make_unique<TAcctCardPage>();
     return std::make_unique<TAcctCashPage>();
 }
 
-std::unique_ptr<TAcctInexPage> OpenShown(const QString &AKind, int AAcctID)
+std::unique_ptr<TBaseEnterPage> OpenShown(const QString &AKind, int AAcctID)
 {
-    std::unique_ptr<TAcctInexPage> page = NewPage(AKind);
+    std::unique_ptr<TBaseEnterPage> page = NewPage(AKind);
     page->SetAllowSaveGridState(false);
     page->SetBusinessTag(AAcctID);
     page->resize(900, 420);
     page->show();
     page->ActivatePage();
+    if (AKind == QLatin1String("card")) {
+        // The card's register is the info panel's first sheet.
+        page->SetInfoPanelHeight(300);
+        page->LoadToGrid(page->TranFromDate(), page->TranEndDate());
+    }
     QCoreApplication::processEvents();
     return page;
 }
@@ -105,21 +128,21 @@ private:
 
 // The grid scrolled to its top row (reading the page before it), as the
 // user drags the bar.
-void ScrollToTop(TAcctInexPage &APage)
+void ScrollToTop(TBaseEnterPage &APage)
 {
     QScrollBar *bar = APage.GridMaster->verticalScrollBar();
     bar->setValue(bar->minimum() + 1);
     bar->setValue(bar->minimum());
 }
 
-void ScrollToBottom(TAcctInexPage &APage)
+void ScrollToBottom(TBaseEnterPage &APage)
 {
     QScrollBar *bar = APage.GridMaster->verticalScrollBar();
     bar->setValue(bar->maximum() - 1);
     bar->setValue(bar->maximum());
 }
 
-void WaitForSums(TAcctInexPage &APage)
+void WaitForSums(TBaseEnterPage &APage)
 {
     QVERIFY(QTest::qWaitFor([&APage] { return !APage.RegisterPager()->SumsWaiting(); }, 10000));
 }
@@ -140,7 +163,7 @@ private slots:
         TGlobalObject &g = m_book->G();
         const int meals = g.InexCategoryList()->GetIDByName(QStringLiteral("水果零食"), 1);
         VtInTrans(g, QStringLiteral("test"), QStringLiteral("long registers"), [&] {
-            for (const char *acct : {"现金", "工资卡", "购物卡", "证券资金"}) {
+            for (const char *acct : {"现金", "工资卡", "购物卡", "证券资金", "信用卡"}) {
                 for (int day = 0; day < 20; ++day) {
                     for (int n = 0; n < 3; ++n) {
                         const bool income = (day + n) % 4 == 0;
@@ -172,7 +195,9 @@ private slots:
         QTest::addColumn<int>("pageRows");
         QTest::addColumn<QString>("steps");
         const QList<QPair<const char *, const char *>> kinds{
-            {"cash", "现金"}, {"current", "工资卡"}, {"stored value", "购物卡"}, {"securities cash", "证券资金"}};
+            {"cash", "现金"}, {"current", "工资卡"}, {"stored value", "购物卡"}, {"securities cash", "证券资金"},
+            // With instalment charges and dollar lines among its rows.
+            {"card", "信用卡"}};
         for (const auto &kind : kinds) {
             const QByteArray name(kind.first);
             QTest::newRow(name + ", opened") << kind.first << kind.second << 5 << "";
@@ -186,6 +211,7 @@ private slots:
         QTest::newRow("cash, pages of 2, up 9") << "cash" << "现金" << 2 << "uuuuuuuuu";
         QTest::newRow("cash, pages of 4, Ctrl+Home, down 7") << "cash" << "现金" << 4 << "Hddddddd";
         QTest::newRow("cash, pages of 1, up 12") << "cash" << "现金" << 1 << "uuuuuuuuuuuu";
+        QTest::newRow("card, pages of 2, up 9") << "card" << "信用卡" << 2 << "uuuuuuuuu";
     }
     void pagedRowsMatchTheWholeList()
     {
