@@ -99,6 +99,10 @@ public:
     // it in pages; empty where the kind's register is read otherwise.
     virtual QString RegisterSql() const;
     QVariantList RegisterParams(const TDateTime &fromDate, const TDateTime &toDate) const;
+    // The same lines as RegisterSql, in its order and with its values, but
+    // only their ID, TranID, TranDate, DebitA, CreditA, CurrIDA and the
+    // currency's ChineseName: sums over part of the register read these.
+    QString RegisterLinesSql() const;
     // Rebuilds the account's AcctBalance rows from its ledger lines.
     virtual void ReCalcBalance();
     // Closing (true: DoWriteOff) or reopening (false: UndoWriteOff) the

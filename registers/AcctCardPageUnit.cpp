@@ -327,7 +327,8 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
         };
     }
     ReadCharges();
-    RegisterPager()->Load(card->RegisterSql(), card->RegisterParams(AFromDate, AToDate), card->Balance());
+    RegisterPager()->Load(card->RegisterSql(), card->RegisterLinesSql(), card->RegisterParams(AFromDate, AToDate),
+                          card->Balance());
     UpdateBalance(GridMaster, card, -1);
 }
 
@@ -392,9 +393,9 @@ QString TAcctCardPage::LinesSql(const QString &ACondition, const QVariantList &A
     // The card's own currency summed in the statement; each line of another
     // currency read on its own and converted as its row is, so the sums are
     // those of the rows to the unit.
-    const TVtPagedList *list = RegisterPager()->List();
+    const TVtRegisterPager *lines = RegisterPager();
     const TAcctCardItem *acct = Card();
-    const QString from = QStringLiteral(" FROM (") + list->Sql() + QStringLiteral(") L LEFT JOIN (") + ChargesSql()
+    const QString from = QStringLiteral(" FROM (") + lines->Lines() + QStringLiteral(") L LEFT JOIN (") + ChargesSql()
                          + QStringLiteral(") C ON C.TranID=L.TranID WHERE ");
     const QString own = QStringLiteral("(L.CurrIDA=:Curr OR IFNULL(L.ChineseName,'')='')");
     const QString in = QStringLiteral("ROUND(IFNULL(L.DebitA,0),4)");
@@ -403,7 +404,7 @@ QString TAcctCardPage::LinesSql(const QString &ACondition, const QVariantList &A
     // The values in the order their placeholders stand, once for each half.
     AParams.clear();
     for (int half = 0; half < 2; ++half)
-        AParams << list->Params() << (acct ? acct->ID() : 0) << int(ttCardPeriod) << FCurrID << AValues;
+        AParams << lines->Params() << (acct ? acct->ID() : 0) << int(ttCardPeriod) << FCurrID << AValues;
     return QStringLiteral("SELECT 0 AS CurrID,SUM(") + in + QStringLiteral("),SUM(") + out + QStringLiteral(")") + from
            + own + QStringLiteral(" AND ") + condition + QStringLiteral(" UNION ALL SELECT L.CurrIDA,") + in
            + QLatin1Char(',') + out + from + QStringLiteral("NOT ") + own + QStringLiteral(" AND ") + condition;

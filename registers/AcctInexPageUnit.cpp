@@ -462,8 +462,8 @@ void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     if (!RegisterPager())
         PageRegister(colTranID, colDebit, colCredit, colBalance, colTranType,
                      [this](TVtQuery &AQuery, int ARow) { FillRow(AQuery, ARow); });
-    RegisterPager()->Load(FAcctObject->RegisterSql(), FAcctObject->RegisterParams(AFromDate, AToDate),
-                          FAcctObject->Balance());
+    RegisterPager()->Load(FAcctObject->RegisterSql(), FAcctObject->RegisterLinesSql(),
+                          FAcctObject->RegisterParams(AFromDate, AToDate), FAcctObject->Balance());
     UpdateBalance(GridMaster, FAcctObject, -1);
 }
 

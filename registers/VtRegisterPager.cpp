@@ -16,11 +16,11 @@ struct TTerm
     QVariant Value;
 };
 
-QList<TTerm> Columns(const TVtGridPager &APager)
+QList<TTerm> Columns(const QStringList &AColumns)
 {
     QList<TTerm> terms;
-    for (const TVtGridPager::TKey &key : APager.ListKeys())
-        terms << TTerm{key.Column, {}};
+    for (const QString &column : AColumns)
+        terms << TTerm{column, {}};
     return terms;
 }
 
@@ -84,9 +84,18 @@ TVtGridPager *TVtRegisterPager::Pager() const
     return FList->Pager();
 }
 
-void TVtRegisterPager::Load(const QString &AListSql, const QVariantList &AParams, Money ACurrent)
+void TVtRegisterPager::Load(const QString &AListSql, const QString &ALinesSql, const QVariantList &AParams,
+                            Money ACurrent)
 {
     FCurrent = ACurrent;
+    // The lines' order, made total by the line's ID as the pager makes the
+    // list's: the place of a row in both.
+    FLines = TVtGridPager::WithoutOrder(ALinesSql);
+    FLineKeys.clear();
+    for (const QString &key : ALinesSql.mid(FLines.size() + 8).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        FLineKeys << key.trimmed();
+    if (!FLineKeys.contains(QStringLiteral("ID"), Qt::CaseInsensitive))
+        FLineKeys << QStringLiteral("ID");
     // The pager reads on from the list's WHERE: the statement gets one.
     const QString body = TVtGridPager::WithoutOrder(AListSql);
     FSql = body.trimmed() + QStringLiteral(" WHERE 1=1 ") + AListSql.mid(body.size());
@@ -136,12 +145,12 @@ Money TVtRegisterPager::BalanceAt(const QVariantList &AKeys) const
 {
     if (MovedWhere) {
         QVariantList values;
-        const QString past = Past(Columns(*Pager()), Values(AKeys), true, values);
+        const QString past = Past(Columns(FLineKeys), Values(AKeys), true, values);
         return FCurrent - MovedWhere(past, values);
     }
     QVariantList params = FParams;
-    const QString sql = QStringLiteral("SELECT SUM(") + FMoved + QStringLiteral(") FROM (") + FList->Sql()
-                        + QStringLiteral(") WHERE ") + Past(Columns(*Pager()), Values(AKeys), true, params);
+    const QString sql = QStringLiteral("SELECT SUM(") + FMoved + QStringLiteral(") FROM (") + FLines
+                        + QStringLiteral(") WHERE ") + Past(Columns(FLineKeys), Values(AKeys), true, params);
     return FCurrent - NullToCurr(VtRequireGlobal().SqlOneValue(sql, params));
 }
 
@@ -175,7 +184,7 @@ void TVtRegisterPager::SumList(std::function<void(Money, Money)> AShow, std::fun
     // Each amount to the four places Money keeps before it is added, as the
     // rows read one by one are.
     FList->StartTotals(QStringLiteral("SELECT SUM(ROUND(IFNULL(DebitA,0),4)),SUM(ROUND(IFNULL(CreditA,0),4)) FROM (")
-                           + FList->Sql() + QStringLiteral(")"),
+                           + FLines + QStringLiteral(")"),
                        FParams,
                        [AShow](TVtQuery &ARow) {
                            if (ARow.Eof())

@@ -21,6 +21,7 @@
 #include "VtMoney.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -48,9 +49,14 @@ public:
     TVtRegisterPager(VtGrid *AGrid, const TCols &ACols, const QString &AMoved, TFillRow AFillRow);
 
     // The statement's rows in place of the grid's, its last rows first.
-    // ACurrent: the account's balance now, the balance after the list's
-    // last row.
-    void Load(const QString &AListSql, const QVariantList &AParams, Money ACurrent);
+    // ALinesSql: the same lines in the same order with the same values, only
+    // the columns sums need (ID, TranDate, DebitA, CreditA ...), what
+    // balances and totals read. ACurrent: the account's balance now, the
+    // balance after the list's last row.
+    void Load(const QString &AListSql, const QString &ALinesSql, const QVariantList &AParams, Money ACurrent);
+    // The lines' statement without its order, and its values.
+    const QString &Lines() const { return FLines; }
+    const QVariantList &Params() const { return FParams; }
     // The balance column of every row held again (after rows were taken
     // out or moved, the current balance changed).
     void UpdateBalances(Money ACurrent);
@@ -96,6 +102,8 @@ private:
     TFillRow FFillRow;
     TVtPagedList *FList;
     QString FSql;
+    QString FLines;
+    QStringList FLineKeys;
     QVariantList FParams;
     Money FCurrent;
 };
