@@ -21,7 +21,8 @@
 // expense book for every year (also sorted by 支出, and 本月 after it), the
 // detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
 // 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
-// records, the account list, the summary report of one year and of five,
+// records (then Ctrl+Home; and read whole, as before it was paged), a walk of
+// every money register (also read whole), the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
 // register and the investment book; and two statements set beside the ones
@@ -519,16 +520,23 @@ TFigures DetailSearch(TGlobalObject &g, const Options &o, int categoryId)
     return f;
 }
 
-TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDateTime &from, const TDateTime &to)
+// A cash register page of the account, shown and opened as the host opens
+// it.
+void ShowCashRegister(TAcctCashPage &page, int acctId)
 {
-    TFigures f;
-    ResetPeak();
-    TAcctCashPage page;
     page.SetAllowSaveGridState(false);
     page.SetBusinessTag(acctId);
     page.resize(1280, 800);
     page.show();
     page.ActivatePage();
+}
+
+TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TAcctCashPage page;
+    ShowCashRegister(page, acctId);
     f.PageMs = Best(o.Repeat, [&] { page.LoadToGrid(from, to); });
     f.Shown = page.GridMaster->RowCount() - 1;
     f.PeakMiB = PeakSince();
@@ -550,11 +558,7 @@ TFigures CashRegisterStart(TGlobalObject &g, const Options &o, int acctId)
     TFigures f;
     ResetPeak();
     TAcctCashPage page;
-    page.SetAllowSaveGridState(false);
-    page.SetBusinessTag(acctId);
-    page.resize(1280, 800);
-    page.show();
-    page.ActivatePage();
+    ShowCashRegister(page, acctId);
     const auto work = [&page] {
         page.LoadToGrid(EmptyDate(), MaxDate());
         page.GridMaster->setFocus();
@@ -586,11 +590,7 @@ TFigures MoneyRegisterWalk(TGlobalObject &g, const Options &o)
     const auto work = [&accounts] {
         for (int acctId : accounts) {
             TAcctCashPage page;
-            page.SetAllowSaveGridState(false);
-            page.SetBusinessTag(acctId);
-            page.resize(1280, 800);
-            page.show();
-            page.ActivatePage();
+            ShowCashRegister(page, acctId);
             QCoreApplication::processEvents();
         }
     };
