@@ -13,6 +13,7 @@
 #include "AcctSecuCashPageUnit.h"
 #include "VtGridPager.h"
 #include "VtGridTotals.h"
+#include "VtQueryPlan.h"
 #include "VtRegisterPager.h"
 #include "VtRegisters.h"
 #include "VtShownMoney.h"
@@ -391,6 +392,46 @@ private slots:
             QCOMPARE(held.at(i), whole.at(at + i));
         WaitForSums(*page);
         QCOMPARE(page->lblbalance->text(), fresh->lblbalance->text());
+    }
+
+    // What a register held in part runs to open, to reach its start and
+    // to sum its list reads the ledger through the account's indexes,
+    // never every line of the book.
+    void statementsReadTheAccountsIndexes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("acct");
+        QTest::newRow("cash") << "cash" << "现金";
+        QTest::newRow("card") << "card" << "信用卡";
+    }
+    void statementsReadTheAccountsIndexes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, acct);
+        TTempProgram program;
+        TSmallPages small(4);
+        TGlobalObject &g = m_book->G();
+        QStringList statements;
+        {
+            VtStatementRecorder recorder(g);
+            auto page = OpenShown(kind, m_book->Acct(acct.toUtf8().constData()));
+            QVERIFY(page->RegisterPager()->HasMore());
+            ScrollToTop(*page);
+            QTest::keyClick(page->GridMaster, Qt::Key_Home, Qt::ControlModifier);
+            page->GridMaster->ReadAllRows();
+            WaitForSums(*page);
+            statements = recorder.Statements();
+        }
+        static const QRegularExpression register_(QStringLiteral("VtPageKey|FROM \\(SELECT \\* FROM \\(SELECT a\\.ID"));
+        int checked = 0;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!register_.match(sql).hasMatch())
+                continue;
+            ++checked;
+            const QStringList bad = VtLedgerWalks(VtPlanLines(g, sql));
+            QVERIFY2(bad.isEmpty(), qPrintable(sql + QStringLiteral("\n  ") + bad.join(QStringLiteral("\n  "))));
+        }
+        QVERIFY(checked > 3);
     }
 
 private:
