@@ -22,7 +22,8 @@
 // expense book for every year (also sorted by 支出 and by 日期, and 本月 after it), the
 // detail reports 收支明细表 and 资金流动明细表 for every day of the book (and
 // 本月 after it), each set beside the statements it ran; the busiest cash register for 本年 and for all its
-// records, the account list, the summary report of one year and of five,
+// records (then Ctrl+Home; and read whole, as before it was paged), a walk of
+// every money register (also read whole), the account list, the summary report of one year and of five,
 // the detail search of the busiest category over every year, the busiest
 // card's statements, the securities holdings and register, the loan's
 // register and the investment book; and two statements set beside the ones
@@ -641,16 +642,23 @@ TFigures DetailSearch(TGlobalObject &g, const Options &o, int categoryId)
     return f;
 }
 
-TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDateTime &from, const TDateTime &to)
+// A cash register page of the account, shown and opened as the host opens
+// it.
+void ShowCashRegister(TAcctCashPage &page, int acctId)
 {
-    TFigures f;
-    ResetPeak();
-    TAcctCashPage page;
     page.SetAllowSaveGridState(false);
     page.SetBusinessTag(acctId);
     page.resize(1280, 800);
     page.show();
     page.ActivatePage();
+}
+
+TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDateTime &from, const TDateTime &to)
+{
+    TFigures f;
+    ResetPeak();
+    TAcctCashPage page;
+    ShowCashRegister(page, acctId);
     f.PageMs = Best(o.Repeat, [&] { page.LoadToGrid(from, to); });
     f.Shown = page.GridMaster->RowCount() - 1;
     f.PeakMiB = PeakSince();
@@ -661,6 +669,56 @@ TFigures CashRegister(TGlobalObject &g, const Options &o, int acctId, const TDat
         f.Read = ReadRows(*q);
         g.CloseSql(q);
     });
+    return f;
+}
+
+// The busiest cash register showing every year, then Ctrl+Home: the list's
+// first rows with their balances (read from the statement of the lines
+// after them, not by adding up every row).
+TFigures CashRegisterStart(TGlobalObject &g, const Options &o, int acctId)
+{
+    TFigures f;
+    ResetPeak();
+    TAcctCashPage page;
+    ShowCashRegister(page, acctId);
+    const auto work = [&page] {
+        page.LoadToGrid(EmptyDate(), MaxDate());
+        page.GridMaster->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::sendEvent(page.GridMaster, &press);
+    };
+    f.PageMs = Best(o.Repeat, work);
+    f.Shown = page.GridMaster->RowCount() - 1;
+    f.PeakMiB = PeakSince();
+    RawOfRecorded(g, o, work, f);
+    return f;
+}
+
+// A walk of every money register (cash, current, stored value, the cash of
+// securities accounts), each opened at 所有 as the host opens it and closed
+// before the next: the time of the whole walk and the peak memory.
+TFigures MoneyRegisterWalk(TGlobalObject &g, const Options &o)
+{
+    TFigures f;
+    ResetPeak();
+    QList<int> accounts;
+    {
+        TVtQueryPtr q = g.OpenSql(QStringLiteral("SELECT AcctID FROM AcctBasic WHERE AcctType IN (10,11,14,15)"
+                                                 " ORDER BY AcctID"));
+        for (q->First(); !q->Eof(); q->Next())
+            accounts << NullToInt(q->Fields(0).Value());
+        g.CloseSql(q);
+    }
+    const auto work = [&accounts] {
+        for (int acctId : accounts) {
+            TAcctCashPage page;
+            ShowCashRegister(page, acctId);
+            QCoreApplication::processEvents();
+        }
+    };
+    f.PageMs = Best(o.Repeat, work);
+    f.Shown = int(accounts.size());
+    f.PeakMiB = PeakSince();
     return f;
 }
 
@@ -1087,6 +1145,20 @@ int Run(const Options &o)
     });
     page("busiest cash register, 本年", [&] { return CashRegister(g, o, cash, yearFrom, yearEnd); });
     page("busiest cash register, all", [&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
+    page("busiest cash register, all, Ctrl+Home", [&] { return CashRegisterStart(g, o, cash); });
+    page("money registers, walk of all", [&] { return MoneyRegisterWalk(g, o); });
+    // As before the registers were paged: every row read at once.
+    const auto whole = [](const std::function<TFigures()> &measure) {
+        const int rows = TVtGridPager::PageRows();
+        TVtGridPager::SetPageRows(100000000);
+        const TFigures f = measure();
+        TVtGridPager::SetPageRows(rows);
+        return f;
+    };
+    page("busiest cash register, all, read whole", [&] {
+        return whole([&] { return CashRegister(g, o, cash, EmptyDate(), MaxDate()); });
+    });
+    page("money registers, walk of all, read whole", [&] { return whole([&] { return MoneyRegisterWalk(g, o); }); });
     page("account list", [&] { return AccountList(g, o); });
     page("summary report, one year", [&] { return Summary(g, o, yearFrom, yearEnd); });
     page("summary report, five years", [&] { return Summary(g, o, TDateTime::Encode(year - 4, 1, 1), yearEnd); });

@@ -608,7 +608,12 @@ QString vtacct::BaseRegisterHalf(const QString &afterShortName, const QString &a
                " FROM TranRecord a LEFT JOIN TypeTran b ON a.TranType=b.TypeID"
                " LEFT JOIN TranDetail e ON a.DetailID=e.DetailID LEFT JOIN InexCategory c ON e.CategoryID=c.CategoryID"
                " LEFT JOIN ObjeList f ON a.ObjeID{S}=f.ObjeID LEFT JOIN AcctBasic g ON a.AcctID{O}=g.AcctID")
-           + joins + QStringLiteral(" WHERE a.AcctID{S}=:AcctID{S} AND a.TranDate>:FromDate AND a.TranDate<:ToDate");
+           + joins + RegisterHalfWhere();
+}
+
+QString vtacct::RegisterHalfWhere()
+{
+    return QStringLiteral(" WHERE a.AcctID{S}=:AcctID{S} AND a.TranDate>:FromDate AND a.TranDate<:ToDate");
 }
 
 QVariantList vtacct::DatedRegisterParams(int acctId, const TDateTime &fromDate, const TDateTime &toDate)
@@ -622,8 +627,28 @@ QVariantList vtacct::DatedRegisterParams(int acctId, const TDateTime &fromDate, 
 
 TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
 {
-    return Global().OpenSql(TwoSidedRegister(BaseRegisterHalf(), QStringLiteral("TranDate,ID")),
-                            DatedRegisterParams(FID, fromDate, toDate));
+    return Global().OpenSql(RegisterSql(), RegisterParams(fromDate, toDate));
+}
+
+QString TAcctBasicItem::RegisterSql() const
+{
+    return TwoSidedRegister(BaseRegisterHalf(), QStringLiteral("TranDate,ID"));
+}
+
+QString TAcctBasicItem::RegisterLinesSql() const
+{
+    // The rows of the register's own halves without their joins of names:
+    // what a balance or a sum over part of the register reads.
+    return TwoSidedRegister(QStringLiteral("SELECT a.ID,a.TranID,a.TranDate,a.Debit{S} AS DebitA,a.Credit{S} AS CreditA,"
+                                           "a.CurrID{S} AS CurrIDA,h.ChineseName FROM TranRecord a"
+                                           " LEFT JOIN ObjeCurrency h ON a.CurrID{S}=h.ObjeID")
+                                + RegisterHalfWhere(),
+                            QStringLiteral("TranDate,ID"));
+}
+
+QVariantList TAcctBasicItem::RegisterParams(const TDateTime &fromDate, const TDateTime &toDate) const
+{
+    return DatedRegisterParams(FID, fromDate, toDate);
 }
 
 QString TAcctBasicItem::GetFirstEnterDate() const

@@ -94,6 +94,15 @@ public:
     // The account's register from fromDate to toDate, both days included,
     // with the account always on side A; the caller closes the query.
     virtual TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate);
+    // The statement of that register where LoadFromDB opens one (ending in
+    // its ORDER BY; its values from RegisterParams), for a page that reads
+    // it in pages; empty where the kind's register is read otherwise.
+    virtual QString RegisterSql() const;
+    QVariantList RegisterParams(const TDateTime &fromDate, const TDateTime &toDate) const;
+    // The same lines as RegisterSql, in its order and with its values, but
+    // only their ID, TranID, TranDate, DebitA, CreditA, CurrIDA and the
+    // currency's ChineseName: sums over part of the register read these.
+    QString RegisterLinesSql() const;
     // Rebuilds the account's AcctBalance rows from its ledger lines.
     virtual void ReCalcBalance();
     // Closing (true: DoWriteOff) or reopening (false: UndoWriteOff) the
@@ -375,6 +384,7 @@ public:
     // (CurrIDAName) and of the object on the other side (ObjeIDBName),
     // ordered by date and transaction ID.
     TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+    QString RegisterSql() const override { return {}; }
 };
 
 // One statement cycle of a card: from one bill date to the day before the
@@ -463,6 +473,7 @@ public:
     // and its name (ChineseName), and after CreditA the line in the base
     // currency (RMBAmount).
     TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+    QString RegisterSql() const override;
 
 protected:
     QString FCardType;
@@ -744,6 +755,7 @@ public:
     // that settled it (CashAmount), the number of cash accounts (CashCount)
     // and the first cash account's name (AcctName).
     TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+    QString RegisterSql() const override { return {}; }
     static TVtQueryPtr LoadCashRegister(TGlobalObject &global, int acctId);
 
 protected:
@@ -821,6 +833,7 @@ public:
     bool AllowTranType(TTranType value) const override;
     // The register of loans: every record with the cash account that settled it.
     TVtQueryPtr LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate) override;
+    QString RegisterSql() const override { return {}; }
 };
 
 class TAcctInventoryItem : public TAcctBasicItem

@@ -40,6 +40,8 @@ QString BaseRegisterHalf(const QString &afterShortName = QString(), const QStrin
                          const QString &joins = QString());
 // The parameters of a two-sided dated register: both given days whole, so a
 // line with a time of day on the last day is inside.
+// The condition of one half of a register (BaseRegisterHalf's WHERE).
+QString RegisterHalfWhere();
 QVariantList DatedRegisterParams(int acctId, const TDateTime &fromDate, const TDateTime &toDate);
 
 // Whether figures at that day are dated ones: a day before today takes the

@@ -214,12 +214,15 @@ Money TAcctRightDebtItem::SetTotalTimes(int payedTimes, int leftTimes, int payPe
 
 TVtQueryPtr TAcctCardItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
 {
-    return Global().OpenSql(
-        TwoSidedRegister(BaseRegisterHalf(QStringLiteral("a.CurrID{S} AS CurrIDA,h.ChineseName,"),
-                                          QStringLiteral("(a.Debit{S}-a.Credit{S})*h.Price AS RMBAmount,"),
-                                          QStringLiteral(" LEFT JOIN ObjeCurrency h ON a.CurrID{S}=h.ObjeID")),
-                         QStringLiteral("TranDate,ID")),
-        DatedRegisterParams(FID, fromDate, toDate));
+    return Global().OpenSql(RegisterSql(), RegisterParams(fromDate, toDate));
+}
+
+QString TAcctCardItem::RegisterSql() const
+{
+    return TwoSidedRegister(BaseRegisterHalf(QStringLiteral("a.CurrID{S} AS CurrIDA,h.ChineseName,"),
+                                             QStringLiteral("(a.Debit{S}-a.Credit{S})*h.Price AS RMBAmount,"),
+                                             QStringLiteral(" LEFT JOIN ObjeCurrency h ON a.CurrID{S}=h.ObjeID")),
+                            QStringLiteral("TranDate,ID"));
 }
 
 TVtQueryPtr TAcctForeignItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)

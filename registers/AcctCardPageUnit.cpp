@@ -1,4 +1,7 @@
 #include "AcctCardPageUnit.h"
+#include "VtGridTotals.h"
+#include "VtPagedList.h"
+#include "VtRegisterPager.h"
 
 #include "VtChart.h"
 
@@ -296,8 +299,6 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     TGlobalObject &global = card->Global();
     FCurrID = card->CurrID();
     FCurrName = global.CurrencyList()->GetNameByID(FCurrID);
-    GridMaster->setUpdatesEnabled(false);
-    TVtQueryPtr q = card->LoadFromDB(AFromDate, AToDate);
     VtPrepareRegister(GridMaster,
                       {QStringLiteral("流水号"), QStringLiteral("类型代码"), QString(), QStringLiteral("日期"),
                        QStringLiteral("交易类型"), QStringLiteral("币种"), QStringLiteral("收入"), QStringLiteral("支出"),
@@ -309,77 +310,187 @@ void TAcctCardPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToD
     for (int c = 0; c < colCount; ++c)
         GridMaster->SetColumnName(c, QString::fromLatin1(names[c]));
     GridMaster->SetColWidths(colTag, 0);
-    const int rows = q->RecordCount();
-    GridMaster->SetRowCount(rows + 1);
-    int r = 1;
-    for (q->First(); !q->Eof(); q->Next(), ++r) {
-        VtRegisterRowHead(this, r, *q);
-        GridMaster->SetCells(colKind, r, TAcctInexPage::CaptionOf(*q));
-        GridMaster->SetCells(colCurr, r, NullToStr(q->Value(QStringLiteral("ChineseName"))));
-        SetAmountCell(GridMaster, colIn, r, NullToCurr(q->Value(QStringLiteral("DebitA"))));
-        SetAmountCell(GridMaster, colOut, r, NullToCurr(q->Value(QStringLiteral("CreditA"))));
-        GridMaster->SetCells(colPayee, r, NullToStr(q->Value(QStringLiteral("Payee"))));
-        GridMaster->SetCells(colComment, r, NullToStr(q->Value(QStringLiteral("Comment"))));
-        GridMaster->SetCells(colTag, r, NullToStr(q->Value(QStringLiteral("TranTag"))));
+    // A card's register grows with the book: it is read in pages, its
+    // newest rows first.
+    if (!RegisterPager()) {
+        PageRegister(colTranID, colIn, colOut, colBalance, colType,
+                     [this](TVtQuery &AQuery, int ARow) { FillRow(AQuery, ARow); });
+        RegisterPager()->RowMoved = [this](int ARow) {
+            Money in, out;
+            RowAmounts(ARow, in, out);
+            return in - out;
+        };
+        RegisterPager()->MovedWhere = [this](const QString &ACondition, const QVariantList &AValues) {
+            Money in, out;
+            SumLines(ACondition, AValues, in, out);
+            return in - out;
+        };
     }
+    ReadCharges();
+    RegisterPager()->Load(card->RegisterSql(), card->RegisterLinesSql(), card->RegisterParams(AFromDate, AToDate),
+                          card->Balance());
+    UpdateBalance(GridMaster, card, -1);
+}
+
+void TAcctCardPage::FillRow(TVtQuery &AQuery, int ARow)
+{
+    VtRegisterRowHead(this, ARow, AQuery);
+    GridMaster->SetCells(colKind, ARow, TAcctInexPage::CaptionOf(AQuery));
+    GridMaster->SetCells(colCurr, ARow, NullToStr(AQuery.Value(QStringLiteral("ChineseName"))));
+    SetAmountCell(GridMaster, colIn, ARow, NullToCurr(AQuery.Value(QStringLiteral("DebitA"))));
+    SetAmountCell(GridMaster, colOut, ARow, NullToCurr(AQuery.Value(QStringLiteral("CreditA"))));
+    GridMaster->SetCells(colPayee, ARow, NullToStr(AQuery.Value(QStringLiteral("Payee"))));
+    GridMaster->SetCells(colComment, ARow, NullToStr(AQuery.Value(QStringLiteral("Comment"))));
+    GridMaster->SetCells(colTag, ARow, NullToStr(AQuery.Value(QStringLiteral("TranTag"))));
+}
+
+namespace {
+
+// An instalment purchase owes its plan's fee and interest on the card beside
+// the purchase: by record, what the card's instalment lines charge.
+QString ChargesSql()
+{
+    return QStringLiteral("SELECT TranID,SUM(Credit-Debit) AS Charge FROM TranBill WHERE AcctID=:AcctID"
+                          " AND TranType=:Period AND AcctType=0 AND RelateAcct<>0 GROUP BY TranID");
+}
+
+} // namespace
+
+void TAcctCardPage::ReadCharges()
+{
+    FCharges.clear();
+    const TAcctCardItem *acct = Card();
+    if (!acct)
+        return;
+    TGlobalObject &global = acct->Global();
+    TVtQueryPtr q = global.OpenSql(ChargesSql(), QVariantList{acct->ID(), int(ttCardPeriod)});
+    for (q->First(); !q->Eof(); q->Next())
+        FCharges.insert(q->Fields(0).AsString(), NullToCurr(q->Fields(1).Value()));
     global.CloseSql(q);
-    UpdateBalance(GridMaster, card, rows);
-    GridMaster->SetRowCount(rows + 1);
-    GridMaster->setUpdatesEnabled(true);
+}
+
+void TAcctCardPage::Convert(int ACurrID, Money &AIn, Money &AOut) const
+{
+    // Lines in another currency count in the card's own.
+    if (ACurrID == 0 || ACurrID == FCurrID)
+        return;
+    const TCurrency *currencies = VtRequireGlobal().CurrencyList();
+    AIn = currencies->ConvertCurrency(ACurrID, FCurrID, AIn);
+    AOut = currencies->ConvertCurrency(ACurrID, FCurrID, AOut);
+}
+
+void TAcctCardPage::RowAmounts(int ARow, Money &AIn, Money &AOut) const
+{
+    AIn = CellMoney(GridMaster, colIn, ARow);
+    AOut = CellMoney(GridMaster, colOut, ARow) + FCharges.value(GridMaster->Cells(colTranID, ARow));
+    const QString curr = GridMaster->Cells(colCurr, ARow);
+    if (!curr.isEmpty() && curr != FCurrName)
+        Convert(VtRequireGlobal().CurrencyList()->GetIDByName(curr), AIn, AOut);
+}
+
+QString TAcctCardPage::LinesSql(const QString &ACondition, const QVariantList &AValues, QVariantList &AParams) const
+{
+    // The card's own currency summed in the statement; each line of another
+    // currency read on its own and converted as its row is, so the sums are
+    // those of the rows to the unit.
+    const TVtRegisterPager *lines = RegisterPager();
+    const TAcctCardItem *acct = Card();
+    const QString from = QStringLiteral(" FROM (") + lines->Lines() + QStringLiteral(") L LEFT JOIN (") + ChargesSql()
+                         + QStringLiteral(") C ON C.TranID=L.TranID WHERE ");
+    const QString own = QStringLiteral("(L.CurrIDA=:Curr OR IFNULL(L.ChineseName,'')='')");
+    const QString in = QStringLiteral("ROUND(IFNULL(L.DebitA,0),4)");
+    const QString out = QStringLiteral("ROUND(IFNULL(L.CreditA,0),4)+IFNULL(C.Charge,0)");
+    const QString condition = ACondition.isEmpty() ? QStringLiteral("1=1") : ACondition;
+    // The values in the order their placeholders stand, once for each half.
+    AParams.clear();
+    for (int half = 0; half < 2; ++half)
+        AParams << lines->Params() << (acct ? acct->ID() : 0) << int(ttCardPeriod) << FCurrID << AValues;
+    return QStringLiteral("SELECT 0 AS CurrID,SUM(") + in + QStringLiteral("),SUM(") + out + QStringLiteral(")") + from
+           + own + QStringLiteral(" AND ") + condition + QStringLiteral(" UNION ALL SELECT L.CurrIDA,") + in
+           + QLatin1Char(',') + out + from + QStringLiteral("NOT ") + own + QStringLiteral(" AND ") + condition;
+}
+
+void TAcctCardPage::AddLines(TVtQuery &ARows, Money &AIn, Money &AOut) const
+{
+    AIn = Money();
+    AOut = Money();
+    for (; !ARows.Eof(); ARows.Next()) {
+        Money in = NullToCurr(ARows.Fields(1).Value());
+        Money out = NullToCurr(ARows.Fields(2).Value());
+        Convert(NullToInt(ARows.Fields(0).Value()), in, out);
+        AIn += in;
+        AOut += out;
+    }
+}
+
+void TAcctCardPage::SumLines(const QString &ACondition, const QVariantList &AValues, Money &AIn, Money &AOut) const
+{
+    QVariantList params;
+    const QString sql = LinesSql(ACondition, AValues, params);
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
+    q->First();
+    AddLines(*q, AIn, AOut);
 }
 
 void TAcctCardPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARecordCount)
 {
     if (!AGrid || !AAcct)
         return;
-    const int last = VtLastTranRow(AGrid, ARecordCount);
     TGlobalObject &global = AAcct->Global();
     const TCurrency *currencies = global.CurrencyList();
     if (FCurrName.isEmpty())
         FCurrName = currencies->GetNameByID(AAcct->CurrID());
     if (FCurrID == 0)
         FCurrID = AAcct->CurrID();
-    Money balance = AAcct->Balance();
-    const Money stored = balance;
-    // An instalment purchase owes its plan's fee and interest on the card
-    // beside the purchase: the balance steps over them with its row.
-    QHash<QString, Money> charges;
-    {
-        TVtQueryPtr q = global.OpenSql(QStringLiteral("SELECT TranID,SUM(Credit-Debit) FROM TranBill WHERE AcctID=:AcctID"
-                                                      " AND TranType=:Period AND AcctType=0 AND RelateAcct<>0 GROUP BY TranID"),
-                                       QVariantList{AAcct->ID(), int(ttCardPeriod)});
-        for (q->First(); !q->Eof(); q->Next())
-            charges.insert(q->Fields(0).AsString(), NullToCurr(q->Fields(1).Value()));
-        global.CloseSql(q);
+    const Money stored = AAcct->Balance();
+    const TAcctCardItem *card = dynamic_cast<const TAcctCardItem *>(AAcct);
+    const Money limit = card ? card->OverLimit() : Money();
+    const auto show = [this, stored, limit](Money AIncome, Money AExpense) {
+        TVtSummary()
+            .Amount(QStringLiteral("收入"), AIncome, TVtSummary::OmitZero)
+            .Amount(QStringLiteral("支出"), AExpense, TVtSummary::OmitZero)
+            .Amount(QStringLiteral("余额"), stored)
+            .Amount(QStringLiteral("信用额度"), limit, TVtSummary::OmitZero)
+            .Amount(QStringLiteral("剩余额度"), VtCardAvailableCredit(limit, stored), TVtSummary::OmitZero)
+            .ShowIn(lblbalance);
+    };
+    // What instalment purchases charge, as the book holds it now.
+    ReadCharges();
+    if (AGrid == GridMaster && RegisterPager() && RegisterPager()->Loaded() && RegisterPager()->HasMore()) {
+        RegisterPager()->UpdateBalances(stored);
+        // The sums of a list held in part come from its statement.
+        QVariantList params;
+        const QString sql = LinesSql(QString(), {}, params);
+        RegisterPager()->List()->StartTotals(
+            sql, params,
+            [this, show](TVtQuery &ARows) {
+                Money in, out;
+                AddLines(ARows, in, out);
+                show(in, out);
+            },
+            [this, stored] {
+                TVtSummary()
+                    .Text(QStringLiteral("收支"), TVtGridTotals::WaitingText())
+                    .Amount(QStringLiteral("余额"), stored)
+                    .ShowIn(lblbalance);
+            });
+        return;
     }
+    const int last = VtLastTranRow(AGrid, ARecordCount);
+    Money balance = stored;
     Money income;
     Money expense;
     for (int r = last; r >= 1; --r) {
         if (AGrid->Cells(colTranID, r).isEmpty())
             continue;
-        Money in = CellMoney(AGrid, colIn, r);
-        Money out = CellMoney(AGrid, colOut, r) + charges.value(AGrid->Cells(colTranID, r));
-        const QString curr = AGrid->Cells(colCurr, r);
-        // Lines in another currency count in the card's own.
-        if (!curr.isEmpty() && curr != FCurrName) {
-            const int currId = currencies->GetIDByName(curr);
-            in = currencies->ConvertCurrency(currId, FCurrID, in);
-            out = currencies->ConvertCurrency(currId, FCurrID, out);
-        }
+        Money in, out;
+        RowAmounts(r, in, out);
         AGrid->SetMoneyCell(colBalance, r, balance);
         balance = balance - in + out;
         income += in;
         expense += out;
     }
-    const TAcctCardItem *card = dynamic_cast<const TAcctCardItem *>(AAcct);
-    const Money limit = card ? card->OverLimit() : Money();
-    TVtSummary()
-        .Amount(QStringLiteral("收入"), income, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("支出"), expense, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("余额"), stored)
-        .Amount(QStringLiteral("信用额度"), limit, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("剩余额度"), VtCardAvailableCredit(limit, stored), TVtSummary::OmitZero)
-        .ShowIn(lblbalance);
+    show(income, expense);
 }
 
 void TAcctCardPage::AfterRowPushed()

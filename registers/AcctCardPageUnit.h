@@ -7,6 +7,8 @@
 // a dialog saved; the statements are refilled every time.
 #pragma once
 
+#include <QHash>
+
 #include "AcctEnterHoldPageUnit.h"
 #include "VtRegisterWidgets.h"
 
@@ -54,6 +56,9 @@ public:
     void DrawAcctChart(const QString &AChartName);
     // The card's credit left over.
     Money AvailableCredit() const;
+    // One row of the register's statement into a grid row (all but the
+    // balance).
+    void FillRow(TVtQuery &AQuery, int ARow);
 
     QSpinBox *vclshowmonths = nullptr;
     QRadioButton *rbtallbill = nullptr;
@@ -97,4 +102,18 @@ private:
 
     int FCurrID = 0;
     QString FCurrName;
+    // What the card's instalment purchases charge, by record (ReadCharges).
+    QHash<QString, Money> FCharges;
+    void ReadCharges();
+    // An amount pair of a line in ACurrID taken into the card's currency.
+    void Convert(int ACurrID, Money &AIn, Money &AOut) const;
+    // What a register row moved in and out, in the card's currency, its
+    // instalment charges with it.
+    void RowAmounts(int ARow, Money &AIn, Money &AOut) const;
+    // The statement of the list's lines meeting ACondition (its values
+    // AValues; every line when empty): a row of the card's own currency's
+    // sums, then one row per line of another currency (CurrID, in, out).
+    QString LinesSql(const QString &ACondition, const QVariantList &AValues, QVariantList &AParams) const;
+    void AddLines(TVtQuery &ARows, Money &AIn, Money &AOut) const;
+    void SumLines(const QString &ACondition, const QVariantList &AValues, Money &AIn, Money &AOut) const;
 };

@@ -1,5 +1,8 @@
 #include "AcctInexPageUnit.h"
 
+#include "VtGridTotals.h"
+#include "VtRegisterPager.h"
+
 #include "VtChartPrint.h"
 #include "VtRegisterData.h"
 
@@ -433,41 +436,62 @@ QString TAcctInexPage::CaptionOf(const TVtQuery &AQuery)
                      NullToStr(value("AcctName")));
 }
 
+void TAcctInexPage::FillRow(TVtQuery &AQuery, int ARow)
+{
+    const auto value = [&AQuery](const char *name) { return AQuery.Value(QString::fromLatin1(name)); };
+    GridMaster->SetCells(colTranID, ARow, NullToStr(value("TranID")));
+    GridMaster->SetObjects(colTranID, ARow, NullToInt(value("CategoryID")));
+    GridMaster->SetCells(colTranType, ARow, NullToStr(value("TranType")));
+    SetTranIcon(colFlag, ARow, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
+                NullToBool(value("FollowUp")));
+    GridMaster->SetCells(colDate, ARow, NullToDate(value("TranDate")).ToDateText());
+    GridMaster->SetCells(colCaption, ARow, CaptionOf(AQuery));
+    GridMaster->SetCells(colDebit, ARow, MoneyToStr(NullToCurr(value("DebitA")), true));
+    GridMaster->SetCells(colCredit, ARow, MoneyToStr(NullToCurr(value("CreditA")), true));
+    GridMaster->SetCells(colPayee, ARow, NullToStr(value("Payee")));
+    GridMaster->SetCells(colComment, ARow, NullToStr(value("Comment")));
+    GridMaster->SetCells(colTag, ARow, NullToStr(value("TranTag")));
+}
+
 void TAcctInexPage::LoadToGrid(const TDateTime &AFromDate, const TDateTime &AToDate)
 {
     if (!FAcctObject)
         return;
-    TVtQueryPtr q = FAcctObject->LoadFromDB(AFromDate, AToDate);
-    GridMaster->setUpdatesEnabled(false);
-    GridMaster->ClearRows();
-    GridMaster->SetRowCount(2);
-    int row = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        ++row;
-        GridMaster->SetRowCount(row + 1);
-        const auto value = [&q](const char *name) { return q->Value(QString::fromLatin1(name)); };
-        GridMaster->SetCells(colTranID, row, NullToStr(value("TranID")));
-        GridMaster->SetObjects(colTranID, row, NullToInt(value("CategoryID")));
-        GridMaster->SetCells(colTranType, row, NullToStr(value("TranType")));
-        SetTranIcon(colFlag, row, NullToStr(value("TranIcon")), NullToBool(value("Attached")),
-                    NullToBool(value("FollowUp")));
-        GridMaster->SetCells(colDate, row, NullToDate(value("TranDate")).ToDateText());
-        GridMaster->SetCells(colCaption, row, CaptionOf(*q));
-        GridMaster->SetCells(colDebit, row, MoneyToStr(NullToCurr(value("DebitA")), true));
-        GridMaster->SetCells(colCredit, row, MoneyToStr(NullToCurr(value("CreditA")), true));
-        GridMaster->SetCells(colPayee, row, NullToStr(value("Payee")));
-        GridMaster->SetCells(colComment, row, NullToStr(value("Comment")));
-        GridMaster->SetCells(colTag, row, NullToStr(value("TranTag")));
-    }
-    GridMaster->SetRowCount(row + 1);
-    UpdateBalance(GridMaster, FAcctObject, row);
-    GridMaster->setUpdatesEnabled(true);
+    // An account's register grows with the book: it is read in pages, its
+    // newest rows first.
+    if (!RegisterPager())
+        PageRegister(colTranID, colDebit, colCredit, colBalance, colTranType,
+                     [this](TVtQuery &AQuery, int ARow) { FillRow(AQuery, ARow); });
+    RegisterPager()->Load(FAcctObject->RegisterSql(), FAcctObject->RegisterLinesSql(),
+                          FAcctObject->RegisterParams(AFromDate, AToDate), FAcctObject->Balance());
+    UpdateBalance(GridMaster, FAcctObject, -1);
 }
 
 void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARecordCount)
 {
     if (!AGrid || !AAcct)
         return;
+    const Money current = AAcct->Balance();
+    const auto show = [this, current](Money AIn, Money AOut) {
+        TVtSummary()
+            .Amount(QStringLiteral("收入"), AIn, TVtSummary::OmitZero)
+            .Amount(QStringLiteral("支出"), AOut, TVtSummary::OmitZero)
+            .Amount(QStringLiteral("余额"), current)
+            .ShowIn(lblbalance);
+    };
+    if (AGrid == GridMaster && RegisterPager() && RegisterPager()->Loaded()) {
+        RegisterPager()->UpdateBalances(current);
+        // The sums of a list held in part come from its statement.
+        if (RegisterPager()->HasMore()) {
+            RegisterPager()->SumList(show, [this, current] {
+                TVtSummary()
+                    .Text(QStringLiteral("收支"), TVtGridTotals::WaitingText())
+                    .Amount(QStringLiteral("余额"), current)
+                    .ShowIn(lblbalance);
+            });
+            return;
+        }
+    }
     int last = ARecordCount;
     if (last < 0) {
         last = 0;
@@ -479,7 +503,6 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
     }
     if (last <= 0)
         return;
-    const Money current = AAcct->Balance();
     Money balance = current;
     Money income;
     Money expense;
@@ -491,11 +514,8 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
         income += in;
         expense += out;
     }
-    TVtSummary()
-        .Amount(QStringLiteral("收入"), income, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("支出"), expense, TVtSummary::OmitZero)
-        .Amount(QStringLiteral("余额"), current)
-        .ShowIn(lblbalance);
+    if (last > 0)
+        show(income, expense);
 }
 
 void TAcctInexPage::AfterRowPushed()

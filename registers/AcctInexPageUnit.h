@@ -50,6 +50,9 @@ public:
     void ShowChartOnMaster() override;
     void RefreshAcctChart() override;
     void AfterRowPushed() override;
+    // One row of the register's statement into a grid row (all but the
+    // balance, which the register's pager works out).
+    void FillRow(TVtQuery &AQuery, int ARow);
 
     // The plans due up to today plus three months, of every account.
     void ShowThisMonthPlan();

@@ -1,4 +1,6 @@
 #include "BaseEnterUnit.h"
+
+#include "VtRegisterPager.h"
 #include "VtTabOrder.h"
 
 #include "VtChart.h"
@@ -967,7 +969,35 @@ void TBaseEnterPage::UpdateBalance(VtGrid *, TAcctBasicItem *, int)
 void TBaseEnterPage::ReloadGrid()
 {
     LoadToGrid(FTranFromDate, FTranEndDate);
-    SelectTranRow(LastedChangedTranID);
+    ShowTranRow(LastedChangedTranID);
+}
+
+void TBaseEnterPage::ShowTranRow(int ATranID)
+{
+    // A record outside the rows held: the rows anchored at it.
+    if (FRegisterPager && ATranID > 0 && FRegisterPager->HasMore())
+        FRegisterPager->ShowTran(ATranID);
+    SelectTranRow(ATranID);
+}
+
+void TBaseEnterPage::PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int ALineCol,
+                                  std::function<void(TVtQuery &, int)> AFillRow)
+{
+    TVtRegisterPager::TCols cols;
+    cols.TranID = ATranIDCol;
+    cols.In = AInCol;
+    cols.Out = AOutCol;
+    cols.Balance = ABalanceCol;
+    cols.Line = ALineCol;
+    // Each amount to the four places Money keeps, as the grid's cells are.
+    FRegisterPager = new TVtRegisterPager(
+        GridMaster, cols, QStringLiteral("ROUND(IFNULL(DebitA,0),4)-ROUND(IFNULL(CreditA,0),4)"), std::move(AFillRow));
+    // A page read above the rows held moves the selected row down with them.
+    FRegisterPager->RowsAbove = [this](int ARows) {
+        if (SelectedRow() > 0)
+            SetSelectedRow(SelectedRow() + ARows);
+    };
+    FRegisterPager->RowSelected = [this](int ARow) { SetSelectedRow(ARow); };
 }
 
 void TBaseEnterPage::SelectChangedRow()
@@ -1053,7 +1083,10 @@ void TBaseEnterPage::AfterDialogSaved(bool ASingle)
 {
     ShowVaryInfo();
     ShowRowInfo();
-    if (FTranSenderType != tstAccount || !ASingle || FAlwaysRefreshData) {
+    // A register held in part is read again around the record: its place
+    // may lie outside the rows held, and the balances follow it.
+    if (FTranSenderType != tstAccount || !ASingle || FAlwaysRefreshData
+        || (FRegisterPager && FRegisterPager->HasMore())) {
         ReloadGrid();
     } else {
         // The dialog has written the row into the grid already.

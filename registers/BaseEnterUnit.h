@@ -35,7 +35,9 @@ class TAcctBasicItem;
 class TTransact;
 class TVtContactCombo;
 class TVtDateEdit;
+class TVtRegisterPager;
 class TVtTBXLinkLabel;
+class TVtQuery;
 
 class TBaseEnterPage : public TDetailGridPage
 {
@@ -80,6 +82,9 @@ public:
     virtual void SwitchMasterTab(const QString &AButtonName);
     virtual void ReloadGrid();
     virtual void SelectChangedRow();
+    // Selects the record's row; a register held in part first anchors its
+    // rows at the record (never reading the whole list).
+    void ShowTranRow(int ATranID);
     virtual void AfterRowPushed();
     // ATemplate (may be null) is assigned over the new object after its
     // AcctIDA was set to the page's account.
@@ -114,6 +119,8 @@ public:
     bool SubjectGone() const override;
 
     TAcctBasicItem *AcctObject() const { return FAcctObject; }
+    // The pager of a register read in pages (null for a kind read whole).
+    TVtRegisterPager *RegisterPager() const { return FRegisterPager; }
     // The account of the business tag in the open book; null without a book
     // or for an ID the book does not hold.
     TAcctBasicItem *FindOwnAcct() const;
@@ -216,6 +223,12 @@ protected:
     void AddDetailRow(const QString &ALabel, QWidget *AField);
     // The row of the selected transaction, or 0 when none is selected.
     int SelectedTranRow() const;
+    // Makes the grid a register read in pages (VtRegisterPager.h): the kinds
+    // whose lists grow with the book. Balance, In and Out name the page's
+    // columns; ATranIDCol's cells hold the record's ID, ALineCol's objects
+    // the line's.
+    void PageRegister(int ATranIDCol, int AInCol, int AOutCol, int ABalanceCol, int ALineCol,
+                      std::function<void(TVtQuery &AQuery, int ARow)> AFillRow);
     // The transaction type in column 1 of the row.
     TTranType RowTranType(int ARow) const;
 
@@ -251,6 +264,7 @@ private:
     void FitSplitTop();
 
     TVtPropertyEdits *FPropertyEdits = nullptr;
+    TVtRegisterPager *FRegisterPager = nullptr;
     QWidget *FDetailForm = nullptr;
     QHBoxLayout *FOverviewRow = nullptr;
     QWidget *FDetailScroll = nullptr;

@@ -9,8 +9,7 @@
 #include "VtExcel.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
-#include "VtGridPager.h"
-#include "VtGridTotals.h"
+#include "VtPagedList.h"
 #include "VtPrintPreview.h"
 #include "VtReport.h"
 #include "VtReportReads.h"
@@ -651,19 +650,16 @@ QVariant TReportBasicForm::ReportValue(const TReportSql &AStatement) const
 
 void TReportBasicForm::LoadReportPages(const std::function<void(TVtQuery &AQuery, int ARow)> &AFillRow)
 {
-    if (!FReportPager) {
-        FReportPager = new TVtGridPager(GridReport, TVtGridPager::TOpensAt::Start, {});
-        FReportTotals = new TVtGridTotals(FReportPager);
-    }
-    // The totals of the report before stay unshown.
-    FReportTotals->Cancel();
-    FReportPager->SetFillRow(AFillRow);
-    FReportPager->Load(ReportSql.Text, ReportSql.Values, QStringLiteral("A.ID"));
+    if (!FReportList)
+        FReportList = new TVtPagedList(GridReport, TVtPagedList::TOpensAt::Start);
+    // Loading drops the totals of the report before unshown.
+    FReportList->SetFillRow(AFillRow);
+    FReportList->Load(ReportSql.Text, ReportSql.Values, QStringLiteral("A.ID"));
 }
 
 bool TReportBasicForm::HasMoreReportRows() const
 {
-    return FReportPager && FReportPager->HasMore();
+    return FReportList && FReportList->HasMore();
 }
 
 void TReportBasicForm::ShowReportTotals(const QString &ASelect, const std::function<void(TVtQuery &ARow)> &AShow,
@@ -671,18 +667,18 @@ void TReportBasicForm::ShowReportTotals(const QString &ASelect, const std::funct
 {
     const QString sql = QStringLiteral("SELECT ") + ASelect + QStringLiteral(" FROM (")
                         + TVtGridPager::WithoutOrder(ReportSql.Text) + QStringLiteral(")");
-    if (!FReportTotals) {
+    if (!FReportList) {
         TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, ReportSql.Values);
         q->First();
         AShow(*q);
         return;
     }
-    FReportTotals->Start(sql, ReportSql.Values, AShow, AWaiting);
+    FReportList->StartTotals(sql, ReportSql.Values, AShow, AWaiting);
 }
 
 bool TReportBasicForm::ReportTotalsWaiting() const
 {
-    return FReportTotals && FReportTotals->Waiting();
+    return FReportList && FReportList->TotalsWaiting();
 }
 
 void TReportBasicForm::ShowInOutTotals(const QString &ASelect,

@@ -21,8 +21,7 @@
 
 class QAction;
 class TGridPreviewForm;
-class TVtGridPager;
-class TVtGridTotals;
+class TVtPagedList;
 class TVtReportReads;
 class QComboBox;
 class QLabel;
@@ -237,8 +236,8 @@ private:
     TVtReportReads *FReads = nullptr;
     QLabel *FWaitingNote = nullptr;
     bool FGridHadFocus = false;
-    TVtGridPager *FReportPager = nullptr;
-    TVtGridTotals *FReportTotals = nullptr;
+    // The report's list read in pages, with its footer's totals.
+    TVtPagedList *FReportList = nullptr;
     void EnsureHideCols();
 
     QList<int> FHideColList;

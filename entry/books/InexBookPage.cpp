@@ -11,8 +11,7 @@
 #include "VtEntryServices.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
-#include "VtGridPager.h"
-#include "VtGridTotals.h"
+#include "VtPagedList.h"
 #include "InveHeldList.h"
 #include "VtTranProtect.h"
 #include "VtTransact.h"
@@ -45,15 +44,15 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
     EndDate = VtDateTime()->FYEndOfYear(today);
     // The list opens at its end; the grid scrolled to its top row reads the
     // page before it.
-    FPager = new TVtGridPager(GridMaster, TVtGridPager::TOpensAt::End,
-                              [this](TVtQuery &AQuery, int ARow) { FillLedgerRow(AQuery, ARow, FPagedCols, FPagedKind); });
-    FPager->RowsAbove = [this](int ARows) {
+    FList = new TVtPagedList(GridMaster, TVtPagedList::TOpensAt::End,
+                             [this](TVtQuery &AQuery, int ARow) { FillLedgerRow(AQuery, ARow, FPagedCols, FPagedKind); });
+    FList->RowsAbove = [this](int ARows) {
         if (SelectedRow() > 0)
             SetSelectedRow(SelectedRow() + ARows);
     };
+    FList->RowSelected = [this](int ARow) { SetSelectedRow(ARow); };
     // Both pages carry these two buttons first in their row.
     GridMaster->SetEmptyText(QStringLiteral("这段时间还没有收支记录，点击“新增收入”或“新增支出”开始"));
-    FTotals = new TVtGridTotals(FPager);
 }
 
 TInexBookPage::~TInexBookPage() = default;
@@ -210,43 +209,50 @@ void TInexBookPage::LoadLedgerRows(const QString &ASql, const QVariantList &APar
     // A record's lines share its date and record: the line's own ID makes
     // the order total; each row keeps its line's ID, by which a sort finds
     // the selected line again.
-    FPager->SetLineColumn(ACols.TranID);
-    FPager->Load(ASql, AParams, QStringLiteral("A.ID"));
+    FList->SetLineColumn(ACols.TranID);
+    FList->Load(ASql, AParams, QStringLiteral("A.ID"));
     GridMaster->SetSortReader([this](int ACol, Qt::SortOrder AOrder) { return SortLedgerRows(ACol, AOrder); });
     SumLedgerRows(ASql, AParams, AKind);
 }
 
 bool TInexBookPage::HasEarlierRows() const
 {
-    return FPager->HasMoreBefore();
+    return FList->HasMoreBefore();
 }
 
 bool TInexBookPage::HasLaterRows() const
 {
-    return FPager->HasMoreAfter();
+    return FList->HasMoreAfter();
 }
 
 bool TInexBookPage::ReadEarlierRows(bool AAll)
 {
-    return FPager->ReadPage(TVtGridPager::TSide::Before, AAll);
+    return FList->ReadPage(TVtPagedList::TSide::Before, AAll);
 }
 
 bool TInexBookPage::ReadLaterRows(bool AAll)
 {
-    return FPager->ReadPage(TVtGridPager::TSide::After, AAll);
+    return FList->ReadPage(TVtPagedList::TSide::After, AAll);
 }
 
 bool TInexBookPage::ListHoldsTran(int ATranID) const
 {
-    if (FPager->Sql().isEmpty())
-        return false;
-    // The condition reaches into the list's statement: the record's lines
-    // are found by their TranID, not by reading the list.
-    return !VtRequireGlobal()
-                .SqlOneValue(QStringLiteral("SELECT 1 FROM (") + FPager->Sql()
-                                 + QStringLiteral(") WHERE TranID=:TranID LIMIT 1"),
-                             FPager->Params() + QVariantList{ATranID})
-                .isNull();
+    return FList->ListHolds(QStringLiteral("TranID"), ATranID);
+}
+
+bool TInexBookPage::SelectTranRow(int ATranID, const QVariantList &APlace)
+{
+    return FList->Reselect(QStringLiteral("TranID"), ATranID, APlace);
+}
+
+QVariantList TInexBookPage::SelectedPlace() const
+{
+    return FList->KeysOfRow(SelectedRow());
+}
+
+int TInexBookPage::RowsHeld() const
+{
+    return FList->RowsHeld();
 }
 
 namespace {
@@ -279,7 +285,7 @@ QString GainSellTypes()
 
 bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
 {
-    if (FPager->Sql().isEmpty() || !FPager->HasMore())
+    if (FList->Sql().isEmpty() || !FList->HasMore())
         return false;
     const TLedgerCols &cols = FPagedCols;
     // The column's cell as the statement's result columns make it
@@ -319,7 +325,7 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
     // Whatever the order costs, the busy sign shows before the first
     // statement over the list.
     VtBusyUntilIdle();
-    const QString list = QStringLiteral(" FROM (") + FPager->Sql() + QStringLiteral(")");
+    const QString list = QStringLiteral(" FROM (") + FList->Sql() + QStringLiteral(")");
     if (ACol == cols.Date && AOrder == Qt::AscendingOrder) {
         // The lists are in date order first: with no line without a day
         // (which the grid puts last, and which the list's first row would
@@ -327,9 +333,9 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
         // the date index gives its first rows without sorting every row.
         const QVariant first = VtRequireGlobal().SqlOneValue(QStringLiteral("SELECT VtPageKey0") + list
                                                                  + QStringLiteral(" ORDER BY VtPageKey0 LIMIT 1"),
-                                                             FPager->Params());
+                                                             FList->Params());
         if (!NullToStr(first).trimmed().isEmpty()) {
-            SelectSortedFirst(QStringLiteral("SELECT *") + list + QStringLiteral(" WHERE 1=1"), FPager->ListKeys());
+            SelectSortedFirst(QStringLiteral("SELECT *") + list + QStringLiteral(" WHERE 1=1"), FList->Pager()->ListKeys());
             return true;
         }
     }
@@ -348,13 +354,13 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
                                .SqlOneValue(QStringLiteral("SELECT 1") + list + QStringLiteral(" WHERE NOT ") + blank
                                                 + QStringLiteral(" AND ") + plain
                                                 + QStringLiteral(" GLOB '*[^0-9.eE+-]*' LIMIT 1"),
-                                            FPager->Params())
+                                            FList->Params())
                                .isNull();
         if (!text) {
             const bool filled = !global
                                      .SqlOneValue(QStringLiteral("SELECT 1") + list + QStringLiteral(" WHERE NOT ")
                                                       + blank + QStringLiteral(" LIMIT 1"),
-                                                  FPager->Params())
+                                                  FList->Params())
                                      .isNull();
             return !filled;
         }
@@ -371,7 +377,7 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
         {QStringLiteral("VtSortBlank"), QStringLiteral("VtSortBlank"), false},
         {collated ? QStringLiteral("VtSortValue COLLATE VTTEXT") : QStringLiteral("VtSortValue"),
          QStringLiteral("VtSortValue"), AOrder == Qt::DescendingOrder}};
-    keys += FPager->ListKeys();
+    keys += FList->Pager()->ListKeys();
     SelectSortedFirst(source, keys);
     return true;
 }
@@ -384,7 +390,7 @@ void TInexBookPage::SelectSortedFirst(const QString &ASource, const QList<TVtGri
                                       ? GridMaster->Objects(FPagedCols.TranID, selectedRow)
                                       : QVariant();
     SetSelectedRow(0);
-    FPager->Reorder(ASource, AKeys);
+    FList->Pager()->Reorder(ASource, AKeys);
     if (selectedLine.isValid()) {
         for (int row = 1; row < GridMaster->RowCount(); ++row) {
             if (GridMaster->Objects(FPagedCols.TranID, row) == selectedLine) {
@@ -428,7 +434,7 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
         params += AParams;
     }
     // A list longer than the rows held is summed beside the window.
-    FTotals->Start(
+    FList->StartTotals(
         sql, params,
         [this](TVtQuery &ARow) {
             if (!ARow.Eof()) {
@@ -447,21 +453,19 @@ void TInexBookPage::SumLedgerRows(const QString &AListSql, const QVariantList &A
 
 bool TInexBookPage::SumsWaiting() const
 {
-    return FTotals->Waiting();
+    return FList->TotalsWaiting();
 }
 
 bool TInexBookPage::ChartWaiting() const
 {
-    return FChartTotals && FChartTotals->Waiting();
+    return FList->ChartWaiting();
 }
 
 void TInexBookPage::LoadChartRows(const QString &ASql, const QVariantList &AParams)
 {
     PieSeries->clear();
     VtSetChartWaiting(PieSeries->chart(), false);
-    if (!FChartTotals)
-        FChartTotals = new TVtGridTotals(FPager);
-    FChartTotals->Start(
+    FList->StartChart(
         ASql, AParams,
         [this](TVtQuery &ARows) {
             PieSeries->clear();

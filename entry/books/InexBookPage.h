@@ -28,8 +28,7 @@ class QMenu;
 class QToolButton;
 class TTransact;
 class TVtQuery;
-class TVtGridPager;
-class TVtGridTotals;
+class TVtPagedList;
 class QLabel;
 
 class TInexBookPage : public TDetailGridPage
@@ -101,6 +100,18 @@ public:
     bool ChartWaiting() const;
     // True when the list loaded last lists a line of the transaction.
     bool ListHoldsTran(int ATranID) const;
+    // Selects the first row of the list holding the transaction, scrolled
+    // into view: at once when the grid holds it, else with the rows held
+    // replaced by pages around it (never the list read whole). When the
+    // list holds none of its lines and APlace is given (SelectedPlace,
+    // taken before the change), the row that now stands where the record
+    // stood is selected instead (the next in the list's order, the last at
+    // the end). True when the transaction's row was selected.
+    bool SelectTranRow(int ATranID, const QVariantList &APlace = {});
+    // Where the selected row stands in the list's order; empty with none.
+    QVariantList SelectedPlace() const;
+    // The count of data rows the grid holds (what a long list keeps).
+    int RowsHeld() const;
     // The rows a page of the list holds; tests make it small.
     static int LedgerPageRows();
     static void SetLedgerPageRows(int ARows);
@@ -214,10 +225,9 @@ private:
     void BuyInventory();
     bool FApplyingShare = false;
 
-    // The list being read in pages, and how its rows are filled.
-    TVtGridPager *FPager = nullptr;
-    TVtGridTotals *FTotals = nullptr;
-    TVtGridTotals *FChartTotals = nullptr;
+    // The list being read in pages (its rows held, footer, pie and
+    // reselecting a record), and how its rows are filled.
+    TVtPagedList *FList = nullptr;
     TLedgerCols FPagedCols{};
     TLedgerRows FPagedKind = TLedgerRows::AccountLines;
     // The header sort of a list read in pages: the list read again in the

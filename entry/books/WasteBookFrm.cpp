@@ -292,23 +292,9 @@ void TWasteBookPage::LoadData()
     ScrollGridToBottom();
 }
 
-void TWasteBookPage::ReselectTran(int ATranID)
+bool TWasteBookPage::ReselectTran(int ATranID, const QVariantList &APlace)
 {
-    const QString key = QString::number(ATranID);
-    for (;;) {
-        for (int row = 1; row < GridMaster->RowCount(); ++row) {
-            if (GridMaster->Cells(colTranID, row) == key) {
-                SetSelectedRow(row);
-                GridMaster->SelectRow(row);
-                GridMaster->ScrollToRow(row);
-                return;
-            }
-        }
-        // A record of the list beyond the rows read so far: read on to it.
-        if ((!HasEarlierRows() && !HasLaterRows()) || !ListHoldsTran(ATranID))
-            return;
-        GridMaster->ReadAllRows();
-    }
+    return SelectTranRow(ATranID, APlace);
 }
 
 void TWasteBookPage::RecordAdded(int tranId)
@@ -318,8 +304,7 @@ void TWasteBookPage::RecordAdded(int tranId)
     // before selected, never another that took its row.
     const int before = SelectedTranID();
     LoadWasteBook();
-    ReselectTran(tranId);
-    if (SelectedTranID() != tranId && before > 0)
+    if (!ReselectTran(tranId) && before > 0)
         ReselectTran(before);
 }
 
@@ -332,12 +317,16 @@ void TWasteBookPage::DoAfterSecondClick(int ACol)
 void TWasteBookPage::UpdateRecord()
 {
     int tranId = 0;
-    if (EditSelected(tranId))
+    // Where the record stood: a record changed so that the list no longer
+    // holds it leaves the row that took its place selected.
+    const QVariantList place = SelectedPlace();
+    const bool saved = EditSelected(tranId);
+    if (saved)
         LoadData();
     // A changed multi-account transaction is stored anew: select it by the
     // ID it has now.
     if (tranId)
-        ReselectTran(tranId);
+        ReselectTran(tranId, saved ? place : QVariantList());
 }
 
 void TWasteBookPage::DeleteRecord()

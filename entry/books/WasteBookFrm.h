@@ -60,9 +60,11 @@ public:
     // go into AParams in order.
     QString GetWasteSql(QVariantList &AParams) const;
     void LoadWasteBook();
-    // Selects the first row holding the transaction and centres it; nothing
-    // when no row holds it.
-    void ReselectTran(int ATranID);
+    // Selects the first row holding the transaction and scrolls it into
+    // view, reading only pages around it (SelectTranRow); nothing when the
+    // list holds none of its lines, or, with APlace, the row now standing
+    // where it stood. True when the transaction's row was selected.
+    bool ReselectTran(int ATranID, const QVariantList &APlace = {});
     void LoadTranTags();
     // The quick-entry links of the page's register, in stored order.
     void LoadFastEnter();

@@ -3,9 +3,13 @@
 // opened through the page host as the main window opens it (ShowPage goes
 // to the host's AddFormEx), with its detail tab, the info panel on the row
 // of a split, and its overview with the month comparison chart. With
-// "terms" it writes only the loan-terms panel.
+// "terms" it writes only the loan-terms panel; with "paged" only the cash
+// register read in pages of 20 rows, at 1366x768 and 1024x581: as it opens,
+// scrolled up a page, and after Ctrl+Home.
 
 #include "AcctCardPageUnit.h"
+#include "VtGridPager.h"
+#include "VtRegisterPager.h"
 #include "VtGalleryGrab.h"
 #include "VtGalleryArgs.h"
 #include "VtReportServices.h"
@@ -49,6 +53,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QDir>
@@ -208,7 +215,8 @@ int main(int argc, char **argv)
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
     QApplication app(argc, argv);
     const TVtGalleryArgs args =
-        VtGalleryArgs(app, QStringLiteral("Pictures of the account registers."), {QStringLiteral("terms")});
+        VtGalleryArgs(app, QStringLiteral("Pictures of the account registers."),
+                      {QStringLiteral("terms"), QStringLiteral("paged")});
     g_folder = args.Folder;
     VtInstallDefaultMessageService();
     VtApplyTheme();
@@ -233,6 +241,37 @@ int main(int argc, char **argv)
     SetVtMainPageDisplay(&host);
     host.resize(1180, 760);
     host.show();
+
+    if (args.Part == QLatin1String("paged")) {
+        TVtGridPager::SetPageRows(20);
+        const int acctId = book.AcctID(QStringLiteral("现金"));
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 581)}) {
+            host.resize(size);
+            host.AddFormEx(GetAcctPageTag(acctId), acctId, QString(), QString());
+            auto *page = qobject_cast<TAcctInexPage *>(host.ActiveForm());
+            if (!page)
+                break;
+            page->ReloadGrid();
+            page->ScrollGridToBottom();
+            page->GridMaster->setFocus();
+            const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+            // The sums of the list held in part come from beside the window.
+            QElapsedTimer waited;
+            waited.start();
+            while (page->RegisterPager()->SumsWaiting() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            Save(&host, QStringLiteral("register-cash-paged") + suffix);
+            QScrollBar *bar = page->GridMaster->verticalScrollBar();
+            bar->setValue(bar->minimum());
+            Save(&host, QStringLiteral("register-cash-paged-up") + suffix);
+            QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+            QCoreApplication::sendEvent(page->GridMaster, &home);
+            Save(&host, QStringLiteral("register-cash-paged-start") + suffix);
+        }
+        SetVtMainPageDisplay(nullptr);
+        SetVtProgramObject(nullptr);
+        return 0;
+    }
 
     const TShot shots[] = {
         {"现金", "register-cash", "2014-06-10"},

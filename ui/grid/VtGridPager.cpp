@@ -79,13 +79,7 @@ void TVtGridPager::JumpToEnd(bool AAtStart)
     FLast.clear();
     FMoreBefore = !AAtStart;
     FMoreAfter = AAtStart;
-    // The rows go, the footer stays.
-    FGrid->setUpdatesEnabled(false);
-    const int footer = FGrid->FooterRow();
-    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
-    if (held > 0)
-        FGrid->RemoveRows(1, held);
-    FGrid->setUpdatesEnabled(true);
+    RemoveHeldRows();
     FillGridHeight(AAtStart ? TSide::After : TSide::Before);
     // The current cell went with the rows: it stands on the end now held,
     // where the grid's own move starts from (from no cell it would go to
@@ -201,13 +195,7 @@ void TVtGridPager::Reorder(const QString &ASource, const QList<TKey> &AKeys)
     FLast.clear();
     FMoreBefore = false;
     FMoreAfter = true;
-    // The rows go, the footer stays.
-    FGrid->setUpdatesEnabled(false);
-    const int footer = FGrid->FooterRow();
-    const int held = footer > 0 ? footer - 1 : FGrid->RowCount() - 1;
-    if (held > 0)
-        FGrid->RemoveRows(1, held);
-    FGrid->setUpdatesEnabled(true);
+    RemoveHeldRows();
     FillGridHeight(TSide::After);
     FGrid->scrollToTop();
 }
@@ -247,12 +235,18 @@ bool TVtGridPager::ReadPage(bool AAll)
 bool TVtGridPager::ReadPage(TSide ASide, bool AAll)
 {
     const bool before = ASide == TSide::Before;
+    return ReadPageFrom(ASide, before ? FFirst : FLast, false, AAll);
+}
+
+bool TVtGridPager::ReadPageFrom(TSide ASide, const QVariantList &AEdge, bool AAtEdge, bool AAll)
+{
+    const bool before = ASide == TSide::Before;
     if (!(before ? FMoreBefore : FMoreAfter) || FReading)
         return false;
     FReading = true;
     const auto done = qScopeGuard([this] { FReading = false; });
     QVariantList params;
-    QString sql = BeyondSql(ASide, before ? FFirst : FLast, params);
+    QString sql = BeyondSql(ASide, AEdge, params, AAtEdge);
     const int limit = PageRows();
     if (!AAll)
         sql += QStringLiteral(" LIMIT ") + QString::number(limit + 1);
@@ -354,7 +348,7 @@ void TVtGridPager::DropFarRows(TSide ARead)
                                       : drop * FGrid->DefaultRowHeight()));
 }
 
-QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams) const
+QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams, bool AAtEdge) const
 {
     const bool before = ASide == TSide::Before;
     QString sql = FSource;
@@ -371,7 +365,11 @@ QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariant
         QString beyond;
         for (int k = keyCount - 1; k >= 0; --k) {
             const TKey &key = FKeys.at(k);
-            const QString past = key.Expr + (downwards(key) ? QStringLiteral("<:K") : QStringLiteral(">:K"))
+            // The edge row itself is the last key equal too.
+            const bool atEdge = AAtEdge && k == keyCount - 1;
+            const QString past = key.Expr
+                                 + (downwards(key) ? (atEdge ? QStringLiteral("<=:K") : QStringLiteral("<:K"))
+                                                   : (atEdge ? QStringLiteral(">=:K") : QStringLiteral(">:K")))
                                  + QString::number(k);
             if (beyond.isEmpty())
                 beyond = past;
@@ -394,4 +392,101 @@ QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariant
                + (downwards(key) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
     return sql;
+}
+
+void TVtGridPager::RemoveHeldRows()
+{
+    // The rows go, the footer stays.
+    const int held = RowsHeld();
+    if (held <= 0)
+        return;
+    FGrid->setUpdatesEnabled(false);
+    FGrid->RemoveRows(1, held);
+    FGrid->setUpdatesEnabled(true);
+}
+
+int TVtGridPager::RowsHeld() const
+{
+    const int footer = FGrid->FooterRow();
+    return footer > 0 ? footer - 1 : std::max(FGrid->RowCount() - 1, 0);
+}
+
+QString TVtGridPager::UniqueColumn() const
+{
+    return QStringLiteral("VtPageKey") + QString::number(FListKeys - 1);
+}
+
+QVariantList TVtGridPager::KeysWhereUnique(const QString &AUniqueKeys, const QVariantList &AValues) const
+{
+    if (FSql.isEmpty() || FKeys.isEmpty())
+        return {};
+    // The unique key's expression as the source names it: the list's own,
+    // or its result column under a sort.
+    const QString unique = FKeys.last().Expr;
+    QVariantList params;
+    // Read downwards from no edge: the whole source in its order, the
+    // condition first.
+    QString sql = BeyondSql(TSide::After, {}, params);
+    const qsizetype orderAt = sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    sql.insert(orderAt, QStringLiteral(" AND ") + unique + QStringLiteral(" IN (") + AUniqueKeys + QLatin1Char(')'));
+    params += AValues;
+    sql += QStringLiteral(" LIMIT 1");
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
+    q->First();
+    QVariantList keys;
+    if (q->Eof())
+        return keys;
+    for (const TKey &key : FKeys)
+        keys << q->Value(key.Column);
+    return keys;
+}
+
+QVariantList TVtGridPager::KeysOfUnique(const QVariant &AUnique) const
+{
+    return KeysWhereUnique(QStringLiteral("SELECT :VtUnique"), QVariantList{AUnique});
+}
+
+int TVtGridPager::AnchorAt(const QVariantList &AKeys)
+{
+    if (FReading || FSql.isEmpty() || AKeys.size() != FKeys.size())
+        return 0;
+    VtBusyUntilIdle();
+    FFirst.clear();
+    FLast.clear();
+    RemoveHeldRows();
+    // The row and the page after it, read at the row's keys: the first row
+    // read is the row itself, or the first after where it stood.
+    FMoreBefore = true;
+    FMoreAfter = true;
+    if (!ReadPageFrom(TSide::After, AKeys, true, false)) {
+        // Nothing at or after it: the list's last rows, the last selected.
+        FMoreAfter = false;
+        FillGridHeight(TSide::Before);
+        const int held = RowsHeld();
+        if (held > 0) {
+            FGrid->setCurrentCell(held - 1, std::max(FGrid->currentColumn(), 0));
+            FGrid->scrollToBottom();
+        }
+        return held;
+    }
+    const QVariant unique = FFirst.isEmpty() ? QVariant() : FFirst.last();
+    const int firstRead = RowsHeld();
+    // The page before it, then more only while the grid is not full.
+    ReadPage(TSide::Before, false);
+    int row = 1 + RowsHeld() - firstRead;
+    FillGridHeight(TSide::After);
+    // Rows read to fill the grid may have pushed out some above it: the row
+    // is found again by the unique key it keeps.
+    if (FLineCol >= 0) {
+        row = 0;
+        const int held = RowsHeld();
+        for (int r = 1; r <= held && !row; ++r)
+            if (FGrid->Objects(FLineCol, r) == unique)
+                row = r;
+    }
+    if (row < 1 || row > RowsHeld())
+        row = 1;
+    // The grid's own rows count from its first data row.
+    FGrid->setCurrentCell(row - 1, std::max(FGrid->currentColumn(), 0));
+    return row;
 }

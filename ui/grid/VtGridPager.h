@@ -90,6 +90,7 @@ public:
     // The column whose cells keep each row's unique key (SetObjects); -1:
     // none.
     void SetLineColumn(int ACol) { FLineCol = ACol; }
+    int LineColumn() const { return FLineCol; }
     // The way rows are filled from now on.
     void SetFillRow(TFillRow AFillRow) { FFillRow = std::move(AFillRow); }
     // Called with the count of rows just put above those held.
@@ -102,6 +103,23 @@ public:
     // ones, read until they fill the grid's height; the grid is scrolled to
     // that end. Nothing when the grid already holds that end.
     void JumpToEnd(bool AAtStart);
+    // The keys (in the order pages are read by) of the first row, in that
+    // order, of the list's rows whose unique key is in AUniqueKeys, a
+    // statement selecting unique keys with AValues; empty when none.
+    QVariantList KeysWhereUnique(const QString &AUniqueKeys, const QVariantList &AValues) const;
+    // The keys of the row whose unique key is AUnique; empty when the list
+    // has no such row.
+    QVariantList KeysOfUnique(const QVariant &AUnique) const;
+    // The result column holding the unique key in Sql().
+    QString UniqueColumn() const;
+    // Replaces the rows held by the list's row at AKeys (the first after it
+    // when none is there; the list's last when none is after it) and the
+    // pages either side of it, as scrolling would have read them: a page
+    // at and after the row, then the page before it. Returns the row's grid
+    // row (0: the list is empty); the grid's current cell stands on it.
+    int AnchorAt(const QVariantList &AKeys);
+    // The count of data rows the grid holds (the footer not counted).
+    int RowsHeld() const;
 
     // The rows of a page; tests make it small.
     static int PageRows();
@@ -127,7 +145,11 @@ private:
     void FillGridHeight(TSide ASide);
     // The statement of the rows beyond AEdge on that side (all of them when
     // AEdge is empty), nearest first; its values go to AParams.
-    QString BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams) const;
+    QString BeyondSql(TSide ASide, const QVariantList &AEdge, QVariantList &AParams, bool AAtEdge = false) const;
+    // ReadPage from AEdge (the edge row itself too with AAtEdge).
+    bool ReadPageFrom(TSide ASide, const QVariantList &AEdge, bool AAtEdge, bool AAll);
+    // Removes the data rows held; the footer stays.
+    void RemoveHeldRows();
     // After a page read on ARead's side: once the rows held are more than
     // HeldPages() + SparePages() pages, the rows furthest on the other side
     // beyond HeldPages() pages go, that side's edge moved in.
