@@ -1090,6 +1090,141 @@ private slots:
             &TWasteBookPage::lblsum, pageRows);
     }
 
+    // 修改 of a record scrolled up to under 所有 (or a record added at an
+    // old date, or pasted there) selects that very record, its rows read
+    // around it: the rows held stay within the window's bound and the list
+    // is never read whole. A record the list no longer holds (its date
+    // moved out of the period shown) leaves selected the row that took its
+    // place: the one after it in the list's order.
+    void aRecordScrolledUpToIsSelectedAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("newDate"); // typed into the dialog; empty: the date kept
+        QTest::newRow("修改 with same-date neighbours") << "edit" << QString();
+        QTest::newRow("修改 moving it to the list's far end") << "edit" << "20141230";
+        QTest::newRow("修改 moving it back to the list's start") << "edit" << "20130101";
+        QTest::newRow("修改 moving it out of the period shown") << "out of period" << "20141230";
+        QTest::newRow("a back-dated record added") << "add" << "20130105";
+        QTest::newRow("a paste") << "paste" << QString();
+    }
+    void aRecordScrolledUpToIsSelectedAgain()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, newDate);
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+        TInexBookPage::SetLedgerPageRows(4);
+        const int held = TVtGridPager::HeldPages();
+        const int spare = TVtGridPager::SparePages();
+        const auto restoreHeld = qScopeGuard([held, spare] {
+            TVtGridPager::SetHeldPages(held);
+            TVtGridPager::SetSparePages(spare);
+        });
+        TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(1);
+        const int bound = (3 + 1) * 4;
+        AnsweringMessages messages;
+        TWasteBookPage page;
+        ShowAll(page);
+        if (how == QLatin1String("out of period")) {
+            page.FromDate = Day(2013, 1, 1);
+            page.EndDate = Day(2014, 6, 30);
+            page.LoadWasteBook();
+        }
+        QTRY_VERIFY(!page.SumsWaiting());
+        QVERIFY2(page.TranCount > 4 * bound, qPrintable(QString::number(page.TranCount)));
+        // Up to the list's start, then a few pages down from it: a place
+        // the list opening at its end does not hold.
+        page.GridMaster->setFocus();
+        QTest::keyClick(page.GridMaster, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(page.HasLaterRows());
+        // The list's first expense, pasted twice: the first copy has a
+        // record of its day either side of it.
+        int row = 0;
+        for (int r = 1; r < page.GridMaster->RowCount() && !row; ++r)
+            if (page.GridMaster->Cells(TWasteBookPage::colTranType, r).toInt() == int(ttExpense))
+                row = r;
+        QVERIFY2(row > 0, qPrintable(Column(page, TWasteBookPage::colDate).join(',')));
+        Select(page, row);
+        page.atcopy->trigger();
+        page.atpaste->trigger();
+        const int copy = page.SelectedTranID();
+        page.atpaste->trigger();
+        QVERIFY(page.SelectedTranID() != copy);
+        // Away to the list's end and back up to its start.
+        QTest::keyClick(page.GridMaster, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(page.GridMaster, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(page.HasLaterRows());
+        row = 0;
+        for (int r = 1; r < page.GridMaster->RowCount() && !row; ++r)
+            if (page.GridMaster->Cells(TWasteBookPage::colTranID, r).toInt() == copy)
+                row = r;
+        QVERIFY(row > 1 && row + 1 < page.GridMaster->RowCount());
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, row - 1),
+                 page.GridMaster->Cells(TWasteBookPage::colDate, row));
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, row + 1),
+                 page.GridMaster->Cells(TWasteBookPage::colDate, row));
+        Select(page, row);
+        const int tranId = page.SelectedTranID();
+        const int nextId = page.GridMaster->Cells(TWasteBookPage::colTranID, row + 1).toInt();
+
+        int expected = tranId;
+        if (how == QLatin1String("edit") || how == QLatin1String("out of period")) {
+            DialogRunner runner([&](TTransactForm &f) {
+                TypeInto(f, "vclamounta", QStringLiteral("77.70"));
+                if (!newDate.isEmpty())
+                    TypeInto(f, "vcltrandate", newDate);
+                Press(f, "vclconfirm");
+            });
+            page.atUpdaterecord->trigger();
+            QCOMPARE(runner.runs, 1);
+            if (how == QLatin1String("out of period"))
+                expected = nextId;
+        } else if (how == QLatin1String("add")) {
+            // Added while the rows held are the list's last ones.
+            QTest::keyClick(page.GridMaster, Qt::Key_End, Qt::ControlModifier);
+            Select(page, page.GridMaster->RowCount() - 1);
+            DialogRunner runner([&](TTransactForm &f) {
+                PickFromList(f, "vclacctida", QStringLiteral("现金"));
+                PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+                TypeInto(f, "vclamounta", QStringLiteral("6.60"));
+                TypeInto(f, "vcltrandate", newDate);
+                Press(f, "vclconfirm");
+            });
+            QVERIFY(page.AddTranByType(ttExpense));
+            QCOMPARE(runner.runs, 1);
+            expected = m_book->Count(QStringLiteral("SELECT max(TranID) FROM TranRecord"));
+            QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T AND TranDate<'2013-01-06'"),
+                                   {expected}),
+                     1);
+            page.RecordAdded(expected);
+        } else {
+            page.atcopy->trigger();
+            page.atpaste->trigger();
+            expected = m_book->Count(QStringLiteral("SELECT max(TranID) FROM TranRecord"));
+            QVERIFY(expected != tranId);
+        }
+        QCOMPARE(page.SelectedTranID(), expected);
+        const int selected = page.SelectedRow();
+        QCOMPARE(page.GridMaster->currentRow() + 1, selected);
+        QVERIFY(page.GridMaster->SelectedRows().contains(selected));
+        // In view.
+        const QRect shown = page.GridMaster->visualRect(page.GridMaster->model()->index(selected - 1, TWasteBookPage::colDate));
+        QVERIFY(page.GridMaster->viewport()->rect().intersects(shown));
+        // Only pages around it were read.
+        QVERIFY2(page.RowsHeld() <= bound, qPrintable(QString::number(page.RowsHeld())));
+        QVERIFY(page.HasEarlierRows() || page.HasLaterRows());
+        // The record's row is the first of the list holding it: the row
+        // above it is another record, or the list's first row.
+        if (selected > 1)
+            QVERIFY(page.GridMaster->Cells(TWasteBookPage::colTranID, selected - 1).toInt() != expected);
+        else
+            QVERIFY(!page.HasEarlierRows());
+        if (!newDate.isEmpty() && how != QLatin1String("out of period"))
+            QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, selected),
+                     QDate::fromString(newDate, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate));
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };
