@@ -234,4 +234,13 @@ private:
     // cells, as the grid sorts); false when the grid holds every row or
     // the column is one the statement cannot order as the grid does.
     bool SortLedgerRows(int ACol, Qt::SortOrder AOrder);
+    // A column's cell as the list statement's result columns make it
+    // (FillLedgerRow), in SQL, and whether the grid compares it as a number
+    // (an amount, then the amount itself); false for a column the statement
+    // does not make.
+    bool LedgerCellSql(int ACol, QString &AValue, bool &ANumber) const;
+    // The column's text as the grid shows it, in SQL (an amount through
+    // VTMONEYTEXT): what a find matches; empty when the statement cannot
+    // give it.
+    QString LedgerCellText(int ACol) const;
 };

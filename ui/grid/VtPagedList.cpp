@@ -1,5 +1,6 @@
 #include "VtPagedList.h"
 
+#include "VtBusyCursor.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
@@ -19,6 +20,9 @@ void TVtPagedList::Load(const QString &ASql, const QVariantList &AParams, const 
     // is started again by its page, which may load it apart from the rows.)
     FTotals->Cancel();
     FPager->Load(ASql, AParams, AUniqueKey);
+    FGrid->SetFindBeyond([this](const QString &AText, int ACol, bool ABackward, bool AFromEnd) {
+        return FindBeyond(AText, ACol, ABackward, AFromEnd);
+    });
 }
 
 int TVtPagedList::RowsHeld() const
@@ -96,15 +100,9 @@ bool TVtPagedList::Reselect(const QString &AColumn, const QVariant &AValue, cons
         return false;
     }
     // Held already: selected where it is, nothing read.
-    const int col = FPager->LineColumn();
-    if (col >= 0) {
-        const int held = RowsHeld();
-        for (int r = 1; r <= held; ++r) {
-            if (FGrid->Objects(col, r) == keys.last()) {
-                SelectRow(r);
-                return true;
-            }
-        }
+    if (const int held = HeldRowOf(keys)) {
+        SelectRow(held);
+        return true;
     }
     return AnchorAt(keys) > 0;
 }
@@ -115,4 +113,49 @@ void TVtPagedList::SelectRow(int ARow)
     FGrid->ScrollToRow(ARow);
     if (RowSelected)
         RowSelected(ARow);
+}
+
+int TVtPagedList::HeldRowOf(const QVariantList &AKeys) const
+{
+    const int col = FPager->LineColumn();
+    if (col < 0 || AKeys.isEmpty())
+        return 0;
+    const int held = RowsHeld();
+    for (int r = 1; r <= held; ++r)
+        if (FGrid->Objects(col, r) == AKeys.last())
+            return r;
+    return 0;
+}
+
+int TVtPagedList::FindBeyond(const QString &AText, int ACol, bool ABackward, bool AFromEnd)
+{
+    // A grid holding the whole list searches it itself.
+    if (!HasMore())
+        return AFromEnd ? -1 : 0;
+    if (!(ABackward ? HasMoreBefore() : HasMoreAfter()) && !AFromEnd)
+        return 0;
+    if (!FCellText)
+        return -1;
+    // The columns searched: the one chosen, or every shown one.
+    QStringList matches;
+    QVariantList values;
+    for (int c = 0; c < FGrid->ColCount(); ++c) {
+        if ((ACol >= 0 && c != ACol) || FGrid->ColWidths(c) <= 0)
+            continue;
+        const QString text = FCellText(c);
+        if (text.isEmpty())
+            return -1;
+        matches << QStringLiteral("VTCONTAINS(") + text + QStringLiteral(",:VtFind)");
+        values << AText;
+    }
+    if (matches.isEmpty())
+        return 0;
+    VtBusyUntilIdle();
+    const QVariantList keys = FPager->FirstKeysWhere(matches.join(QStringLiteral(" OR ")), values,
+                                                     ABackward ? TSide::Before : TSide::After, AFromEnd);
+    if (keys.isEmpty())
+        return 0;
+    if (const int held = HeldRowOf(keys))
+        return held;
+    return FPager->AnchorAt(keys);
 }
