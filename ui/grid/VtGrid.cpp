@@ -1178,12 +1178,19 @@ QPoint VtGrid::SearchFrom(int ACol, int AViewRow, bool AIncludeStart)
         for (; pos >= 0 && pos <= last; pos += step) {
             const int r = int(pos / cols), c = int(pos % cols);
             if (CellMatches(c, r)) {
-                FSearchFoundCol = c;
-                FSearchFoundRow = r;
+                // Scrolled into view, a list read in pages may read rows
+                // above it: the cell is followed to where it stands then.
+                const QPersistentModelIndex found(model()->index(r, c));
                 setCurrentCell(r, c);
-                selectRow(r);
-                scrollTo(model()->index(r, c));
-                return QPoint(c, r + 1);
+                if (found.isValid()) {
+                    selectRow(found.row());
+                    scrollTo(found);
+                    if (currentIndex() != found)
+                        setCurrentCell(found.row(), c);
+                }
+                FSearchFoundCol = c;
+                FSearchFoundRow = found.isValid() ? found.row() : r;
+                return QPoint(c, FSearchFoundRow + 1);
             }
         }
         // Past the rows held: the list's statement finds the next row

@@ -4,6 +4,8 @@
 #include "VtGlobal.h"
 #include "VtGrid.h"
 
+#include <QPersistentModelIndex>
+
 TVtPagedList::TVtPagedList(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
     : QObject(AGrid), FGrid(AGrid), FPager(new TVtGridPager(AGrid, AOpensAt, std::move(AFillRow))),
       FTotals(new TVtGridTotals(FPager))
@@ -109,10 +111,17 @@ bool TVtPagedList::Reselect(const QString &AColumn, const QVariant &AValue, cons
 
 void TVtPagedList::SelectRow(int ARow)
 {
+    // Scrolled into view near the top, the rows held may take a page above
+    // it: the row is followed to where it stands then.
+    const QPersistentModelIndex row(FGrid->model()->index(ARow - 1, 0));
     FGrid->SelectRow(ARow);
-    FGrid->ScrollToRow(ARow);
+    if (row.isValid())
+        FGrid->ScrollToRow(row.row() + 1);
+    const int now = row.isValid() ? row.row() + 1 : ARow;
+    if (now != ARow)
+        FGrid->SelectRow(now);
     if (RowSelected)
-        RowSelected(ARow);
+        RowSelected(now);
 }
 
 int TVtPagedList::HeldRowOf(const QVariantList &AKeys) const
