@@ -2,6 +2,7 @@
 #include "DmUnit.h"
 #include "VtBookRead.h"
 #include "VtDbReason.h"
+#include "VtMoney.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtUtils.h"
@@ -64,10 +65,16 @@ void ContainsText(sqlite3_context *AContext, int, sqlite3_value **AArgs)
     sqlite3_result_int(AContext, VtTextContains(text(AArgs[0]), part) ? 1 : 0);
 }
 
-// VTMONEYTEXT(amount): the amount as a grid shows it, zero blank.
+// VTMONEYTEXT(amount, places): the amount as a page puts it into a grid
+// (MoneyToStr, zero blank) and a money column of that many places shows it
+// (VtMoneyFromText, then VtFormatMoney, as VtGrid::SetCells does); places
+// below 0: no money column, the text as put.
 void MoneyText(sqlite3_context *AContext, int, sqlite3_value **AArgs)
 {
-    const QByteArray text = MoneyToStr(NullToCurr(SqlArgument(AArgs[0])), true).toUtf8();
+    const QString put = MoneyToStr(NullToCurr(SqlArgument(AArgs[0])), true);
+    const int places = sqlite3_value_int(AArgs[1]);
+    const std::optional<Money> amount = places >= 0 ? VtMoneyFromText(put) : std::nullopt;
+    const QByteArray text = (amount ? VtFormatMoney(*amount, places) : put).toUtf8();
     sqlite3_result_text(AContext, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -825,7 +832,7 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     // A find run by a list's statement matches as a grid's find does.
     sqlite3_create_function_v2(db, "VTCONTAINS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &ContainsText,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "VTMONEYTEXT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &MoneyText,
+    sqlite3_create_function_v2(db, "VTMONEYTEXT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &MoneyText,
                                nullptr, nullptr, nullptr);
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     sqlite3_update_hook(db, &TVtDataBase::UpdateHook, this);

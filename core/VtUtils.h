@@ -362,9 +362,10 @@ QString VtJoinCaption(const QString &head, const QString &tail);
 int VtCompareText(QStringView a, QStringView b);
 // True when a cell's text holds the text looked for, as a find matches
 // cells (case aside). A book's connection matches by the same rule in
-// VTCONTAINS(text, part), and shows an amount as a grid shows it in
-// VTMONEYTEXT(amount) (MoneyToStr, zero blank), so a find run by a list's
-// statement finds the rows a grid would.
+// VTCONTAINS(text, part), and shows an amount as a grid's money column
+// shows it in VTMONEYTEXT(amount, places) (MoneyToStr, zero blank, then the
+// column's VtFormatMoney), so a find run by a list's statement finds the
+// rows a grid would.
 bool VtTextContains(QStringView text, QStringView part);
 void ClearAcctBalance(TAcctBalanceType &value);
 QString AcctTypeListSql(TAccountCategory category);

@@ -329,8 +329,11 @@ QString TInexBookPage::LedgerCellText(int ACol) const
     bool number = false;
     if (!LedgerCellSql(ACol, value, number))
         return QString();
-    // An amount as the grid shows it (MoneyToStr, zero blank).
-    return number ? QStringLiteral("VTMONEYTEXT(") + value + QLatin1Char(')') : value;
+    // An amount as the grid shows it: put in by MoneyToStr (zero blank),
+    // shown with the money column's places.
+    return number ? QStringLiteral("VTMONEYTEXT(") + value + QLatin1Char(',')
+                        + QString::number(GridMaster->MoneyColumnDecimals(ACol)) + QLatin1Char(')')
+                  : value;
 }
 
 bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)

@@ -1225,6 +1225,99 @@ private slots:
                      QDate::fromString(newDate, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate));
     }
 
+    // A find under 所有 (the find window, typed into and pressed) runs by
+    // the list's statement: it selects the rows the grid's own find selects
+    // over the list read whole, in turn, in each column's text as shown
+    // (an amount with its separators, a row caption), forward and
+    // backward, ending at the list's far end; the rows held stay within the
+    // window's bound, and a find with no match reads nothing.
+    void findUnderAllSelectsTheRowsTheGridWould_data()
+    {
+        QTest::addColumn<QString>("item");  // the find window's column, or 全部项目
+        QTest::addColumn<int>("col");       // where the text comes from
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<bool>("none");     // a text found nowhere
+        QTest::newRow("日期, forward") << "日期" << int(TWasteBookPage::colDate) << false << false;
+        QTest::newRow("收支类型, forward") << "收支类型" << int(TWasteBookPage::colCaption) << false << false;
+        QTest::newRow("an amount, forward") << "支出" << int(TWasteBookPage::colCredit) << false << false;
+        QTest::newRow("an amount, backward") << "支出" << int(TWasteBookPage::colCredit) << true << false;
+        QTest::newRow("账户, backward") << "账户" << int(TWasteBookPage::colAcct) << true << false;
+        QTest::newRow("every column, forward") << "全部项目" << int(TWasteBookPage::colCaption) << false << false;
+        QTest::newRow("no match") << "全部项目" << -1 << false << true;
+        QTest::newRow("no match, backward") << "备注" << -1 << true << true;
+    }
+    void findUnderAllSelectsTheRowsTheGridWould()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, col);
+        QFETCH(bool, backward);
+        QFETCH(bool, none);
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const int held = TVtGridPager::HeldPages();
+        const int spare = TVtGridPager::SparePages();
+        const auto restore = qScopeGuard([pageSize, held, spare] {
+            TInexBookPage::SetLedgerPageRows(pageSize);
+            TVtGridPager::SetHeldPages(held);
+            TVtGridPager::SetSparePages(spare);
+        });
+        // The text: a cell of the list's third row; the rows it is found
+        // in, in turn, by the grid's own find over the list read whole.
+        TInexBookPage::SetLedgerPageRows(100000);
+        TWasteBookPage whole;
+        ShowAll(whole);
+        QVERIFY(!whole.HasEarlierRows());
+        // From the list's third row on, the first cell with a text (an
+        // amount with a thousands separator where one is listed).
+        QString text = none ? QStringLiteral("没有这样的") : QString();
+        for (const bool separated : {true, false})
+            for (int r = 3; r < whole.GridMaster->RowCount() && text.isEmpty() && !none; ++r)
+                if (const QString cell = whole.GridMaster->Cells(col, r);
+                    !cell.isEmpty() && (!separated || col != TWasteBookPage::colCredit || cell.contains(QLatin1Char(','))))
+                    text = cell;
+        QVERIFY(!text.isEmpty());
+        const int findCol = item == QLatin1String("全部项目") ? -1 : col;
+        const int most = 6;
+        QList<QVariant> expected;
+        for (QPoint at = whole.GridMaster->FindFirst(text, findCol, backward); at.y() > 0 && expected.size() < most;
+             at = whole.GridMaster->FindNext())
+            expected << whole.GridMaster->Objects(TWasteBookPage::colTranID, at.y());
+        QCOMPARE(expected.isEmpty(), none);
+
+        TInexBookPage::SetLedgerPageRows(4);
+        TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(1);
+        const int bound = (3 + 1) * 4;
+        TWasteBookPage page;
+        ShowAll(page);
+        QVERIFY(page.HasEarlierRows());
+        const QStringList opened = GridRowTexts(page);
+        page.atfind->trigger();
+        TBaseGridFindForm *find = page.FindForm();
+        QVERIFY(find);
+        const auto closeFind = qScopeGuard([find] { find->close(); });
+        find->vclfinditem->setCurrentIndex(find->vclfinditem->findText(item));
+        QCOMPARE(find->vclfinditem->currentText(), item);
+        (backward ? find->rbnup : find->rbndown)->setChecked(true);
+        TypeText(find->vclfindtext, text);
+        QList<QVariant> found;
+        QVariant last;
+        for (int press = 0; press < most; ++press) {
+            QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+            QVERIFY2(page.RowsHeld() <= bound, qPrintable(QString::number(page.RowsHeld())));
+            const QVariant at = page.GridMaster->Objects(TWasteBookPage::colTranID, page.GridMaster->Row());
+            if (!page.GridMaster->SearchActive() && (found.isEmpty() ? none : at == last))
+                break;
+            found << at;
+            last = at;
+            if (!page.GridMaster->SearchActive())
+                break;
+        }
+        QCOMPARE(found, expected.mid(0, found.size()));
+        QVERIFY(found.size() == expected.size() || found.size() == most);
+        if (none)
+            QCOMPARE(GridRowTexts(page), opened);
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };
