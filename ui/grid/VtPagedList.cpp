@@ -6,6 +6,8 @@
 
 #include <QPersistentModelIndex>
 
+#include <algorithm>
+
 TVtPagedList::TVtPagedList(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
     : QObject(AGrid), FGrid(AGrid), FPager(new TVtGridPager(AGrid, AOpensAt, std::move(AFillRow))),
       FTotals(new TVtGridTotals(FPager))
@@ -145,11 +147,19 @@ int TVtPagedList::FindBeyond(const QString &AText, int ACol, bool ABackward, boo
         return 0;
     if (!FCellText)
         return -1;
+    // An amount is shown in digits, separators, a point and a sign only: a
+    // text with anything else is in no money column, whose cells the
+    // statement then need not work out.
+    const bool amountLike = std::all_of(AText.cbegin(), AText.cend(), [](QChar ACh) {
+        return ACh.isDigit() || ACh == QLatin1Char(',') || ACh == QLatin1Char('.') || ACh == QLatin1Char('-');
+    });
     // The columns searched: the one chosen, or every shown one.
     QStringList matches;
     QVariantList values;
     for (int c = 0; c < FGrid->ColCount(); ++c) {
         if ((ACol >= 0 && c != ACol) || FGrid->ColWidths(c) <= 0)
+            continue;
+        if (!amountLike && FGrid->MoneyColumnDecimals(c) >= 0)
             continue;
         const QString text = FCellText(c);
         if (text.isEmpty())

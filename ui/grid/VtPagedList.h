@@ -105,7 +105,9 @@ public:
     // of the list and searches the grid). With it, the grid's find runs by
     // the list's statement: the next row matching beyond the rows held
     // (VTCONTAINS, the grid's own rule) is found there and the rows held
-    // anchored at it; a find with no match reads nothing.
+    // anchored at it; a find with no match reads nothing. A money column's
+    // cells are amounts as it shows them (or blank): a text with more than
+    // digits, separators, a point and a sign is not looked for there.
     void SetCellText(std::function<QString(int ACol)> ACellText) { FCellText = std::move(ACellText); }
     // The grid's find beyond the rows held (VtGrid::SetFindBeyond).
     int FindBeyond(const QString &AText, int ACol, bool ABackward, bool AFromEnd);
