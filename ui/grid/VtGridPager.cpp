@@ -377,13 +377,18 @@ QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariant
                 beyond = QStringLiteral("(") + past + QStringLiteral(" OR (") + key.Expr + QStringLiteral("=:K")
                          + QString::number(k) + QStringLiteral(" AND ") + beyond + QStringLiteral("))");
         }
+        // The first key bounded on its own too: the rows beyond are then a
+        // range of its index, not a walk of the list from its far end
+        // until the condition holds (every row when few are beyond).
+        const TKey &first = FKeys.at(0);
+        const QString bound = first.Expr + (downwards(first) ? QStringLiteral("<=:B0") : QStringLiteral(">=:B0"));
         // The values in the order their placeholders stand.
-        QVariantList values;
+        QVariantList values{edge.at(0)};
         for (int k = 0; k < keyCount - 1; ++k)
             values << edge.at(k) << edge.at(k);
         values << edge.at(keyCount - 1);
         params += values;
-        sql += QStringLiteral(" AND ") + beyond;
+        sql += QStringLiteral(" AND ") + bound + QStringLiteral(" AND ") + beyond;
     }
     sql += QStringLiteral(" ORDER BY ");
     for (int k = 0; k < keyCount; ++k) {
@@ -520,10 +525,15 @@ QVariantList TVtGridPager::FirstKeysWhere(const QString &ACondition, const QVari
                                             + QStringLiteral("=:F") + QString::number(k) + QStringLiteral(" AND ")
                                             + beyond + QStringLiteral("))");
         }
+        // The first key bounded on its own too (as BeyondSql).
+        const TKey &first = FKeys.at(0);
+        params << edge.at(0);
         for (int k = 0; k < keyCount - 1; ++k)
             params << edge.at(k) << edge.at(k);
         params << edge.at(keyCount - 1);
-        sql += QStringLiteral(" AND ") + beyond;
+        sql += QStringLiteral(" AND ") + named(first)
+               + (downwards(first) ? QStringLiteral("<=:G0") : QStringLiteral(">=:G0")) + QStringLiteral(" AND ")
+               + beyond;
     }
     sql += QStringLiteral(" ORDER BY ");
     for (int k = 0; k < keyCount; ++k) {
