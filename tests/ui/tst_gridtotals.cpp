@@ -419,6 +419,8 @@ struct TPagedListed
         // Days shared by five rows each, the order the list's own (Day, ID).
         book->ExecSql(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<200) "
                                      "INSERT INTO Probe SELECT x,(x+4)/5,'行'||x FROM c"));
+        // A note with letters of both cases, beyond ASCII too.
+        book->ExecSql(QStringLiteral("UPDATE Probe SET Note='行60 Café au lait' WHERE ID=60"));
         pageRows = TVtGridPager::PageRows();
         heldPages = TVtGridPager::HeldPages();
         sparePages = TVtGridPager::SparePages();
@@ -568,6 +570,8 @@ private slots:
         QTest::newRow("every shown column") << "行3" << -1 << false << QList<int>{3, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
         QTest::newRow("a day, forward") << "28" << 1 << false << QList<int>{136, 137, 138, 139, 140};
         QTest::newRow("a day, backward") << "28" << 1 << true << QList<int>{140, 139, 138, 137, 136};
+        QTest::newRow("letters, their case aside") << "CAFÉ AU" << 2 << false << QList<int>{60};
+        QTest::newRow("letters, backward") << "café" << -1 << true << QList<int>{60};
         QTest::newRow("no match") << "没有" << -1 << false << QList<int>{};
         QTest::newRow("no match, backward") << "没有" << 2 << true << QList<int>{};
         QTest::newRow("the hidden column is not searched") << "1" << 0 << false << QList<int>{};

@@ -153,6 +153,12 @@ int TVtPagedList::FindBeyond(const QString &AText, int ACol, bool ABackward, boo
     const bool amountLike = std::all_of(AText.cbegin(), AText.cend(), [](QChar ACh) {
         return ACh.isDigit() || ACh == QLatin1Char(',') || ACh == QLatin1Char('.') || ACh == QLatin1Char('-');
     });
+    // A text of characters without case (Chinese, digits, signs) is found
+    // alike with case or without: SQLite's own instr then, without a call
+    // into the program for every cell.
+    const bool caseless = std::all_of(AText.cbegin(), AText.cend(), [](QChar ACh) {
+        return ACh.toCaseFolded() == ACh && ACh.toUpper() == ACh && ACh.toLower() == ACh;
+    });
     // The columns searched: the one chosen, or every shown one.
     QStringList matches;
     QVariantList values;
@@ -164,7 +170,8 @@ int TVtPagedList::FindBeyond(const QString &AText, int ACol, bool ABackward, boo
         const QString text = FCellText(c);
         if (text.isEmpty())
             return -1;
-        matches << QStringLiteral("VTCONTAINS(") + text + QStringLiteral(",:VtFind)");
+        matches << (caseless ? QStringLiteral("instr(") + text + QStringLiteral(",:VtFind)>0")
+                             : QStringLiteral("VTCONTAINS(") + text + QStringLiteral(",:VtFind)"));
         values << AText;
     }
     if (matches.isEmpty())
