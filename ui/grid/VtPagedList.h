@@ -104,7 +104,8 @@ public:
     // text the statement cannot give exactly (a find in it reads the rest
     // of the list and searches the grid). With it, the grid's find runs by
     // the list's statement: the next row matching beyond the rows held
-    // (VTCONTAINS, the grid's own rule) is found there and the rows held
+    // (VTCONTAINS, the grid's own rule; SQLite's instr for a text without
+    // case, the same match) is found there and the rows held
     // anchored at it; a find with no match reads nothing. A money column's
     // cells are amounts as it shows them (or blank): a text with more than
     // digits, separators, a point and a sign is not looked for there.
