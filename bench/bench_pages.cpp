@@ -420,7 +420,15 @@ void ShowInexBook(TInexBookPage &page, const TDateTime &from, const TDateTime &t
 // opening (the list read again in that order, from its first row); 本月 chosen after the page
 // showed every year; one page read above the rows held, as the grid is
 // scrolled to its top.
-enum class TBookStep { Load, SortByExpense, SortByDate, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome, CtrlEnd };
+// 修改 of a record the user scrolled up to (Ctrl+Home, the list's third
+// row): the reload after the dialog saved and the record selected again; a
+// find with no match in every column. Each "as before" reads the rest of
+// the list into the grid first, as both did before they ran by the list's
+// statement.
+enum class TBookStep {
+    Load, SortByExpense, SortByDate, MonthAfterAll, ScrollToTop, ScrollUpPages, CtrlHome, CtrlEnd,
+    EditScrolledUpTo, EditScrolledUpToAsBefore, FindNoMatch, FindNoMatchAsBefore
+};
 
 // Ctrl and the key on the grid, as the user presses them.
 void PressCtrl(VtGrid &grid, Qt::Key key)
@@ -489,6 +497,47 @@ TFigures BookStep(TGlobalObject &g, const Options &o, TPage &page, const TDateTi
         // From the first row (Ctrl+Home first, untimed) back to the last.
         work = [&page] { PressCtrl(*page.GridMaster, Qt::Key_End); };
         break;
+    case TBookStep::EditScrolledUpTo:
+    case TBookStep::EditScrolledUpToAsBefore: {
+        const bool asBefore = step == TBookStep::EditScrolledUpToAsBefore;
+        work = [&page, Load, asBefore] {
+            // The record of the list's third row, where Ctrl+Home took it.
+            page.GridMaster->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+            QCoreApplication::sendEvent(page.GridMaster, &press);
+            page.SetSelectedRow(3);
+            page.GridMaster->SelectRow(3);
+            const int tranId = page.SelectedTranID();
+            const QVariantList place = page.SelectedPlace();
+            Load();
+            if (asBefore) {
+                page.GridMaster->ReadAllRows();
+                for (int row = 1; row < page.GridMaster->RowCount(); ++row)
+                    if (page.GridMaster->Cells(0, row).toInt() == tranId) {
+                        page.SetSelectedRow(row);
+                        page.GridMaster->SelectRow(row);
+                        page.GridMaster->ScrollToRow(row);
+                        break;
+                    }
+            } else {
+                page.SelectTranRow(tranId, place);
+            }
+            if (page.SelectedTranID() != tranId)
+                qFatal("the record edited is not selected");
+        };
+        break;
+    }
+    case TBookStep::FindNoMatch:
+    case TBookStep::FindNoMatchAsBefore: {
+        const bool asBefore = step == TBookStep::FindNoMatchAsBefore;
+        work = [&page, asBefore] {
+            if (asBefore)
+                page.GridMaster->SetFindBeyond({});
+            if (page.GridMaster->FindFirst(QStringLiteral("没有这样的记录"), -1, false).y() > 0)
+                qFatal("a find with no match found a row");
+        };
+        break;
+    }
     }
     // The step's own state before each timed run: the period, and the page
     // as it opened for the steps that start from it.
@@ -1108,6 +1157,18 @@ int Run(const Options &o)
     });
     page("journal, all, Ctrl+End after Ctrl+Home", [&] {
         return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::CtrlEnd);
+    });
+    page("journal, all, 修改 of a record scrolled up to", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::EditScrolledUpTo);
+    });
+    page("journal, all, 修改 read whole (before)", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::EditScrolledUpToAsBefore);
+    });
+    page("journal, all, find with no match", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::FindNoMatch);
+    });
+    page("journal, all, no match read whole (before)", [&] {
+        return Journal(g, o, EmptyDate(), MaxDate(), -1, TBookStep::FindNoMatchAsBefore);
     });
     // The page's statement now (ms) against the one it ran before (raw ms).
     page("tag list (raw: DISTINCT of all)", [&] {

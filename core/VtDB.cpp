@@ -2,6 +2,7 @@
 #include "DmUnit.h"
 #include "VtBookRead.h"
 #include "VtDbReason.h"
+#include "VtMoney.h"
 #include "VtProgram.h"
 #include "VtSettings.h"
 #include "VtUtils.h"
@@ -34,6 +35,47 @@ int CompareText(void *, int ALength, const void *A, int BLength, const void *B)
     const QStringView a(static_cast<const char16_t *>(A), ALength / 2);
     const QStringView b(static_cast<const char16_t *>(B), BLength / 2);
     return VtCompareText(a, b);
+}
+
+// An SQL value as a query hands it (TVtQuery::CellValue).
+QVariant SqlArgument(sqlite3_value *AValue)
+{
+    switch (sqlite3_value_type(AValue)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(AValue)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(AValue));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(AValue)),
+                                          sqlite3_value_bytes(AValue)));
+    default:
+        return QVariant();
+    }
+}
+
+// VTCONTAINS(text, part): 1 when the text holds the part as a find matches
+// a cell (VtTextContains); a null text is an empty cell.
+void ContainsText(sqlite3_context *AContext, int, sqlite3_value **AArgs)
+{
+    const auto text = [](sqlite3_value *AValue) {
+        const auto *data = static_cast<const char16_t *>(sqlite3_value_text16(AValue));
+        return data ? QStringView(data, sqlite3_value_bytes16(AValue) / 2) : QStringView();
+    };
+    const QStringView part = text(AArgs[1]);
+    sqlite3_result_int(AContext, VtTextContains(text(AArgs[0]), part) ? 1 : 0);
+}
+
+// VTMONEYTEXT(amount, places): the amount as a page puts it into a grid
+// (MoneyToStr, zero blank) and a money column of that many places shows it
+// (VtMoneyFromText, then VtFormatMoney, as VtGrid::SetCells does); places
+// below 0: no money column, the text as put.
+void MoneyText(sqlite3_context *AContext, int, sqlite3_value **AArgs)
+{
+    const QString put = MoneyToStr(NullToCurr(SqlArgument(AArgs[0])), true);
+    const int places = sqlite3_value_int(AArgs[1]);
+    const std::optional<Money> amount = places >= 0 ? VtMoneyFromText(put) : std::nullopt;
+    const QByteArray text = (amount ? VtFormatMoney(*amount, places) : put).toUtf8();
+    sqlite3_result_text(AContext, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 constexpr int kCacheLimit = 128;
@@ -787,6 +829,11 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     // A list sorted by its statement comes in the order a grid sorts it:
     // "ORDER BY x COLLATE VTTEXT".
     sqlite3_create_collation_v2(db, "VTTEXT", SQLITE_UTF16_ALIGNED, nullptr, &CompareText, nullptr);
+    // A find run by a list's statement matches as a grid's find does.
+    sqlite3_create_function_v2(db, "VTCONTAINS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &ContainsText,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "VTMONEYTEXT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &MoneyText,
+                               nullptr, nullptr, nullptr);
     sqlite3_rollback_hook(db, &TVtDataBase::RollbackHook, this);
     sqlite3_update_hook(db, &TVtDataBase::UpdateHook, this);
     if (!m_refusal.isEmpty())

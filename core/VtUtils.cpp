@@ -760,6 +760,11 @@ QString VtSqlBlankChars()
     return chars;
 }
 
+bool VtTextContains(QStringView text, QStringView part)
+{
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
 int VtCompareText(QStringView a, QStringView b)
 {
     // One collator per thread: a collator is not to be shared between

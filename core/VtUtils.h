@@ -360,6 +360,13 @@ QString VtJoinCaption(const QString &head, const QString &tail);
 // "第10期"). A book's connection sorts by the same rule as the collation
 // VTTEXT, so a list sorted by its statement comes in the grid's order.
 int VtCompareText(QStringView a, QStringView b);
+// True when a cell's text holds the text looked for, as a find matches
+// cells (case aside). A book's connection matches by the same rule in
+// VTCONTAINS(text, part), and shows an amount as a grid's money column
+// shows it in VTMONEYTEXT(amount, places) (MoneyToStr, zero blank, then the
+// column's VtFormatMoney), so a find run by a list's statement finds the
+// rows a grid would.
+bool VtTextContains(QStringView text, QStringView part);
 void ClearAcctBalance(TAcctBalanceType &value);
 QString AcctTypeListSql(TAccountCategory category);
 // Digest of a book password; '' for an empty password.

@@ -51,6 +51,8 @@ TInexBookPage::TInexBookPage(QWidget *parent) : TDetailGridPage(parent)
             SetSelectedRow(SelectedRow() + ARows);
     };
     FList->RowSelected = [this](int ARow) { SetSelectedRow(ARow); };
+    // A find runs by the list's statement, on the cells' texts as shown.
+    FList->SetCellText([this](int ACol) { return LedgerCellText(ACol); });
     // Both pages carry these two buttons first in their row.
     GridMaster->SetEmptyText(QStringLiteral("这段时间还没有收支记录，点击“新增收入”或“新增支出”开始"));
 }
@@ -283,20 +285,13 @@ QString GainSellTypes()
 
 } // namespace
 
-bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
+bool TInexBookPage::LedgerCellSql(int ACol, QString &AValue, bool &ANumber) const
 {
-    if (FList->Sql().isEmpty() || !FList->HasMore())
-        return false;
     const TLedgerCols &cols = FPagedCols;
-    // The column's cell as the statement's result columns make it
-    // (FillLedgerRow), and whether the grid compares it as a number.
-    QString value;
-    bool number = false;
-    if (ACol == IconCol) {
-        // The marks are pictures: every cell is blank to a sort, which
-        // leaves the rows as they are.
-        return true;
-    } else if (ACol == cols.Date) {
+    QString &value = AValue;
+    bool &number = ANumber;
+    number = false;
+    if (ACol == cols.Date) {
         value = QStringLiteral("substr(") + Text("TranDate") + QStringLiteral(",1,10)");
     } else if (ACol == cols.Caption) {
         const QString head = Text("ShortName");
@@ -322,6 +317,38 @@ bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
     } else {
         return false;
     }
+    return true;
+}
+
+QString TInexBookPage::LedgerCellText(int ACol) const
+{
+    // The marks are pictures, with no text to find.
+    if (ACol == IconCol)
+        return QStringLiteral("''");
+    QString value;
+    bool number = false;
+    if (!LedgerCellSql(ACol, value, number))
+        return QString();
+    // An amount as the grid shows it: put in by MoneyToStr (zero blank),
+    // shown with the money column's places.
+    return number ? QStringLiteral("VTMONEYTEXT(") + value + QLatin1Char(',')
+                        + QString::number(GridMaster->MoneyColumnDecimals(ACol)) + QLatin1Char(')')
+                  : value;
+}
+
+bool TInexBookPage::SortLedgerRows(int ACol, Qt::SortOrder AOrder)
+{
+    if (FList->Sql().isEmpty() || !FList->HasMore())
+        return false;
+    const TLedgerCols &cols = FPagedCols;
+    // The marks are pictures: every cell is blank to a sort, which leaves
+    // the rows as they are.
+    if (ACol == IconCol)
+        return true;
+    QString value;
+    bool number = false;
+    if (!LedgerCellSql(ACol, value, number))
+        return false;
     // Whatever the order costs, the busy sign shows before the first
     // statement over the list.
     VtBusyUntilIdle();

@@ -239,4 +239,13 @@ private:
     // (TVtGridPager::Reorder), the line selected before selected again
     // when it is among the rows read.
     void SelectSortedFirst(const QString &ASource, const QList<TVtGridPager::TKey> &AKeys);
+    // A column's cell as the list statement's result columns make it
+    // (FillLedgerRow), in SQL, and whether the grid compares it as a number
+    // (an amount, then the amount itself); false for a column the statement
+    // does not make.
+    bool LedgerCellSql(int ACol, QString &AValue, bool &ANumber) const;
+    // The column's text as the grid shows it, in SQL (an amount through
+    // VTMONEYTEXT): what a find matches; empty when the statement cannot
+    // give it.
+    QString LedgerCellText(int ACol) const;
 };

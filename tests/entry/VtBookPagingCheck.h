@@ -130,16 +130,20 @@ void CheckReadInPages(const std::function<void(TPage &)> &AOpen, QLabel *TPage::
     QCOMPARE(paged.SelectedTranID(), selected);
     QCOMPARE(paged.GridMaster->Row(), paged.SelectedRow());
 
-    // A find of the list's first date on a page just opened reads the rest
-    // first and finds it on the list's first row.
+    // A find of the list's first date on a page just opened finds it on
+    // the list's first row by the list's statement: the rows held are the
+    // list's first ones, not the whole list.
     {
         TPage page;
         AOpen(page);
         QVERIFY(page.HasEarlierRows());
         const QString first = wholeRows.first().section(QLatin1Char('|'), ADateCol, ADateCol);
         QCOMPARE(page.GridMaster->FindFirst(first, ADateCol, false).y(), 1);
-        QCOMPARE(GridRowTexts(page), wholeRows);
+        const QStringList held = GridRowTexts(page);
+        QCOMPARE(held, wholeRows.mid(0, held.size()));
         QVERIFY(!page.HasEarlierRows());
+        QVERIFY(page.HasLaterRows());
+        QVERIFY(held.size() < wholeRows.size());
     }
 
     // A header sort of a page just opened reads the list again in the

@@ -1090,6 +1090,234 @@ private slots:
             &TWasteBookPage::lblsum, pageRows);
     }
 
+    // 修改 of a record scrolled up to under 所有 (or a record added at an
+    // old date, or pasted there) selects that very record, its rows read
+    // around it: the rows held stay within the window's bound and the list
+    // is never read whole. A record the list no longer holds (its date
+    // moved out of the period shown) leaves selected the row that took its
+    // place: the one after it in the list's order.
+    void aRecordScrolledUpToIsSelectedAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("newDate"); // typed into the dialog; empty: the date kept
+        QTest::newRow("修改 with same-date neighbours") << "edit" << QString();
+        QTest::newRow("修改 moving it to the list's far end") << "edit" << "20141230";
+        QTest::newRow("修改 moving it back to the list's start") << "edit" << "20130101";
+        QTest::newRow("修改 moving it out of the period shown") << "out of period" << "20141230";
+        QTest::newRow("a back-dated record added") << "add" << "20130105";
+        QTest::newRow("a paste") << "paste" << QString();
+    }
+    void aRecordScrolledUpToIsSelectedAgain()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, newDate);
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const auto restore = qScopeGuard([pageSize] { TInexBookPage::SetLedgerPageRows(pageSize); });
+        TInexBookPage::SetLedgerPageRows(4);
+        const int held = TVtGridPager::HeldPages();
+        const int spare = TVtGridPager::SparePages();
+        const auto restoreHeld = qScopeGuard([held, spare] {
+            TVtGridPager::SetHeldPages(held);
+            TVtGridPager::SetSparePages(spare);
+        });
+        TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(1);
+        const int bound = (3 + 1) * 4;
+        AnsweringMessages messages;
+        TWasteBookPage page;
+        ShowAll(page);
+        if (how == QLatin1String("out of period")) {
+            page.FromDate = Day(2013, 1, 1);
+            page.EndDate = Day(2014, 6, 30);
+            page.LoadWasteBook();
+        }
+        QTRY_VERIFY(!page.SumsWaiting());
+        QVERIFY2(page.TranCount > 4 * bound, qPrintable(QString::number(page.TranCount)));
+        // Up to the list's start, then a few pages down from it: a place
+        // the list opening at its end does not hold.
+        page.GridMaster->setFocus();
+        QTest::keyClick(page.GridMaster, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(page.HasLaterRows());
+        // The list's first expense, pasted twice: the first copy has a
+        // record of its day either side of it.
+        int row = 0;
+        for (int r = 1; r < page.GridMaster->RowCount() && !row; ++r)
+            if (page.GridMaster->Cells(TWasteBookPage::colTranType, r).toInt() == int(ttExpense))
+                row = r;
+        QVERIFY2(row > 0, qPrintable(Column(page, TWasteBookPage::colDate).join(',')));
+        Select(page, row);
+        page.atcopy->trigger();
+        page.atpaste->trigger();
+        const int copy = page.SelectedTranID();
+        page.atpaste->trigger();
+        QVERIFY(page.SelectedTranID() != copy);
+        // Away to the list's end and back up to its start.
+        QTest::keyClick(page.GridMaster, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(page.GridMaster, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(page.HasLaterRows());
+        row = 0;
+        for (int r = 1; r < page.GridMaster->RowCount() && !row; ++r)
+            if (page.GridMaster->Cells(TWasteBookPage::colTranID, r).toInt() == copy)
+                row = r;
+        QVERIFY(row > 1 && row + 1 < page.GridMaster->RowCount());
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, row - 1),
+                 page.GridMaster->Cells(TWasteBookPage::colDate, row));
+        QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, row + 1),
+                 page.GridMaster->Cells(TWasteBookPage::colDate, row));
+        Select(page, row);
+        const int tranId = page.SelectedTranID();
+        const int nextId = page.GridMaster->Cells(TWasteBookPage::colTranID, row + 1).toInt();
+
+        int expected = tranId;
+        if (how == QLatin1String("edit") || how == QLatin1String("out of period")) {
+            DialogRunner runner([&](TTransactForm &f) {
+                TypeInto(f, "vclamounta", QStringLiteral("77.70"));
+                if (!newDate.isEmpty())
+                    TypeInto(f, "vcltrandate", newDate);
+                Press(f, "vclconfirm");
+            });
+            page.atUpdaterecord->trigger();
+            QCOMPARE(runner.runs, 1);
+            if (how == QLatin1String("out of period"))
+                expected = nextId;
+        } else if (how == QLatin1String("add")) {
+            // Added while the rows held are the list's last ones.
+            QTest::keyClick(page.GridMaster, Qt::Key_End, Qt::ControlModifier);
+            Select(page, page.GridMaster->RowCount() - 1);
+            DialogRunner runner([&](TTransactForm &f) {
+                PickFromList(f, "vclacctida", QStringLiteral("现金"));
+                PickFromList(f, "vclcategoryid", QStringLiteral("早午晚餐"));
+                TypeInto(f, "vclamounta", QStringLiteral("6.60"));
+                TypeInto(f, "vcltrandate", newDate);
+                Press(f, "vclconfirm");
+            });
+            QVERIFY(page.AddTranByType(ttExpense));
+            QCOMPARE(runner.runs, 1);
+            expected = m_book->Count(QStringLiteral("SELECT max(TranID) FROM TranRecord"));
+            QCOMPARE(m_book->Count(QStringLiteral("SELECT count(*) FROM TranRecord WHERE TranID=:T AND TranDate<'2013-01-06'"),
+                                   {expected}),
+                     1);
+            page.RecordAdded(expected);
+        } else {
+            page.atcopy->trigger();
+            page.atpaste->trigger();
+            expected = m_book->Count(QStringLiteral("SELECT max(TranID) FROM TranRecord"));
+            QVERIFY(expected != tranId);
+        }
+        QCOMPARE(page.SelectedTranID(), expected);
+        const int selected = page.SelectedRow();
+        QCOMPARE(page.GridMaster->currentRow() + 1, selected);
+        QVERIFY(page.GridMaster->SelectedRows().contains(selected));
+        // In view.
+        const QRect shown = page.GridMaster->visualRect(page.GridMaster->model()->index(selected - 1, TWasteBookPage::colDate));
+        QVERIFY(page.GridMaster->viewport()->rect().intersects(shown));
+        // Only pages around it were read.
+        QVERIFY2(page.RowsHeld() <= bound, qPrintable(QString::number(page.RowsHeld())));
+        QVERIFY(page.HasEarlierRows() || page.HasLaterRows());
+        // The record's row is the first of the list holding it: the row
+        // above it is another record, or the list's first row.
+        if (selected > 1)
+            QVERIFY(page.GridMaster->Cells(TWasteBookPage::colTranID, selected - 1).toInt() != expected);
+        else
+            QVERIFY(!page.HasEarlierRows());
+        if (!newDate.isEmpty() && how != QLatin1String("out of period"))
+            QCOMPARE(page.GridMaster->Cells(TWasteBookPage::colDate, selected),
+                     QDate::fromString(newDate, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate));
+    }
+
+    // A find under 所有 (the find window, typed into and pressed) runs by
+    // the list's statement: it selects the rows the grid's own find selects
+    // over the list read whole, in turn, in each column's text as shown
+    // (an amount with its separators, a row caption), forward and
+    // backward, ending at the list's far end; the rows held stay within the
+    // window's bound, and a find with no match reads nothing.
+    void findUnderAllSelectsTheRowsTheGridWould_data()
+    {
+        QTest::addColumn<QString>("item");  // the find window's column, or 全部项目
+        QTest::addColumn<int>("col");       // where the text comes from
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<bool>("none");     // a text found nowhere
+        QTest::newRow("日期, forward") << "日期" << int(TWasteBookPage::colDate) << false << false;
+        QTest::newRow("收支类型, forward") << "收支类型" << int(TWasteBookPage::colCaption) << false << false;
+        QTest::newRow("an amount, forward") << "支出" << int(TWasteBookPage::colCredit) << false << false;
+        QTest::newRow("an amount, backward") << "支出" << int(TWasteBookPage::colCredit) << true << false;
+        QTest::newRow("账户, backward") << "账户" << int(TWasteBookPage::colAcct) << true << false;
+        QTest::newRow("every column, forward") << "全部项目" << int(TWasteBookPage::colCaption) << false << false;
+        QTest::newRow("no match") << "全部项目" << -1 << false << true;
+        QTest::newRow("no match, backward") << "备注" << -1 << true << true;
+    }
+    void findUnderAllSelectsTheRowsTheGridWould()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, col);
+        QFETCH(bool, backward);
+        QFETCH(bool, none);
+        const int pageSize = TInexBookPage::LedgerPageRows();
+        const int held = TVtGridPager::HeldPages();
+        const int spare = TVtGridPager::SparePages();
+        const auto restore = qScopeGuard([pageSize, held, spare] {
+            TInexBookPage::SetLedgerPageRows(pageSize);
+            TVtGridPager::SetHeldPages(held);
+            TVtGridPager::SetSparePages(spare);
+        });
+        // The text: a cell of the list's third row; the rows it is found
+        // in, in turn, by the grid's own find over the list read whole.
+        TInexBookPage::SetLedgerPageRows(100000);
+        TWasteBookPage whole;
+        ShowAll(whole);
+        QVERIFY(!whole.HasEarlierRows());
+        // From the list's third row on, the first cell with a text (an
+        // amount with a thousands separator where one is listed).
+        QString text = none ? QStringLiteral("没有这样的") : QString();
+        for (const bool separated : {true, false})
+            for (int r = 3; r < whole.GridMaster->RowCount() && text.isEmpty() && !none; ++r)
+                if (const QString cell = whole.GridMaster->Cells(col, r);
+                    !cell.isEmpty() && (!separated || col != TWasteBookPage::colCredit || cell.contains(QLatin1Char(','))))
+                    text = cell;
+        QVERIFY(!text.isEmpty());
+        const int findCol = item == QLatin1String("全部项目") ? -1 : col;
+        const int most = 6;
+        QList<QVariant> expected;
+        for (QPoint at = whole.GridMaster->FindFirst(text, findCol, backward); at.y() > 0 && expected.size() < most;
+             at = whole.GridMaster->FindNext())
+            expected << whole.GridMaster->Objects(TWasteBookPage::colTranID, at.y());
+        QCOMPARE(expected.isEmpty(), none);
+
+        TInexBookPage::SetLedgerPageRows(4);
+        TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(1);
+        const int bound = (3 + 1) * 4;
+        TWasteBookPage page;
+        ShowAll(page);
+        QVERIFY(page.HasEarlierRows());
+        const QStringList opened = GridRowTexts(page);
+        page.atfind->trigger();
+        TBaseGridFindForm *find = page.FindForm();
+        QVERIFY(find);
+        const auto closeFind = qScopeGuard([find] { find->close(); });
+        find->vclfinditem->setCurrentIndex(find->vclfinditem->findText(item));
+        QCOMPARE(find->vclfinditem->currentText(), item);
+        (backward ? find->rbnup : find->rbndown)->setChecked(true);
+        TypeText(find->vclfindtext, text);
+        QList<QVariant> found;
+        QVariant last;
+        for (int press = 0; press < most; ++press) {
+            QTest::mouseClick(find->btnfindnext, Qt::LeftButton);
+            QVERIFY2(page.RowsHeld() <= bound, qPrintable(QString::number(page.RowsHeld())));
+            const QVariant at = page.GridMaster->Objects(TWasteBookPage::colTranID, page.GridMaster->Row());
+            if (!page.GridMaster->SearchActive() && (found.isEmpty() ? none : at == last))
+                break;
+            found << at;
+            last = at;
+            if (!page.GridMaster->SearchActive())
+                break;
+        }
+        QCOMPARE(found, expected.mid(0, found.size()));
+        QVERIFY(found.size() == expected.size() || found.size() == most);
+        if (none)
+            QCOMPARE(GridRowTexts(page), opened);
+    }
+
 private:
     std::unique_ptr<TJournalFixture> m_book;
 };

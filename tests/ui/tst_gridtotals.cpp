@@ -11,6 +11,7 @@
 #include "VtGrid.h"
 #include "VtGridPager.h"
 #include "VtGridTotals.h"
+#include "VtPagedList.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -408,7 +409,199 @@ private:
     int m_sparePages = 0;
 };
 
+namespace {
+
+// 200 rows with a note each, listed in pages of 5 by a paged list that
+// opens at the list's end; the grid keeps at most 4 pages.
+struct TPagedListed
+{
+    TPagedListed()
+    {
+        book->ExecSql(QStringLiteral("CREATE TABLE Probe (ID INTEGER PRIMARY KEY, Day INTEGER, Note TEXT)"));
+        // Days shared by five rows each, the order the list's own (Day, ID).
+        book->ExecSql(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<200) "
+                                     "INSERT INTO Probe SELECT x,(x+4)/5,'行'||x FROM c"));
+        // A note with letters of both cases, beyond ASCII too.
+        book->ExecSql(QStringLiteral("UPDATE Probe SET Note='行60 Café au lait' WHERE ID=60"));
+        pageRows = TVtGridPager::PageRows();
+        heldPages = TVtGridPager::HeldPages();
+        sparePages = TVtGridPager::SparePages();
+        TVtGridPager::SetPageRows(5);
+        TVtGridPager::SetHeldPages(3);
+        TVtGridPager::SetSparePages(1);
+        grid.SetColCount(3);
+        grid.SetColWidths(0, 0); // the hidden key column
+        grid.resize(300, 200);
+        list = new TVtPagedList(&grid, TVtPagedList::TOpensAt::End, [this](TVtQuery &AQuery, int ARow) {
+            grid.SetCells(0, ARow, NullToStr(AQuery.Value(QStringLiteral("ID"))));
+            grid.SetCells(1, ARow, NullToStr(AQuery.Value(QStringLiteral("Day"))));
+            grid.SetCells(2, ARow, NullToStr(AQuery.Value(QStringLiteral("Note"))));
+        });
+        list->SetLineColumn(0);
+        list->SetCellText([](int ACol) {
+            return ACol == 1 ? QStringLiteral("CAST(Day AS TEXT)") : ACol == 2 ? QStringLiteral("Note") : QString();
+        });
+        list->RowSelected = [this](int ARow) { selected = ARow; };
+        grid.show();
+        list->Load(QStringLiteral("SELECT A.ID,A.Day,A.Note FROM Probe A WHERE 1=1 ORDER BY A.Day,A.ID"), {});
+        grid.scrollToBottom();
+    }
+    ~TPagedListed()
+    {
+        TVtGridPager::SetPageRows(pageRows);
+        TVtGridPager::SetHeldPages(heldPages);
+        TVtGridPager::SetSparePages(sparePages);
+    }
+    QList<int> Ids() const
+    {
+        QList<int> ids;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            ids << grid.Cells(0, r).toInt();
+        return ids;
+    }
+    int CurrentId() const { return grid.Cells(0, grid.currentRow() + 1).toInt(); }
+    int Bound() const { return (3 + 1) * 5; }
+
+    VtTestBook book;
+    int pageRows = 0;
+    int heldPages = 0;
+    int sparePages = 0;
+    VtGrid grid;
+    TVtPagedList *list = nullptr;
+    int selected = 0;
+};
+
+} // namespace
+
+// The paged list finds a record of a long list again, and runs a find, by
+// its statement: the rows held are a page or two around the row, never the
+// list read whole.
+class TestPagedList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A row far from the rows held, one held, the first and the last row of
+    // the list, and a row among others of its day: that very row is
+    // selected, in view, the rows held one run of the list within the
+    // bound.
+    void reselectAnchorsAtTheRow_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("far above the rows held") << 37;
+        QTest::newRow("within a day of five rows") << 103;
+        QTest::newRow("held already") << 198;
+        QTest::newRow("the list's first row") << 1;
+        QTest::newRow("the list's last row") << 200;
+    }
+    void reselectAnchorsAtTheRow()
+    {
+        QFETCH(int, id);
+        TPagedListed listed;
+        QVERIFY(listed.list->HasMoreBefore());
+        QVERIFY(listed.list->Reselect(QStringLiteral("ID"), id));
+        const QList<int> ids = listed.Ids();
+        QVERIFY(ids.size() <= listed.Bound());
+        for (int i = 1; i < ids.size(); ++i)
+            QCOMPARE(ids.at(i), ids.at(i - 1) + 1);
+        QCOMPARE(listed.grid.Cells(0, listed.selected).toInt(), id);
+        QCOMPARE(listed.CurrentId(), id);
+        QCOMPARE(listed.list->HasMoreBefore(), ids.first() > 1);
+        QCOMPARE(listed.list->HasMoreAfter(), ids.last() < 200);
+        const QRect shown =
+            listed.grid.visualRect(listed.grid.model()->index(listed.selected - 1, 2));
+        QVERIFY(listed.grid.viewport()->rect().intersects(shown));
+        // Scrolling on from there reads on as ever.
+        if (listed.list->HasMoreBefore()) {
+            QVERIFY(listed.list->ReadPage(TVtPagedList::TSide::Before, false));
+            QCOMPARE(listed.Ids().first(), ids.first() - 5);
+        }
+    }
+
+    // A record the list no longer holds: with the place it stood (taken
+    // before it went), the row now standing there is selected (the next in
+    // the list's order; at the list's end its last row); without it nothing
+    // moves.
+    void aRecordGoneLeavesTheRowInItsPlace_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("expected"); // 0: nothing selected, the rows as they were
+        QTest::newRow("the next in its day") << 42 << 43;
+        QTest::newRow("the last of its day: the next day's first") << 45 << 46;
+        QTest::newRow("the list's last: the new last") << 200 << 199;
+        QTest::newRow("no place given") << 42 << 0;
+    }
+    void aRecordGoneLeavesTheRowInItsPlace()
+    {
+        QFETCH(int, id);
+        QFETCH(int, expected);
+        TPagedListed listed;
+        QVERIFY(listed.list->Reselect(QStringLiteral("ID"), id));
+        const QVariantList place = expected ? listed.list->KeysOfRow(listed.selected) : QVariantList();
+        QCOMPARE(place.isEmpty(), expected == 0);
+        listed.book->ExecSql(QStringLiteral("DELETE FROM Probe WHERE ID=:I"), QVariantList{id});
+        listed.list->Load(listed.list->Sql().isEmpty() ? QString()
+                                                       : QStringLiteral("SELECT A.ID,A.Day,A.Note FROM Probe A WHERE 1=1 "
+                                                                        "ORDER BY A.Day,A.ID"),
+                          {});
+        listed.selected = 0;
+        const QList<int> before = listed.Ids();
+        QVERIFY(!listed.list->Reselect(QStringLiteral("ID"), id, place));
+        if (!expected) {
+            QCOMPARE(listed.selected, 0);
+            QCOMPARE(listed.Ids(), before);
+            return;
+        }
+        QCOMPARE(listed.grid.Cells(0, listed.selected).toInt(), expected);
+        QVERIFY(listed.Ids().size() <= listed.Bound());
+    }
+
+    // The grid's find on the list runs by its statement: a new search
+    // starts at the list's first row (forward) or last (backward) however
+    // little of it is held, each next match is found beyond the rows held,
+    // and the search ends at the list's far end (no wrap, as the grid's
+    // find). A find with no match reads nothing.
+    void findRunsByTheStatement_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QList<int>>("found"); // the IDs found in turn
+        QTest::newRow("forward, far above then held") << "行17" << 2 << false << QList<int>{17, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179};
+        QTest::newRow("backward, from the list's end") << "行17" << 2 << true << QList<int>{179, 178, 177, 176, 175, 174, 173, 172, 171, 170, 17};
+        QTest::newRow("every shown column") << "行3" << -1 << false << QList<int>{3, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+        QTest::newRow("a day, forward") << "28" << 1 << false << QList<int>{136, 137, 138, 139, 140};
+        QTest::newRow("a day, backward") << "28" << 1 << true << QList<int>{140, 139, 138, 137, 136};
+        QTest::newRow("letters, their case aside") << "CAFÉ AU" << 2 << false << QList<int>{60};
+        QTest::newRow("letters, backward") << "café" << -1 << true << QList<int>{60};
+        QTest::newRow("no match") << "没有" << -1 << false << QList<int>{};
+        QTest::newRow("no match, backward") << "没有" << 2 << true << QList<int>{};
+        QTest::newRow("the hidden column is not searched") << "1" << 0 << false << QList<int>{};
+    }
+    void findRunsByTheStatement()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, col);
+        QFETCH(bool, backward);
+        QFETCH(QList<int>, found);
+        TPagedListed listed;
+        const QList<int> opened = listed.Ids();
+        QList<int> ids;
+        for (QPoint at = listed.grid.FindFirst(text, col, backward); at.y() > 0; at = listed.grid.FindNext()) {
+            QVERIFY(ids.size() <= found.size());
+            ids << listed.grid.Cells(0, at.y()).toInt();
+            QVERIFY2(listed.CurrentId() == ids.last(), qPrintable(QStringLiteral("%1 %2 %3").arg(listed.CurrentId()).arg(ids.last()).arg(listed.grid.Cells(2, at.y()))));
+            QVERIFY(listed.Ids().size() <= listed.Bound());
+        }
+        QCOMPARE(ids, found);
+        QVERIFY(!listed.grid.SearchActive());
+        if (found.isEmpty())
+            QCOMPARE(listed.Ids(), opened);
+    }
+};
+
 VT_TEST_CLASS(TestGridTotals)
 VT_TEST_CLASS(TestGridPagerWindow)
+VT_TEST_CLASS(TestPagedList)
 
 #include "tst_gridtotals.moc"

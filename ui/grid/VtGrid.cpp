@@ -1160,30 +1160,49 @@ bool VtGrid::CellMatches(int ACol, int AViewRow) const
     if (FSearchCol >= 0 && ACol != FSearchCol)
         return false;
     const QTableWidgetItem *it = item(AViewRow, ACol);
-    return it && it->text().contains(FSearchText, Qt::CaseInsensitive);
+    return it && VtTextContains(it->text(), FSearchText);
 }
 
 QPoint VtGrid::SearchFrom(int ACol, int AViewRow, bool AIncludeStart)
 {
-    const int cols = columnCount();
-    const int rows = rowCount();
-    if (cols == 0 || rows == 0)
-        return QPoint(-1, -1);
-    long long pos = (long long)AViewRow * cols + ACol;
-    const long long last = (long long)rows * cols - 1;
-    const int step = FSearchBackward ? -1 : 1;
-    if (!AIncludeStart)
-        pos += step;
-    for (; pos >= 0 && pos <= last; pos += step) {
-        const int r = int(pos / cols), c = int(pos % cols);
-        if (CellMatches(c, r)) {
-            FSearchFoundCol = c;
-            FSearchFoundRow = r;
-            setCurrentCell(r, c);
-            selectRow(r);
-            scrollTo(model()->index(r, c));
-            return QPoint(c, r + 1);
+    for (;;) {
+        const int cols = columnCount();
+        const int rows = rowCount();
+        if (cols == 0 || rows == 0)
+            break;
+        long long pos = (long long)AViewRow * cols + ACol;
+        const long long last = (long long)rows * cols - 1;
+        const int step = FSearchBackward ? -1 : 1;
+        if (!AIncludeStart)
+            pos += step;
+        for (; pos >= 0 && pos <= last; pos += step) {
+            const int r = int(pos / cols), c = int(pos % cols);
+            if (CellMatches(c, r)) {
+                // Scrolled into view, a list read in pages may read rows
+                // above it: the cell is followed to where it stands then.
+                const QPersistentModelIndex found(model()->index(r, c));
+                setCurrentCell(r, c);
+                if (found.isValid()) {
+                    selectRow(found.row());
+                    scrollTo(found);
+                    if (currentIndex() != found)
+                        setCurrentCell(found.row(), c);
+                }
+                FSearchFoundCol = c;
+                FSearchFoundRow = found.isValid() ? found.row() : r;
+                return QPoint(c, FSearchFoundRow + 1);
+            }
         }
+        // Past the rows held: the list's statement finds the next row
+        // beyond them, and the search goes on from there.
+        if (!FFindByStatement || !FFindBeyond)
+            break;
+        const int row = FFindBeyond(FSearchText, FSearchCol, FSearchBackward, false);
+        if (row <= 0)
+            break;
+        ACol = FSearchBackward ? columnCount() - 1 : 0;
+        AViewRow = row - 1;
+        AIncludeStart = true;
     }
     FSearchActive = false;
     return QPoint(-1, -1);
@@ -1195,9 +1214,22 @@ QPoint VtGrid::FindFirst(const QString &AText, int ACol, bool ABackward)
     FSearchCol = ACol;
     FSearchBackward = ABackward;
     FSearchActive = !AText.isEmpty();
+    FFindByStatement = false;
     if (!FSearchActive)
         return QPoint(-1, -1);
-    // A new search looks through the whole list.
+    // A new search looks through the whole list: one read in pages asks
+    // its statement for the first match from the list's end it starts at.
+    if (FFindBeyond) {
+        const int row = FFindBeyond(AText, ACol, ABackward, true);
+        if (row == 0) {
+            FSearchActive = false;
+            return QPoint(-1, -1);
+        }
+        if (row > 0) {
+            FFindByStatement = true;
+            return SearchFrom(ABackward ? columnCount() - 1 : 0, row - 1, true);
+        }
+    }
     ReadAllRows();
     if (ABackward)
         return SearchFrom(columnCount() - 1, rowCount() - 1, true);

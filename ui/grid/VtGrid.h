@@ -274,6 +274,16 @@ public:
     // Returns the cell as (column, row), or (-1, -1) when nothing more is found.
     QPoint FindFirst(const QString &AText, int ACol, bool ABackward);
     QPoint FindNext();
+    // A grid holding part of a long list finds rows beyond those held by
+    // the list's statement, not by reading them: AFind(text, column (-1:
+    // every shown one), backward, from the list's far end) puts the rows
+    // of the list around the next row matching beyond the rows held (the
+    // first from the list's start, or the last from its end, for a new
+    // search) in place of those held and returns its grid row; 0 when no
+    // row matches (nothing read); -1 when the statement cannot match as
+    // the grid does (the rest is read and searched here).
+    using TFindBeyond = std::function<int(const QString &AText, int ACol, bool ABackward, bool AFromEnd)>;
+    void SetFindBeyond(TFindBeyond AFind) { FFindBeyond = std::move(AFind); }
     bool SearchActive() const { return FSearchActive; }
     void EndSearch() { FSearchActive = false; }
 
@@ -419,6 +429,8 @@ private:
     bool FSearchBackward = false;
     int FSearchFoundCol = -1;
     int FSearchFoundRow = -1;
+    TFindBeyond FFindBeyond;
+    bool FFindByStatement = false; // the current search reads beyond by FFindBeyond
     std::vector<Merge> FMerges;
     QHash<int, Qt::Alignment> FAlignments;
     QString FEmptyText;

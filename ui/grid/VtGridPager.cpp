@@ -377,13 +377,18 @@ QString TVtGridPager::BeyondSql(TSide ASide, const QVariantList &AEdge, QVariant
                 beyond = QStringLiteral("(") + past + QStringLiteral(" OR (") + key.Expr + QStringLiteral("=:K")
                          + QString::number(k) + QStringLiteral(" AND ") + beyond + QStringLiteral("))");
         }
+        // The first key bounded on its own too: the rows beyond are then a
+        // range of its index, not a walk of the list from its far end
+        // until the condition holds (every row when few are beyond).
+        const TKey &first = FKeys.at(0);
+        const QString bound = first.Expr + (downwards(first) ? QStringLiteral("<=:B0") : QStringLiteral(">=:B0"));
         // The values in the order their placeholders stand.
-        QVariantList values;
+        QVariantList values{edge.at(0)};
         for (int k = 0; k < keyCount - 1; ++k)
             values << edge.at(k) << edge.at(k);
         values << edge.at(keyCount - 1);
         params += values;
-        sql += QStringLiteral(" AND ") + beyond;
+        sql += QStringLiteral(" AND ") + bound + QStringLiteral(" AND ") + beyond;
     }
     sql += QStringLiteral(" ORDER BY ");
     for (int k = 0; k < keyCount; ++k) {
@@ -489,4 +494,59 @@ int TVtGridPager::AnchorAt(const QVariantList &AKeys)
     // The grid's own rows count from its first data row.
     FGrid->setCurrentCell(row - 1, std::max(FGrid->currentColumn(), 0));
     return row;
+}
+
+QVariantList TVtGridPager::FirstKeysWhere(const QString &ACondition, const QVariantList &AValues, TSide ASide,
+                                          bool AFromEnd) const
+{
+    if (FSql.isEmpty() || FKeys.isEmpty())
+        return {};
+    const bool before = ASide == TSide::Before;
+    const QVariantList edge = AFromEnd ? QVariantList() : (before ? FFirst : FLast);
+    // The keys by their result columns, each with the collation its order
+    // takes.
+    const auto named = [](const TKey &AKey) {
+        const qsizetype collate = AKey.Expr.indexOf(QLatin1String(" COLLATE "), 0, Qt::CaseInsensitive);
+        return collate < 0 ? AKey.Column : AKey.Column + AKey.Expr.mid(collate);
+    };
+    QVariantList params = FParams + AValues;
+    QString sql = QStringLiteral("SELECT * FROM (") + FSource + QStringLiteral(") WHERE (") + ACondition
+                  + QLatin1Char(')');
+    const int keyCount = int(FKeys.size());
+    const auto downwards = [before](const TKey &AKey) { return before != AKey.Desc; };
+    if (!edge.isEmpty()) {
+        QString beyond;
+        for (int k = keyCount - 1; k >= 0; --k) {
+            const TKey &key = FKeys.at(k);
+            const QString past = named(key) + (downwards(key) ? QStringLiteral("<:F") : QStringLiteral(">:F"))
+                                 + QString::number(k);
+            beyond = beyond.isEmpty() ? past
+                                      : QStringLiteral("(") + past + QStringLiteral(" OR (") + named(key)
+                                            + QStringLiteral("=:F") + QString::number(k) + QStringLiteral(" AND ")
+                                            + beyond + QStringLiteral("))");
+        }
+        // The first key bounded on its own too (as BeyondSql).
+        const TKey &first = FKeys.at(0);
+        params << edge.at(0);
+        for (int k = 0; k < keyCount - 1; ++k)
+            params << edge.at(k) << edge.at(k);
+        params << edge.at(keyCount - 1);
+        sql += QStringLiteral(" AND ") + named(first)
+               + (downwards(first) ? QStringLiteral("<=:G0") : QStringLiteral(">=:G0")) + QStringLiteral(" AND ")
+               + beyond;
+    }
+    sql += QStringLiteral(" ORDER BY ");
+    for (int k = 0; k < keyCount; ++k) {
+        const TKey &key = FKeys.at(k);
+        sql += (k ? QStringLiteral(",") : QString()) + named(key)
+               + (downwards(key) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    sql += QStringLiteral(" LIMIT 1");
+    TVtQueryPtr q = VtRequireGlobal().OpenSql(sql, params);
+    q->First();
+    QVariantList keys;
+    if (!q->Eof())
+        for (const TKey &key : FKeys)
+            keys << q->Value(key.Column);
+    return keys;
 }

@@ -120,6 +120,13 @@ public:
     int AnchorAt(const QVariantList &AKeys);
     // The count of data rows the grid holds (the footer not counted).
     int RowsHeld() const;
+    // The keys of the first row of the list, read on ASide of the rows
+    // held (from the list's far end on that side with AFromEnd: its last
+    // row before, its first after), that meets ACondition, a condition over
+    // the result columns of the statement pages are read from (the list's,
+    // or a sort's over it) with AValues; empty when none does.
+    QVariantList FirstKeysWhere(const QString &ACondition, const QVariantList &AValues, TSide ASide,
+                                bool AFromEnd) const;
 
     // The rows of a page; tests make it small.
     static int PageRows();

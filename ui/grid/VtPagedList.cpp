@@ -1,7 +1,12 @@
 #include "VtPagedList.h"
 
+#include "VtBusyCursor.h"
 #include "VtGlobal.h"
 #include "VtGrid.h"
+
+#include <QPersistentModelIndex>
+
+#include <algorithm>
 
 TVtPagedList::TVtPagedList(VtGrid *AGrid, TOpensAt AOpensAt, TFillRow AFillRow)
     : QObject(AGrid), FGrid(AGrid), FPager(new TVtGridPager(AGrid, AOpensAt, std::move(AFillRow))),
@@ -19,6 +24,9 @@ void TVtPagedList::Load(const QString &ASql, const QVariantList &AParams, const 
     // is started again by its page, which may load it apart from the rows.)
     FTotals->Cancel();
     FPager->Load(ASql, AParams, AUniqueKey);
+    FGrid->SetFindBeyond([this](const QString &AText, int ACol, bool ABackward, bool AFromEnd) {
+        return FindBeyond(AText, ACol, ABackward, AFromEnd);
+    });
 }
 
 int TVtPagedList::RowsHeld() const
@@ -96,23 +104,84 @@ bool TVtPagedList::Reselect(const QString &AColumn, const QVariant &AValue, cons
         return false;
     }
     // Held already: selected where it is, nothing read.
-    const int col = FPager->LineColumn();
-    if (col >= 0) {
-        const int held = RowsHeld();
-        for (int r = 1; r <= held; ++r) {
-            if (FGrid->Objects(col, r) == keys.last()) {
-                SelectRow(r);
-                return true;
-            }
-        }
+    if (const int held = HeldRowOf(keys)) {
+        SelectRow(held);
+        return true;
     }
     return AnchorAt(keys) > 0;
 }
 
 void TVtPagedList::SelectRow(int ARow)
 {
+    // Scrolled into view near the top, the rows held may take a page above
+    // it: the row is followed to where it stands then.
+    const QPersistentModelIndex row(FGrid->model()->index(ARow - 1, 0));
     FGrid->SelectRow(ARow);
-    FGrid->ScrollToRow(ARow);
+    if (row.isValid())
+        FGrid->ScrollToRow(row.row() + 1);
+    const int now = row.isValid() ? row.row() + 1 : ARow;
+    if (now != ARow)
+        FGrid->SelectRow(now);
     if (RowSelected)
-        RowSelected(ARow);
+        RowSelected(now);
+}
+
+int TVtPagedList::HeldRowOf(const QVariantList &AKeys) const
+{
+    const int col = FPager->LineColumn();
+    if (col < 0 || AKeys.isEmpty())
+        return 0;
+    const int held = RowsHeld();
+    for (int r = 1; r <= held; ++r)
+        if (FGrid->Objects(col, r) == AKeys.last())
+            return r;
+    return 0;
+}
+
+int TVtPagedList::FindBeyond(const QString &AText, int ACol, bool ABackward, bool AFromEnd)
+{
+    // A grid holding the whole list searches it itself.
+    if (!HasMore())
+        return AFromEnd ? -1 : 0;
+    if (!(ABackward ? HasMoreBefore() : HasMoreAfter()) && !AFromEnd)
+        return 0;
+    if (!FCellText)
+        return -1;
+    // An amount is shown in digits, separators, a point and a sign only: a
+    // text with anything else is in no money column, whose cells the
+    // statement then need not work out.
+    const bool amountLike = std::all_of(AText.cbegin(), AText.cend(), [](QChar ACh) {
+        return ACh.isDigit() || ACh == QLatin1Char(',') || ACh == QLatin1Char('.') || ACh == QLatin1Char('-');
+    });
+    // A text of characters without case (Chinese, digits, signs) is found
+    // alike with case or without: SQLite's own instr then, without a call
+    // into the program for every cell.
+    const bool caseless = std::all_of(AText.cbegin(), AText.cend(), [](QChar ACh) {
+        return ACh.toCaseFolded() == ACh && ACh.toUpper() == ACh && ACh.toLower() == ACh;
+    });
+    // The columns searched: the one chosen, or every shown one.
+    QStringList matches;
+    QVariantList values;
+    for (int c = 0; c < FGrid->ColCount(); ++c) {
+        if ((ACol >= 0 && c != ACol) || FGrid->ColWidths(c) <= 0)
+            continue;
+        if (!amountLike && FGrid->MoneyColumnDecimals(c) >= 0)
+            continue;
+        const QString text = FCellText(c);
+        if (text.isEmpty())
+            return -1;
+        matches << (caseless ? QStringLiteral("instr(") + text + QStringLiteral(",:VtFind)>0")
+                             : QStringLiteral("VTCONTAINS(") + text + QStringLiteral(",:VtFind)"));
+        values << AText;
+    }
+    if (matches.isEmpty())
+        return 0;
+    VtBusyUntilIdle();
+    const QVariantList keys = FPager->FirstKeysWhere(matches.join(QStringLiteral(" OR ")), values,
+                                                     ABackward ? TSide::Before : TSide::After, AFromEnd);
+    if (keys.isEmpty())
+        return 0;
+    if (const int held = HeldRowOf(keys))
+        return held;
+    return FPager->AnchorAt(keys);
 }

@@ -98,6 +98,21 @@ public:
     // selected is not the record: false is returned).
     bool Reselect(const QString &AColumn, const QVariant &AValue, const QVariantList &AFallBack = {});
 
+    // --- a find
+    // The SQL of a column's text as the grid shows it, over the result
+    // columns of the list's statement (Sql()); empty for a column whose
+    // text the statement cannot give exactly (a find in it reads the rest
+    // of the list and searches the grid). With it, the grid's find runs by
+    // the list's statement: the next row matching beyond the rows held
+    // (VTCONTAINS, the grid's own rule; SQLite's instr for a text without
+    // case, the same match) is found there and the rows held
+    // anchored at it; a find with no match reads nothing. A money column's
+    // cells are amounts as it shows them (or blank): a text with more than
+    // digits, separators, a point and a sign is not looked for there.
+    void SetCellText(std::function<QString(int ACol)> ACellText) { FCellText = std::move(ACellText); }
+    // The grid's find beyond the rows held (VtGrid::SetFindBeyond).
+    int FindBeyond(const QString &AText, int ACol, bool ABackward, bool AFromEnd);
+
     // Called with the grid row selected by AnchorAt / Reselect, so the page
     // keeps its own record of the selected row.
     std::function<void(int ARow)> RowSelected;
@@ -106,6 +121,10 @@ public:
 
 private:
     void SelectRow(int ARow);
+    // The grid row holding the row of the list at AKeys; 0 when not held.
+    int HeldRowOf(const QVariantList &AKeys) const;
+
+    std::function<QString(int ACol)> FCellText;
 
     VtGrid *FGrid;
     TVtGridPager *FPager;
