@@ -117,7 +117,8 @@ private slots:
         // Negative: KiB; the window's own connection as it is opened.
         const qint64 beside = -rows->Fields(0).Value().toLongLong();
         const qint64 window = -book->SqlOneValue(QStringLiteral("PRAGMA cache_size")).toLongLong();
-        QVERIFY2(beside > 0 && beside * 4 <= window, qPrintable(QStringLiteral("%1 KiB beside, %2 KiB window").arg(beside).arg(window)));
+        QVERIFY2(beside > 0 && beside * 4 <= window,
+                 qPrintable(QStringLiteral("%1 KiB beside, %2 KiB window").arg(beside).arg(window)));
     }
 
     // A write of the window's connection while a read beside it holds the
