@@ -49,7 +49,7 @@
 // 投资活动明细表) are refreshed as the page offers it and timed to the
 // window answering and to the report settled; --reports-here reads them on
 // the window's connection, as before they were worked out beside it.
-// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,B] [--idle]
+// usage: bench_pages [-n N] [--book FILE] [--repeat R] [--seed S] [--statements] [--only A,=B] [--idle]
 //                    [--reports-here] [--smoke]
 // (-n defaults to 100 000; an existing --book FILE is opened as it is.)
 #include "AcctCardPageUnit.h"
@@ -1117,11 +1117,17 @@ int Run(const Options &o)
     const TDateTime monthEnd = monthFrom.AddMonths(1).AddDays(-1);
     const TDateTime yearFrom = TDateTime::Encode(year, 1, 1);
     const TDateTime yearEnd = TDateTime::Encode(year, 12, 31);
-    // With --only A,B, the pages whose name holds A or B.
+    // With --only A,B, the pages whose name holds A or B; a name after "="
+    // is that page alone (a name holding a comma: "=journal%2C all").
     const QStringList only = o.Only.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const auto page = [&only](const char *name, const std::function<TFigures()> &measure) {
         const QString text = QString::fromUtf8(name);
-        if (only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &t) { return text.contains(t); }))
+        const auto chosen = [&text](QString t) {
+            if (!t.startsWith(QLatin1Char('=')))
+                return text.contains(t);
+            return text == t.mid(1).replace(QLatin1String("%2C"), QLatin1String(","));
+        };
+        if (only.isEmpty() || std::any_of(only.cbegin(), only.cend(), chosen))
             Print(name, measure());
     };
     PrintHeader();

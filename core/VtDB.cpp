@@ -825,7 +825,12 @@ void TVtDataBase::OpenConnection(const QString &fileName, const QString &key, bo
     }
     // Every page read from the file is decrypted; keep a generous page cache
     // (about 32 MB) so balances and reports do not decrypt the same pages again.
-    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    // A read beside the window is one statement on a connection of its own
+    // that walks the pages once and closes: a big cache would only fill with
+    // pages never asked for again, beside the window's own (a page with a
+    // footer and a chart held three full caches at a million records), so it
+    // keeps a small one (the b-trees' upper pages and the current run).
+    sqlite3_exec(db, m_besideGoOn ? "PRAGMA cache_size=-4096" : "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     // A list sorted by its statement comes in the order a grid sorts it:
     // "ORDER BY x COLLATE VTTEXT".
     sqlite3_create_collation_v2(db, "VTTEXT", SQLITE_UTF16_ALIGNED, nullptr, &CompareText, nullptr);

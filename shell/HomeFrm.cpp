@@ -1,4 +1,5 @@
 #include "HomeFrm.h"
+#include "VtBusyCursor.h"
 #include "BalancePopupFrm.h"
 #include "CustomHome.h"
 #include "CustomWelcome.h"
@@ -991,6 +992,10 @@ void THomePage::LoadPage()
 
 void THomePage::RefreshPage()
 {
+    // The panels read the book on the window's thread (its balances, the
+    // year's income by category, the holdings): on a large book that is a
+    // second or so, so the wait cursor shows before the first of them.
+    VtBusyUntilIdle();
     // The page outlives the day it was made on when the book is left open:
     // on a later day the shortcuts show that day's month again.
     if (TDateTime::Today() != FFixListDay) {

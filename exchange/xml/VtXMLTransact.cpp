@@ -33,7 +33,9 @@
 #include "VtXMLKinds.h"
 
 #include "VtAccount.h"
+#include "VtBookRead.h"
 #include "VtGlobal.h"
+#include "VtSettings.h"
 #include "VtTranObject.h"
 #include "VtTranObjectCategory.h"
 #include "VtTranObjectCurrency.h"
@@ -47,7 +49,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -87,10 +91,17 @@ public:
         return QStringLiteral(" WHERE a.RecordAttr<>:RAttr AND a.TranDate>:FromDate AND a.TranDate<:EndDate");
     }
 
-    // The records are most of a book: the progress follows them.
+    // The records are most of a book: the progress follows them. Counting a
+    // million takes seconds, so the count is read beside the window while
+    // the bar stands busy and 取消 answers; the window's own connection
+    // counts only where no read beside it could (a book without a file, a
+    // read that let go of the file for a writer).
     qint64 ExportRows() override
     {
-        FRows = Global().SqlOneValue(QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + Where(), Window()).toLongLong();
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM TranRecord a") + Where();
+        FRows = CountBeside(sql);
+        if (FRows < 0)
+            FRows = Global().SqlOneValue(sql, Window()).toLongLong();
         return FRows;
     }
 
@@ -183,6 +194,29 @@ public:
 
 private:
     qint64 FRows = -1; // counted for the progress, not yet written
+
+    // -1 when the count could not be read beside the window. The events are
+    // let through at least once before the count is taken, so a cancel
+    // pressed at once ends the export here (the read stops with it).
+    qint64 CountBeside(const QString &sql)
+    {
+        const QString file = Global().UniDB()->FileName();
+        if (file.isEmpty())
+            return -1;
+        KindProgress(0, 0); // not counted yet: the bar stands busy
+        TVtBookRead read(file, VtBookKey(), sql, Window(), {});
+        do {
+            PumpEvents();
+            if (read.End() == TVtBookRead::TEnd::Running)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (read.End() == TVtBookRead::TEnd::Running);
+        read.Wait();
+        if (read.End() != TVtBookRead::TEnd::Read)
+            return -1;
+        const TVtQueryPtr rows = read.TakeRows();
+        rows->First();
+        return rows->Eof() ? -1 : rows->Fields(0).Value().toLongLong();
+    }
 
     void WriteRecord(TVtQuery &q, TVtXmlNode *n, int acctLow, int inexLow)
     {

@@ -259,7 +259,13 @@ void TXmlExchangeForm::Attach(TObjectXML &driver)
         }
         QApplication::processEvents();
     };
-    driver.OnKindProgress = [this](TObjectXML *sender, qint64, qint64) {
+    driver.OnKindProgress = [this](TObjectXML *sender, qint64 total, qint64) {
+        // A kind whose rows are still being counted: the bar stands busy.
+        if (total <= 0) {
+            BarExport->setRange(0, 0);
+            QApplication::processEvents();
+            return;
+        }
         // Each kind weighs by its rows: the bar follows the records.
         BarExport->setMaximum(1000);
         BarExport->setValue(sender->ExportPermille());

@@ -148,6 +148,26 @@ private slots:
         QVERIFY(!read.TakeRows(size_t(sqls.size())));
     }
 
+    // A read beside the window walks its pages once: its connection keeps a
+    // page cache a fraction of the window's, or a page with a footer and a
+    // chart holds three full caches of a large book at once.
+    void readBesideKeepsASmallPageCache()
+    {
+        VtTestBook book;
+        MakeTables(book, 1);
+        const std::unique_ptr<TVtBookRead> read = StartRead(book, QStringLiteral("PRAGMA cache_size"));
+        read->Wait();
+        QCOMPARE(int(read->End()), int(TVtBookRead::TEnd::Read));
+        const TVtQueryPtr rows = read->TakeRows();
+        QVERIFY(rows);
+        rows->First();
+        // Negative: KiB; the window's own connection as it is opened.
+        const qint64 beside = -rows->Fields(0).Value().toLongLong();
+        const qint64 window = -book->SqlOneValue(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        QVERIFY2(beside > 0 && beside * 4 <= window,
+                 qPrintable(QStringLiteral("%1 KiB beside, %2 KiB window").arg(beside).arg(window)));
+    }
+
     // A write of the window's connection while a read beside it holds the
     // file (the book keeps a rollback journal: a commit waits for every
     // reader): the read lets go at once, the write is stored, nothing fails.

@@ -12,6 +12,7 @@
 #include "VtXML.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace exchangetest;
 
@@ -136,8 +137,61 @@ private slots:
         const TVtXmlNode *list = driver.XMLDoc().Root()->FindChild(QStringLiteral("TransactList"));
         QVERIFY(list && list->ChildCount() >= 9 * 100);
         const qint64 exported = list->ChildCount();
-        // Once in the streamed export, once in the one built whole.
-        QCOMPARE(progress, (QList<std::pair<qint64, qint64>>{{exported, 1000}, {exported, 1000}}));
+        // Once in the streamed export, once in the one built whole; each
+        // first says the records are being counted (the bar busy).
+        QCOMPARE(progress,
+                 (QList<std::pair<qint64, qint64>>{{0, 0}, {exported, 1000}, {0, 0}, {exported, 1000}}));
+    }
+
+    // The records are counted beside the window before the first is
+    // written; 取消 pressed while the count is still out ends the export
+    // there: no file (an older one stays whole), nothing left beside it, and
+    // the next export writes the file.
+    void cancelBeforeTheCountLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("no file before") << false;
+        QTest::newRow("an older file kept") << true;
+    }
+    void cancelBeforeTheCountLeavesNoFile()
+    {
+        QFETCH(bool, olderFile);
+        vttest::TFixtureBook fixture(Path(QStringLiteral("cancel-%1.vtb").arg(int(olderFile))));
+        TGlobalObject &g = *fixture.Global();
+        const QString file = Path(QStringLiteral("cancel.xml"));
+        QFile::remove(file);
+        if (olderFile)
+            WriteBytes(file, "older");
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        SetVtGlobalObject(&g);
+        TObjectXML driver(&g);
+        SelectAll(driver);
+        driver.SetFileName(file);
+        QList<std::pair<qint64, qint64>> progress;
+        QList<std::pair<qint64, qint64>> atCancel;
+        bool cancelled = false;
+        driver.OnKindProgress = [&](TObjectXML *, qint64 total, qint64 done) { progress.append({total, done}); };
+        driver.OnPumpEvents = [&] {
+            // The first events let through while the records are counted.
+            if (!cancelled && !progress.isEmpty()) {
+                atCancel = progress;
+                cancelled = true;
+                driver.CancelExport();
+            }
+        };
+        QVERIFY(!driver.ExportToFile());
+        QVERIFY(cancelled);
+        QCOMPARE(atCancel, (QList<std::pair<qint64, qint64>>{{0, 0}}));
+        QCOMPARE(progress, atCancel);
+        if (olderFile)
+            QCOMPARE(ReadBytes(file), QByteArray("older"));
+        else
+            QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        driver.OnPumpEvents = nullptr;
+        QVERIFY(driver.ExportToFile());
+        QVERIFY(ReadBytes(file).contains("<TransactList>"));
+        QFile::remove(file);
     }
 
     void failedExportHalfWayKeepsTheOlderFile()

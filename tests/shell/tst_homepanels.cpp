@@ -433,6 +433,37 @@ private slots:
         QVERIFY2(ranged, qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
+    // The panels read the book on the window's thread: every way the page
+    // fills them shows the wait cursor, and it goes once the window answers
+    // again.
+    void fillingThePanelsShowsTheBusySign_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("shown") << "activate";
+        QTest::newRow("shown again") << "again";
+        QTest::newRow("refreshed") << "refresh";
+    }
+    void fillingThePanelsShowsTheBusySign()
+    {
+        QFETCH(QString, way);
+        TFixture f;
+        AddLine(Category(1, 0), TDateTime::Today(), M("100"));
+        THomePage page;
+        page.resize(1280, 800);
+        if (way != QLatin1String("activate")) {
+            page.ActivatePage();
+            QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        }
+        if (way == QLatin1String("refresh"))
+            page.RefreshPage();
+        else
+            page.ActivatePage();
+        // Still on the window's thread, the panels filled: the cursor stands.
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // Without shortcuts the fixed panel says how to get them, and says it
     // no more once there is one.
     void noShortcutsSaysHowToAddThem()

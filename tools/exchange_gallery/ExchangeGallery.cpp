@@ -131,6 +131,16 @@ int main(int argc, char **argv)
         form->btnselectacctall->click();
         form->vclfromdate->SetDate(TDateTime::Encode(1949, 10, 1));
         form->vclfilename->ComboButton()->click();
+        // Caught while the records are counted: the bar busy, 取消 live.
+        bool counting = false;
+        auto *timer = new QTimer(form);
+        QObject::connect(timer, &QTimer::timeout, form, [&] {
+            if (!counting && form->BarExport->isVisible() && form->BarExport->maximum() == 0) {
+                counting = true;
+                form->grab().save(g_folder + QStringLiteral("/xmlexport-counting.png"));
+            }
+        });
+        timer->start(0);
         form->btnOk->click();
         return form->result();
     });
