@@ -627,7 +627,9 @@ QVariantList vtacct::DatedRegisterParams(int acctId, const TDateTime &fromDate, 
 
 TVtQueryPtr TAcctBasicItem::LoadFromDB(const TDateTime &fromDate, const TDateTime &toDate)
 {
-    return Global().OpenSql(RegisterSql(), RegisterParams(fromDate, toDate));
+    // The two-sided register every kind keeps, whatever register a kind
+    // shows (the QIF export asks for this one by name, for any kind).
+    return Global().OpenSql(TAcctBasicItem::RegisterSql(), TAcctBasicItem::RegisterParams(fromDate, toDate));
 }
 
 QString TAcctBasicItem::RegisterSql() const
