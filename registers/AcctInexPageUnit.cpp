@@ -501,8 +501,8 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
                 break;
             }
     }
-    if (last <= 0)
-        return;
+    // A range without a row moved nothing: its sums are none, not those of
+    // the range shown before.
     Money balance = current;
     Money income;
     Money expense;
@@ -514,8 +514,7 @@ void TAcctInexPage::UpdateBalance(VtGrid *AGrid, TAcctBasicItem *AAcct, int ARec
         income += in;
         expense += out;
     }
-    if (last > 0)
-        show(income, expense);
+    show(income, expense);
 }
 
 void TAcctInexPage::AfterRowPushed()

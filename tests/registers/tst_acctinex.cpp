@@ -256,7 +256,8 @@ private slots:
         QCOMPARE(page->GridMaster->Cells(TAcctInexPage::colCaption, 1), QStringLiteral("资金划转：工资卡"));
         page->ApplyDateRange(page->DateMenuItem(dfwToDay), false, TDateTime::Today());
         QCOMPARE(page->GridMaster->RowCount(), 1);
-        QCOMPARE(page->lblbalance->text(), "收入：800.00" + VtSummaryGap() + "余额：3,880.00");
+        // Nothing came in today: the month's income is not shown for it.
+        QCOMPARE(page->lblbalance->text(), QStringLiteral("余额：3,880.00"));
     }
 
     void sortByExpenseRecomputesTheBalance()
