@@ -2,6 +2,7 @@
 
 #include "VtUtils.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 #include <condition_variable>
@@ -138,6 +139,24 @@ void VtYieldBookReads()
     const std::lock_guard<std::mutex> guard(Registry().Lock);
     for (TVtBookRead *read : Registry().Reads)
         read->Interrupt(TVtBookRead::TEnd::Yielded);
+}
+
+void TVtStoppedBookReads::Add(std::unique_ptr<TVtBookRead> ARead)
+{
+    if (ARead) {
+        ARead->Stop();
+        FReads.push_back(std::move(ARead));
+    }
+    Reap();
+}
+
+void TVtStoppedBookReads::Reap()
+{
+    FReads.erase(std::remove_if(FReads.begin(), FReads.end(),
+                                [](const std::unique_ptr<TVtBookRead> &ARead) {
+                                    return ARead->End() != TVtBookRead::TEnd::Running;
+                                }),
+                 FReads.end());
 }
 
 void VtEndBookReads()

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <memory>
 #include <vector>
 
 // One statement and its values.
@@ -81,6 +82,23 @@ private:
     std::vector<TVtQueryPtr> FRows;
     QString FError;
     std::thread FThread;
+};
+
+// Reads their owner has stopped, kept until their threads end: destroying
+// a read waits for its thread, which the window must not do while a
+// statement winds down. Dropping the keeper waits for them all.
+class TVtStoppedBookReads
+{
+public:
+    // Stops ARead (if any) and keeps it; lets go of those already ended.
+    void Add(std::unique_ptr<TVtBookRead> ARead);
+    // Lets go of the reads whose threads have ended.
+    void Reap();
+    // Waits for every thread kept and lets go of them.
+    void Clear() { FReads.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TVtBookRead>> FReads;
 };
 
 // Every read beside the window lets go of the book file now (ends as

@@ -49,7 +49,7 @@ TVtReportReads::~TVtReportReads()
 {
     Cancel();
     // Each stops and waits for its thread.
-    FDropped.clear();
+    FDropped.Clear();
 }
 
 int TVtReportReads::BesideLines()
@@ -182,20 +182,7 @@ void TVtReportReads::Cancel()
 {
     ++FGeneration;
     FAfterJob = false;
-    if (FRead) {
-        FRead->Stop();
-        FDropped.push_back(std::move(FRead));
-    }
-    ReapEnded();
-}
-
-void TVtReportReads::ReapEnded()
-{
-    FDropped.erase(std::remove_if(FDropped.begin(), FDropped.end(),
-                                  [](const std::unique_ptr<TVtBookRead> &ARead) {
-                                      return ARead->End() != TVtBookRead::TEnd::Running;
-                                  }),
-                   FDropped.end());
+    FDropped.Add(std::move(FRead));
 }
 
 void TVtReportReads::Finish()
@@ -224,7 +211,7 @@ void TVtReportReads::Finish()
 
 void TVtReportReads::Arrived(quint64 AGeneration)
 {
-    ReapEnded();
+    FDropped.Reap();
     if (AGeneration != FGeneration || !FRead || FRead->End() == TVtBookRead::TEnd::Running)
         return;
     FRead->Wait();

@@ -21,6 +21,7 @@
 // book's closing stops the read; the page goes with the book.
 #pragma once
 
+#include "VtBookRead.h"
 #include "VtDB.h"
 #include "VtReportSql.h"
 
@@ -30,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-class TVtBookRead;
 
 class TVtReportReads : public QObject
 {
@@ -87,7 +87,6 @@ private:
     void StartRead();
     void Arrived(quint64 AGeneration);
     void AfterJob();
-    void ReapEnded();
 
     bool FBeside = false;  // this refresh reads beside the window
     int FRounds = 0;       // reads beside the window in this refresh
@@ -99,5 +98,5 @@ private:
     std::vector<TReportSql> FReading;         // what FRead reads, in order
     std::function<void()> FAgain;
     std::unique_ptr<TVtBookRead> FRead;                 // the current one
-    std::vector<std::unique_ptr<TVtBookRead>> FDropped; // stopped, their threads ending
+    TVtStoppedBookReads FDropped; // stopped, their threads ending
 };

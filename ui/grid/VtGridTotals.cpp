@@ -24,7 +24,7 @@ TVtGridTotals::~TVtGridTotals()
 {
     Cancel();
     // Each stops and waits for its thread.
-    FDropped.clear();
+    FDropped.Clear();
 }
 
 QString TVtGridTotals::WaitingText()
@@ -80,11 +80,7 @@ void TVtGridTotals::Cancel()
 {
     ++FGeneration;
     FAfterJob = false;
-    if (FRead) {
-        FRead->Stop();
-        FDropped.push_back(std::move(FRead));
-    }
-    ReapEnded();
+    FDropped.Add(std::move(FRead));
 }
 
 void TVtGridTotals::Finish()
@@ -120,18 +116,9 @@ void TVtGridTotals::RunBeside()
     });
 }
 
-void TVtGridTotals::ReapEnded()
-{
-    FDropped.erase(std::remove_if(FDropped.begin(), FDropped.end(),
-                                  [](const std::unique_ptr<TVtBookRead> &ARead) {
-                                      return ARead->End() != TVtBookRead::TEnd::Running;
-                                  }),
-                   FDropped.end());
-}
-
 void TVtGridTotals::Arrived(quint64 AGeneration)
 {
-    ReapEnded();
+    FDropped.Reap();
     if (AGeneration != FGeneration || !FRead || FRead->End() == TVtBookRead::TEnd::Running)
         return;
     FRead->Wait();

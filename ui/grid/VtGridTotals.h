@@ -15,6 +15,7 @@
 // (the footer, and a chart over the same list).
 #pragma once
 
+#include "VtBookRead.h"
 #include "VtDB.h"
 
 #include <QObject>
@@ -24,7 +25,6 @@
 #include <memory>
 #include <vector>
 
-class TVtBookRead;
 class TVtGridPager;
 
 class TVtGridTotals : public QObject
@@ -58,7 +58,6 @@ private:
     void RunHere();
     void RunBeside();
     void Arrived(quint64 AGeneration);
-    void ReapEnded();
     // Reads the totals once the long work on the book has ended.
     void AfterJob();
 
@@ -69,5 +68,5 @@ private:
     quint64 FGeneration = 0;
     bool FAfterJob = false; // waiting for long work on the book to end
     std::unique_ptr<TVtBookRead> FRead;                // the current one
-    std::vector<std::unique_ptr<TVtBookRead>> FDropped; // stopped, their threads ending
+    TVtStoppedBookReads FDropped; // stopped, their threads ending
 };
